@@ -1,0 +1,16 @@
+#include "component/app_path.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+
+namespace vexil::component {
+
+std::string AppPath() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&AppPath), &info) == 0 || !info.dli_fname) return ".";
+  std::filesystem::path file = std::filesystem::weakly_canonical(info.dli_fname);
+  return file.parent_path().string();
+}
+
+}  // namespace vexil::component

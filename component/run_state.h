@@ -1,0 +1,32 @@
+// The state one Init call shares between the entry methods, the report selection dialog and
+// the report generators. One copy per thread (the host's user-interface thread in practice).
+#pragma once
+
+#include <cstdint>
+
+#include "automation/collection.h"
+#include "automation/object.h"
+#include "host/project_model.h"
+#include "word/word.h"
+
+namespace vexil::dialog {
+class frmRptSel;
+}
+
+namespace vexil::component {
+
+struct RunState {
+  automation::Ref<host::ProjectDoc> mcDoc;          // Init; released by the dialog's unload
+  automation::Ref<automation::Collection> mBillArr;  // Init; released by the dialog's unload
+  automation::Ref<word::Application> mWordApp;       // merge-mode OK only
+  automation::Ref<word::Document> mUnionDoc;         // merge-mode OK only
+  dialog::frmRptSel* dialog = nullptr;               // the loaded dialog, if any; not owned
+};
+
+RunState& CurrentRunState();
+
+// The value of the dialog's merge check box chk_Union: 0 clear, 1 ticked; 0 when no dialog is
+// loaded. Generators read it at the moment of each test.
+int32_t UnionCheckValue();
+
+}  // namespace vexil::component
