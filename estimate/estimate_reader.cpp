@@ -382,7 +382,10 @@ class Reader {
   // lines share one object, which keeps a large estimate's memory down.
   void ReadFeeLines(od::value& value, VectorList<host::DetailLine>& list) {
     ForEachElement(value, "feeLines", [&](od::value& item) {
-      FeeLine read;
+      struct {
+        std::string fee_code, fee_name, fee_basis;
+        double rate = 0;
+      } read;
       ForEachField(item, "feeLines", [&](Field id, od::value& v) {
         switch (id) {
           case Field::kFeeCode: read.fee_code = Text(v, "feeCode"); return true;
