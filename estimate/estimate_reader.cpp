@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -667,9 +668,15 @@ Ref<host::ProjectDoc> LoadEstimate(const std::filesystem::path& path) {
   if (std::filesystem::is_directory(path, ec)) throw unreadable("cannot read the estimate: it is a folder");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw unreadable(std::string("cannot open the estimate: ") + std::strerror(errno));
-  in.seekg(0, std::ios::end);
-  const auto size = static_cast<size_t>(in.tellg());
-  in.seekg(0, std::ios::beg);
+
+  // A pipe or a device has no size: read it as it comes.
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    if (in.bad()) throw unreadable("cannot read the estimate");
+    return ParseEstimate(text, name);
+  }
+  const auto size = static_cast<size_t>(std::filesystem::file_size(path, ec));
+  if (ec) throw unreadable("cannot read the estimate: " + ec.message());
   simdjson::padded_string text(size);
   if (!in.read(text.data(), static_cast<std::streamsize>(size))) {
     throw unreadable("cannot read the estimate");
