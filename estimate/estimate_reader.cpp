@@ -191,14 +191,21 @@ class Reader {
                  "\", found " + TypeName(found));
   }
 
+  // The common case first: a value of the expected type. Only a refused one is looked at again
+  // (simdjson leaves a value of another type unconsumed).
   double Number(od::value& value, std::string_view field) {
     const size_t at = OffsetOf(value);
+    double number = 0;
+    const simdjson::error_code error = value.get_double().get(number);
+    if (error != simdjson::INCORRECT_TYPE) {
+      Check(error, at);
+      return number;
+    }
     const auto type = TypeOf(value, at);
     if (!type) return 0;
     Expect(od::json_type::number, *type, field, at);
-    double number = 0;
-    Check(value.get_double().get(number), at);
-    return number;
+    Check(error, at);
+    return 0;
   }
 
   int32_t Integer(od::value& value, std::string_view field) {
@@ -218,12 +225,17 @@ class Reader {
 
   std::string Text(od::value& value, std::string_view field) {
     const size_t at = OffsetOf(value);
+    std::string_view text;
+    const simdjson::error_code error = value.get_string().get(text);
+    if (error != simdjson::INCORRECT_TYPE) {
+      Check(error, at);
+      return std::string(text);
+    }
     const auto type = TypeOf(value, at);
     if (!type) return {};
     Expect(od::json_type::string, *type, field, at);
-    std::string_view text;
-    Check(value.get_string().get(text), at);
-    return std::string(text);
+    Check(error, at);
+    return {};
   }
 
   // Opens an object value; false when it is null.
