@@ -5,6 +5,7 @@
 // Type errors and unknown kinds are found here, at the position of the offending token.
 #include <simdjson.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -13,7 +14,6 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <bit>
 
 #include "estimate/entries.h"
 #include "estimate/estimate.h"
@@ -44,7 +44,8 @@ enum class Field {
   kFeeBasis, kInfo, kRoot, kUnknown
 };
 
-// By length first: this runs for every field of a large estimate.
+// A short scan, lengths compared first: quicker than hashing for thirty names, and it runs for
+// every field of a large estimate.
 Field FieldOf(std::string_view key) {
   struct Known {
     std::string_view name;
