@@ -55,6 +55,7 @@ struct FoldCase {
   const char* added;
   const char* lookedUp;
   bool same;
+  friend void PrintTo(const FoldCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CollectionKeyTest : public ::testing::TestWithParam<FoldCase> {};

@@ -123,6 +123,7 @@ struct CreateCase {
   const char* name;
   const char* registry;  // $LIB stands for a library that does not exist
   const char* description;
+  friend void PrintTo(const CreateCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CreateRegisteredObjectTest : public RegistryFileTest, public ::testing::WithParamInterface<CreateCase> {};

@@ -16,6 +16,7 @@ struct ConversionCase {
   std::optional<double> number;  // nullopt: 13
   std::optional<std::string> text;
   std::optional<bool> boolean;
+  friend void PrintTo(const ConversionCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class VariantConversionTest : public ::testing::TestWithParam<ConversionCase> {};

@@ -66,6 +66,7 @@ void ExpectError(const std::function<void()>& call, int32_t number, const std::s
 struct IdCase {
   const char* name;
   DispId id;
+  friend void PrintTo(const IdCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ClsVexilDispIdTest : public ::testing::TestWithParam<IdCase> {};
@@ -112,6 +113,7 @@ struct ExportCase {
   const char* name;
   const char* key;
   std::vector<std::string> trace;
+  friend void PrintTo(const ExportCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ClsVexilExportTest : public ClsVexilTest, public ::testing::WithParamInterface<ExportCase> {};
