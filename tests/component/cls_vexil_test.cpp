@@ -205,8 +205,11 @@ TEST_F(ClsVexilTest, InitErrorsGoToTheCaller) {
   ExpectError([&] { MakeRef<clsVexil>()->Init(notADoc, bills); }, 13, "Type mismatch");
   Variant collectionAsDoc(MakeRef<Collection>());
   ExpectError([&] { MakeRef<clsVexil>()->Init(collectionAsDoc, bills); }, 13, "Type mismatch");
+}
 
-  Variant doc;
+// Holds only while no built-in dialog exists in the library.
+TEST_F(ClsVexilTest, InitWithoutADialogPresenterRaises429) {
+  Variant doc, bills;
   ExpectError([&] { MakeRef<clsVexil>()->Init(doc, bills); }, 429,
               "The report selection dialog is not available: no dialog presenter is installed");
 }
