@@ -89,6 +89,21 @@ TEST_F(RegistryFileTest, MissingFileAndFolderAreCreatedOnWrite) {
   EXPECT_EQ(FileText(), "A\t1\n");
 }
 
+TEST_F(RegistryFileTest, FailedWriteLeavesTheFileAsItWas) {
+  WriteFile("A\t1\n");
+  const std::string temporary = path_ + ".tmp-" + std::to_string(::getpid());
+  fs::create_directory(temporary);  // the temporary file cannot be created
+  const RegistryEntry entries[] = {{"A", "2"}, {"B", "3"}};
+  try {
+    WriteRegistryEntries(entries);
+    FAIL() << "write reported as done";
+  } catch (const AutomationError& e) {
+    EXPECT_EQ(e.Number(), 75);
+    EXPECT_EQ(e.Description(), temporary + ": cannot create: Is a directory");
+  }
+  EXPECT_EQ(FileText(), "A\t1\n");
+}
+
 TEST_F(RegistryFileTest, MalformedLineNamesFileAndLine) {
   WriteFile("A\t1\nno tab here\n");
   try {
