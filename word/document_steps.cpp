@@ -22,12 +22,14 @@ bool Ran(F&& statement) {
 StepFailure FailureOf(const AutomationError& error) { return {error.Number(), error.Description()}; }
 
 // WholeStory and Copy on the active document, the target's Activate, then `beforePaste` and the
-// Paste. True when pasted; nothing is pasted when the copy failed.
+// Paste. True when pasted; nothing is pasted when the copy failed, nor when the target could not
+// be activated (the selection would still be in the copied document).
 template <class BeforePaste>
 bool CopyStoryAndPaste(const Ref<Application>& app, const Ref<Document>& target, BeforePaste&& beforePaste) {
   reports::Statement([&] { app->Selection()->WholeStory(); });
   const bool copied = Ran([&] { app->Selection()->Copy(); });
-  reports::Statement([&] { target->Activate(); });
+  const bool activated = Ran([&] { target->Activate(); });
+  if (!activated) return false;
   beforePaste();
   return copied && Ran([&] { app->Selection()->Paste(); });
 }

@@ -6,7 +6,8 @@
 // fails has no effect and the next one runs. Where running on after a failure would write foreign
 // content or lose the report's content, the dependent calls are left out instead:
 // - a paste runs only when the copy it pastes succeeded (the clipboard would otherwise hold what
-//   was copied before, e.g. the previous bill);
+//   was copied before, e.g. the previous bill), and an append pastes only when its target could
+//   be activated (the paste would otherwise go into the document being appended);
 // - a document is closed after an append only when its content was pasted (closing it without
 //   saving would otherwise lose it);
 // - the pastes of a block run only when their target bookmark could be selected.

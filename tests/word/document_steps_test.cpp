@@ -332,6 +332,39 @@ TEST_F(DocumentStepsFaultTest, MergeAppendKeepsTheReportOpenWhenThePasteFails) {
   EXPECT_EQ(world.app->Documents()->Count(), 2);
 }
 
+// Regression: when the target of an append could not be activated, the paste went into the
+// document being appended (still the active one), which was then closed: the content was lost.
+TEST_F(DocumentStepsFaultTest, AppendPastesNothingAndKeepsItsDocumentWhenTheTargetCannotBeActivated) {
+  MergeBox merge(1);
+  struct AppendCase {
+    const char* name;
+    std::function<bool(World&)> append;
+    int32_t targetActivation;  // which Document.Activate of the step is the target's
+  };
+  const AppendCase cases[] = {
+      {"collector append", [](World& w) { return CollectorAppend(w.app, w.bill, w.collector); }, 1},
+      {"merge append", [](World& w) { return MergeAppend(w.app, w.bill, w.run); }, 2},
+  };
+  for (const AppendCase& c : cases) {
+    auto probe = std::make_shared<vexil::testing::WordCallLog>();
+    World dry = Prepare(probe);
+    c.append(dry);
+    int32_t failAt = 0;
+    for (int32_t k = 1, seen = 0; k <= static_cast<int32_t>(probe->calls.size()) && failAt == 0; ++k)
+      if (probe->calls[static_cast<size_t>(k - 1)] == "Document.Activate" && ++seen == c.targetActivation) failAt = k;
+    ASSERT_GT(failAt, 0) << c.name;
+
+    auto log = std::make_shared<vexil::testing::WordCallLog>();
+    World world = Prepare(log);
+    log->failAt = failAt;
+    EXPECT_FALSE(c.append(world)) << c.name;
+    EXPECT_EQ(log->Find("Selection.Paste"), 0) << c.name;
+    EXPECT_EQ(log->Find("Document.Close"), 0) << c.name;
+    EXPECT_EQ(world.app->Documents()->Count(), 2) << c.name;  // the bill is still open
+    EXPECT_EQ(world.collector->Tables()->Count(), 0) << c.name;
+  }
+}
+
 TEST_F(DocumentStepsFaultTest, FailingAddReadsNoActiveDocument) {
   auto log = std::make_shared<vexil::testing::WordCallLog>();
   World world = Prepare(log);
