@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/platform.h"
 #include "reports/common/report_failure.h"
 #include "reports/generators.h"
 #include "tests/reports/support/report_harness.h"
@@ -98,6 +99,22 @@ TEST_F(InstallationAnalysisTest, ThreeQuotaLinesTakeFourRowsAndTheNextBillStarts
   EXPECT_THAT(RowTexts(view, kTable, 10),
               ElementsAreArray(Totals({"1.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00",
                                        "0.00", "7.50"})));
+}
+
+// The document steps in their order: the template read back as the active document, the bill
+// block copied through the selection and pasted once per further bill, the table taken before
+// Word is made visible, rows added per line and the spare one deleted per block, the rates of
+// the first bill in its fee lines' order, then the merge append.
+TEST_F(InstallationAnalysisTest, DocumentStepsRunInTheirOrder) {
+  LoadEstimate(kTwoBills);
+  EXPECT_THAT(DocumentStepCalls(reports::ExportQDFX2),
+              ElementsAre("Documents.Add(template)", "Application.ActiveDocument", "Bookmarks.Item(XM)",
+                          "Bookmark.Select", "Selection.Copy", "Bookmarks.Item(end)", "Bookmark.Select",
+                          "Selection.Paste", "Tables.Item(1)", "Application.SetVisible", "Selection.Rows.Add",
+                          "Selection.Rows.Add", "Selection.Rows.Add", "Selection.Rows.Delete", "Selection.Rows.Add",
+                          "Selection.Rows.Delete", "Bookmarks.Item(GLRate)", "Bookmarks.Item(LRRate)",
+                          "Bookmarks.Item(QZ1Rate)", "Document.Activate", "Selection.WholeStory", "Selection.Copy",
+                          "Document.Activate", "Selection.EndKey", "Selection.Paste", "Document.Close"));
 }
 
 TEST_F(InstallationAnalysisTest, RateBookmarksComeFromTheFirstBillOnly) {
@@ -238,6 +255,46 @@ TEST_F(InstallationAnalysisTest, MainMaterialIsRecalculatedBeforeItsValuesAreRea
   EXPECT_EQ(view.CellText(kTable, 5, 9), "2.000");
   EXPECT_EQ(view.CellText(kTable, 5, 15), "8.00");  // 4 × 4 / 2
   EXPECT_EQ(view.CellText(kTable, 5, 21), "30.00");
+}
+
+// A child entry that notes in the trace when its kind is read.
+template <class Entry>
+class TracedEntry : public Entry {
+ public:
+  std::vector<std::string>* trace = nullptr;
+  int32_t Kind() override {
+    trace->push_back(this->name);
+    return Entry::Kind();
+  }
+};
+
+// Both installation reports let pending messages run once after every child of a bill item,
+// whatever its kind.
+TEST_F(InstallationAnalysisTest, InstallationReportsYieldAfterEveryChild) {
+  struct ReportCase {
+    const char* name;
+    Generator generator;
+  };
+  for (const ReportCase& c : {ReportCase{"analysis", reports::ExportQDFX2}, ReportCase{"calculation", reports::ExportQDFX3}}) {
+    std::vector<std::string> trace;
+    auto quota = automation::MakeRef<TracedEntry<test_host::TestQuota>>();
+    auto note = automation::MakeRef<TracedEntry<test_host::TestEntry>>();
+    auto material = automation::MakeRef<TracedEntry<test_host::TestMaterial>>();
+    quota->name = "quota";
+    note->name = "note";
+    note->kind = 5;
+    material->name = "material";
+    quota->trace = note->trace = material->trace = &trace;
+    auto bill = test_host::Bill("K", "030408001001", "电缆敷设", "m", {quota, note, material});
+    run().mcDoc = test_host::Project(test_host::Group("root", {test_host::Group("电气", {bill})}));
+    run().mBillArr = automation::MakeRef<automation::Collection>();
+    run().mBillArr->Add(automation::Ref<host::BillItem>(bill));
+    automation::SetDoEventsHook([&] { trace.push_back("yield"); });
+    Run(c.generator);
+    automation::SetDoEventsHook(nullptr);
+
+    EXPECT_THAT(trace, ElementsAre("quota", "yield", "note", "yield", "material", "yield")) << c.name;
+  }
 }
 
 TEST_F(InstallationAnalysisTest, FailingHostReadLeavesOnlyItsCell) {

@@ -90,6 +90,32 @@ TEST_F(InstallationCalculationTest, OnePagePerChosenBillInSelectionOrderEachNumb
                           "0.50", "0.10", "6.60", "12.50"));
 }
 
+// The document steps in their order: the collector made visible first; per page the template
+// added and activated (not read back as the active document), its table, the six header
+// bookmarks, a row per line and the spare one deleted, the page's own rates before the totals,
+// the collector append; at the end the merge append.
+TEST_F(InstallationCalculationTest, DocumentStepsRunInTheirOrder) {
+  LoadEstimate(kThreeBills);
+  SelectBills({"Q", "R"});
+  const std::vector<std::string> page = {
+      "Documents.Add(template)", "Document.Activate", "Tables.Item(1)", "Bookmarks.Item(PrjName)",
+      "Bookmarks.Item(BillName)", "Bookmarks.Item(BillCode)", "Bookmarks.Item(BillUnit)", "Bookmarks.Item(BillPrice)",
+      "Bookmarks.Item(BillGCL)"};
+  const std::vector<std::string> collectorAppend = {"Selection.WholeStory", "Selection.Copy", "Document.Activate",
+                                                    "Selection.Paste", "Document.Close"};
+  std::vector<std::string> expected = {"Documents.Add()", "Application.SetVisible"};
+  auto append = [&](const std::vector<std::string>& calls) { expected.insert(expected.end(), calls.begin(), calls.end()); };
+  append(page);  // Q: no lines, its rate "LRF"
+  append({"Selection.Rows.Delete", "Bookmarks.Item(LRRate)"});
+  append(collectorAppend);
+  append(page);  // R: one line, its rates "GLF" and "FXF"
+  append({"Selection.Rows.Add", "Selection.Rows.Delete", "Bookmarks.Item(GLRate)", "Bookmarks.Item(YJFRate)"});
+  append(collectorAppend);
+  append({"Document.Activate", "Selection.WholeStory", "Selection.Copy", "Document.Activate", "Selection.EndKey",
+          "Selection.Paste", "Document.Close"});
+  EXPECT_EQ(DocumentStepCalls(reports::ExportQDFX3), expected);
+}
+
 TEST_F(InstallationCalculationTest, BillWithoutLinesGetsHeadingsAndTotalsOnly) {
   LoadEstimate(kThreeBills);
   SelectBills({"Q"});

@@ -80,6 +80,23 @@ TEST_F(QuotationSummaryTest, DivisionsWithTheirSubDivisionsAndMergedCells) {
   EXPECT_EQ(view.GridSpan(kTable, 8, 2), 2);
 }
 
+// The document steps in their order: the table taken and Word made visible before the project
+// name, a row added per division before any is written, a row per sub-division, the merges of
+// the divisions with three sub-divisions and with none, the three formulas, the merge append.
+TEST_F(QuotationSummaryTest, DocumentStepsRunInTheirOrder) {
+  LoadEstimate(kDivisions);
+  EXPECT_THAT(DocumentStepCalls(reports::ExportQDFXHZ),
+              ElementsAre("Documents.Add(template)", "Application.ActiveDocument", "Tables.Item(1)",
+                          "Application.SetVisible", "Bookmarks.Item(PrjName)", "Selection.Rows.Add",
+                          "Selection.Rows.Add", "Selection.Rows.Add", "Selection.Rows.Add", "Selection.Rows.Add",
+                          "Selection.Rows.Add", "Selection.Rows.Add", "Selection.MoveUp(2)", "Selection.Cells.Merge",
+                          "Selection.MoveUp(2)", "Selection.Cells.Merge", "Selection.MoveRight(1)",
+                          "Selection.Cells.Merge", "Selection.Rows.Add", "Selection.MoveRight(1)",
+                          "Selection.Cells.Merge", "Selection.InsertFormula", "Selection.InsertFormula",
+                          "Selection.InsertFormula", "Document.Activate", "Selection.WholeStory", "Selection.Copy",
+                          "Document.Activate", "Selection.EndKey", "Selection.Paste", "Document.Close"));
+}
+
 TEST_F(QuotationSummaryTest, TotalsAreSumAboveFieldsShowingTheirResults) {
   LoadEstimate(kDivisions);
   Run(reports::ExportQDFXHZ);

@@ -1,11 +1,14 @@
 #include "tests/reports/support/report_harness.h"
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "estimate/estimate.h"
 #include "estimate/estimate_error.h"
 #include "host/collect_bills.h"
 #include "reports/common/report_failure.h"
+#include "tests/support/failing_word.h"
 
 namespace vexil::report_tests {
 
@@ -73,6 +76,30 @@ void ReportHarness::Run(Generator generator, const std::string& appPath) {
                                  },
                                  appPath};
   generator(context);
+}
+
+std::vector<std::string> ReportHarness::DocumentStepCalls(Generator generator) {
+  FixedDialog merge(1);
+  run().dialog = &merge;
+  auto log = std::make_shared<testing::WordCallLog>();
+  run().mWordApp = testing::WrapFailing(word::CreateApplication(), log);
+  run().mUnionDoc = run().mWordApp->Documents()->Add();
+  log->calls.clear();
+  Run(generator);
+  run().dialog = nullptr;
+
+  const std::string_view traffic[] = {"Table.Cell", "Table.Rows", "Cell.", "Range.", "Bookmark.Range",
+                                      "Application.Selection", "Application.Documents", "Document.Bookmarks",
+                                      "Document.Tables", "Selection.Rows", "Selection.Cells"};
+  std::vector<std::string> steps;
+  for (const std::string& call : log->calls) {
+    const bool isTraffic = std::any_of(std::begin(traffic), std::end(traffic), [&](std::string_view prefix) {
+      return call.starts_with(prefix) && call != "Selection.Rows.Add" && call != "Selection.Rows.Delete" &&
+             call != "Selection.Cells.Merge";
+    });
+    if (!isTraffic) steps.push_back(call);
+  }
+  return steps;
 }
 
 std::vector<docx::LiveApplication> ReportHarness::NewApplications() const {

@@ -58,6 +58,11 @@ class ReportHarness : public ::testing::Test {
   // Runs the generator as clsVexil would, with the templates' folder (or another) as appPath.
   void Run(Generator generator, const std::string& appPath = TemplateFolder());
 
+  // Runs the generator in a merge run on a Word that logs its calls, and returns the calls that
+  // make up the document steps, in order: documents, bookmarks, tables, the selection's copies,
+  // pastes, row and merge operations, Visible. Cell and range traffic is left out.
+  std::vector<std::string> DocumentStepCalls(Generator generator);
+
   // The Word instances the runs of this test started, in order.
   std::vector<docx::LiveApplication> NewApplications() const;
   // The one document the test's single new Word instance holds, saved and read back.
