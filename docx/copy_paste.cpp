@@ -1,5 +1,7 @@
 #include "docx/copy_paste.h"
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -73,6 +75,69 @@ class ResourceImporter {
     for (pugi::xml_node style : source_.styles->xml.child("w:styles").children("w:style"))
       if (!sheet->byId.count(style.attribute("w:styleId").value())) root.append_copy(style);
     sheet->Reindex();
+  }
+
+  // Lists the pasted nodes use come along as new lists of the target (fresh w:abstractNumId and
+  // w:numId), so that they neither merge with nor change the target's own lists.
+  void ImportNumbering(const std::vector<pugi::xml_node>& pasted) {
+    std::vector<pugi::xml_attribute> uses;
+    for (pugi::xml_node root : pasted)
+      ForEachElement(root, [&](pugi::xml_node n) {
+        if (Is(n, "w:numId") && Is(n.parent(), "w:numPr")) uses.push_back(n.attribute("w:val"));
+      });
+    if (uses.empty()) return;
+    const Relationship* sourceRel = source_.relationships.FindByType("/numbering");
+    const std::string* sourceXml =
+        sourceRel ? source_.package.Find(ResolveTarget(source_.mainPart, sourceRel->target)) : nullptr;
+    if (!sourceXml) return;
+    pugi::xml_document sourceDoc;
+    if (!sourceDoc.load_buffer(sourceXml->data(), sourceXml->size())) return;
+    pugi::xml_node sourceRoot = sourceDoc.child("w:numbering");
+
+    std::string targetPart = "word/numbering.xml";
+    if (const Relationship* rel = target_.MainRelationships().FindByType("/numbering"))
+      targetPart = ResolveTarget(target_.MainPartName(), rel->target);
+    pugi::xml_document targetDoc;
+    if (const std::string* xml = target_.RawPackage().Find(targetPart)) targetDoc.load_buffer(xml->data(), xml->size());
+    pugi::xml_node root = targetDoc.child("w:numbering");
+    if (!root) {
+      root = targetDoc.append_child("w:numbering");
+      root.append_attribute("xmlns:w") = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+      target_.MainRelationships().Add("http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering",
+                                      RelativeTarget(target_.MainPartName(), targetPart), false);
+      target_.Types().SetOverride(targetPart,
+                                  "application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml");
+    }
+    long long nextAbstract = 0, nextNum = 1;
+    for (pugi::xml_node a : root.children("w:abstractNum"))
+      nextAbstract = std::max(nextAbstract, a.attribute("w:abstractNumId").as_llong() + 1);
+    for (pugi::xml_node n : root.children("w:num")) nextNum = std::max(nextNum, n.attribute("w:numId").as_llong() + 1);
+
+    std::unordered_map<std::string, std::string> numIds;
+    for (pugi::xml_attribute use : uses) {
+      std::string old = use.value();
+      if (!numIds.count(old)) {
+        pugi::xml_node num = sourceRoot.find_child_by_attribute("w:num", "w:numId", old.c_str());
+        if (!num) continue;
+        std::string abstractId(ChildVal(num, "w:abstractNumId"));
+        pugi::xml_node abstractNum = sourceRoot.find_child_by_attribute("w:abstractNum", "w:abstractNumId", abstractId.c_str());
+        std::string newAbstract = std::to_string(nextAbstract++), newNum = std::to_string(nextNum++);
+        if (abstractNum) {
+          pugi::xml_node firstNum = root.child("w:num");
+          pugi::xml_node copy = firstNum ? root.insert_copy_before(abstractNum, firstNum) : root.append_copy(abstractNum);
+          copy.attribute("w:abstractNumId").set_value(newAbstract.c_str());
+        }
+        pugi::xml_node numCopy = root.append_copy(num);
+        numCopy.attribute("w:numId").set_value(newNum.c_str());
+        SetVal(numCopy.child("w:abstractNumId"), "w:val", newAbstract);
+        numIds.emplace(old, newNum);
+      }
+      if (auto it = numIds.find(old); it != numIds.end()) use.set_value(it->second.c_str());
+    }
+    std::ostringstream out;
+    out << R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)" << "\n";
+    root.print(out, "", pugi::format_raw);
+    target_.MutablePackage().Put(targetPart, out.str());
   }
 
   // Rewrites relationship ids (r:id, r:embed, ...) in the subtree to ids of the target.
@@ -166,6 +231,7 @@ void PasteRows(DocumentModel& target, const Fragment& fragment, bool foreign) {
   if (!foreign) return;
   ResourceImporter importer(target, *fragment.source);
   importer.ImportStyles(false);
+  importer.ImportNumbering(WithoutBlanks(rows));
   for (pugi::xml_node row : WithoutBlanks(rows)) importer.Remap(row);
 }
 
@@ -191,6 +257,7 @@ void PasteText(DocumentModel& target, const Fragment& fragment, bool foreign) {
   if (!foreign) return;
   ResourceImporter importer(target, *fragment.source);
   importer.ImportStyles(false);
+  importer.ImportNumbering(nodes);
   for (pugi::xml_node n : nodes) importer.Remap(n);
 }
 
@@ -235,6 +302,7 @@ void PasteBlocks(DocumentModel& target, const Fragment& fragment, bool foreign) 
   if (foreign) {
     importer = std::make_unique<ResourceImporter>(target, *fragment.source);
     importer->ImportStyles(targetEmpty && fragment.wholeStory);
+    importer->ImportNumbering(nodes);
     for (pugi::xml_node n : nodes) importer->Remap(n);
   }
   if (sectioned) {
