@@ -335,45 +335,45 @@ std::shared_ptr<Fragment> CopyRows(DocumentModel& model, pugi::xml_node firstRow
   pugi::xml_node tbl = firstRow.parent();
   for (const char* name : {"w:tblPr", "w:tblGrid"})
     if (pugi::xml_node c = tbl.child(name)) fragment->TableProperties().append_copy(c);
-  pugi::xml_node content = fragment->Content();
+  std::ostringstream content;
   for (pugi::xml_node tr = firstRow; tr; tr = tr.next_sibling("w:tr")) {
-    content.append_copy(tr);
+    tr.print(content, "", pugi::format_raw);
     if (tr == lastRow) break;
   }
-  SealFragment(*fragment);
+  fragment->contentXml = content.str();
   return fragment;
 }
 
 std::shared_ptr<Fragment> CopyStory(DocumentModel& model) {
   auto fragment = NewFragment(Fragment::Kind::kBlocks, model);
   fragment->wholeStory = true;
-  pugi::xml_node content = fragment->Content();
+  std::ostringstream content;
   for (pugi::xml_node c : model.Body().children()) {
     if (c.type() != pugi::node_element) continue;
     if (Is(c, "w:sectPr")) fragment->xml.child("fragment").child("section").append_copy(c);
-    else content.append_copy(c);
+    else c.print(content, "", pugi::format_raw);
   }
-  SealFragment(*fragment);
+  fragment->contentXml = content.str();
   return fragment;
 }
 
 std::shared_ptr<Fragment> CopyInline(DocumentModel& model, InlinePoint from, InlinePoint to) {
   auto fragment = NewFragment(Fragment::Kind::kText, model);
-  pugi::xml_node content = fragment->Content();
+  std::ostringstream content;
   for (pugi::xml_node n = from.before; n && n != to.before; n = n.next_sibling())
-    if (n.type() == pugi::node_element) content.append_copy(n);
-  SealFragment(*fragment);
+    if (n.type() == pugi::node_element) n.print(content, "", pugi::format_raw);
+  fragment->contentXml = content.str();
   return fragment;
 }
 
 std::shared_ptr<Fragment> CopyParagraphs(DocumentModel& model, pugi::xml_node first, pugi::xml_node last) {
   auto fragment = NewFragment(Fragment::Kind::kBlocks, model);
-  pugi::xml_node content = fragment->Content();
+  std::ostringstream content;
   for (pugi::xml_node n = first; n; n = n.next_sibling()) {
-    if (n.type() == pugi::node_element && !Is(n, "w:sectPr")) content.append_copy(n);
+    if (n.type() == pugi::node_element && !Is(n, "w:sectPr")) n.print(content, "", pugi::format_raw);
     if (n == last) break;
   }
-  SealFragment(*fragment);
+  fragment->contentXml = content.str();
   return fragment;
 }
 

@@ -386,10 +386,8 @@ void DocumentModel::SelectionLeaves(pugi::xml_node subtree) {
 
 void DocumentModel::ResetSelection(pugi::xml_node avoid) {
   selection_ = SelectionState{};
-  pugi::xml_node first;
-  ForEachElement(body_, [&](pugi::xml_node n) {
-    if (!first && Is(n, "w:p") && !(avoid && IsAncestorOrSelf(avoid, n))) first = n;
-  });
+  pugi::xml_node first = body_.find_node(
+      [&](pugi::xml_node n) { return Is(n, "w:p") && !(avoid && IsAncestorOrSelf(avoid, n)); });
   pugi::xml_node before = first.first_child();
   while (before && Is(before, "w:pPr")) before = before.next_sibling();
   selection_.start = selection_.end = InlinePoint{first, before};
