@@ -77,6 +77,22 @@ class ResourceImporter {
     sheet->Reindex();
   }
 
+  // Declares on the target's root the namespaces the source declared and the target lacks, and
+  // adds the source's ignorable prefixes, so that pasted markup stays well-formed and readable.
+  void ImportNamespaces() {
+    pugi::xml_node root = target_.Root();
+    for (const auto& [name, uri] : source_.namespaces)
+      if (!root.attribute(name.c_str())) root.append_attribute(name.c_str()) = uri.c_str();
+    if (source_.ignorable.empty()) return;
+    pugi::xml_attribute ignorable = root.attribute("mc:Ignorable");
+    std::string tokens = ignorable ? ignorable.value() : "";
+    std::istringstream in(source_.ignorable);
+    for (std::string prefix; in >> prefix;)
+      if ((" " + tokens + " ").find(" " + prefix + " ") == std::string::npos) tokens += (tokens.empty() ? "" : " ") + prefix;
+    if (!ignorable) ignorable = root.append_attribute("mc:Ignorable");
+    ignorable.set_value(tokens.c_str());
+  }
+
   // Lists the pasted nodes use come along as new lists of the target (fresh w:abstractNumId and
   // w:numId), so that they neither merge with nor change the target's own lists.
   void ImportNumbering(const std::vector<pugi::xml_node>& pasted) {
@@ -230,6 +246,7 @@ void PasteRows(DocumentModel& target, const Fragment& fragment, bool foreign) {
   }
   if (!foreign) return;
   ResourceImporter importer(target, *fragment.source);
+  importer.ImportNamespaces();
   importer.ImportStyles(false);
   importer.ImportNumbering(WithoutBlanks(rows));
   for (pugi::xml_node row : WithoutBlanks(rows)) importer.Remap(row);
@@ -256,6 +273,7 @@ void PasteText(DocumentModel& target, const Fragment& fragment, bool foreign) {
   sel.start = sel.end = at;
   if (!foreign) return;
   ResourceImporter importer(target, *fragment.source);
+  importer.ImportNamespaces();
   importer.ImportStyles(false);
   importer.ImportNumbering(nodes);
   for (pugi::xml_node n : nodes) importer.Remap(n);
@@ -301,6 +319,7 @@ void PasteBlocks(DocumentModel& target, const Fragment& fragment, bool foreign) 
   std::unique_ptr<ResourceImporter> importer;
   if (foreign) {
     importer = std::make_unique<ResourceImporter>(target, *fragment.source);
+    importer->ImportNamespaces();
     importer->ImportStyles(targetEmpty && fragment.wholeStory);
     importer->ImportNumbering(nodes);
     for (pugi::xml_node n : nodes) importer->Remap(n);

@@ -23,6 +23,11 @@ std::shared_ptr<Fragment> NewFragment(Fragment::Kind kind, DocumentModel& source
   snapshot->relationships = source.MainRelationships();
   snapshot->types = source.Types();
   snapshot->styles = source.Styles();
+  for (pugi::xml_attribute a : source.Root().attributes()) {
+    std::string_view name = a.name();
+    if (name.rfind("xmlns:", 0) == 0) snapshot->namespaces.emplace_back(name, a.value());
+    else if (name == "mc:Ignorable") snapshot->ignorable = a.value();
+  }
   fragment->source = std::move(snapshot);
   return fragment;
 }

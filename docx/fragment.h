@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "docx/document_model.h"
 #include "docx/package.h"
@@ -21,6 +23,9 @@ struct SourceSnapshot {
   Relationships relationships;
   ContentTypes types;
   std::shared_ptr<StyleSheet> styles;  // read-only here; may be null
+  // The main part's namespace declarations (xmlns:*) and mc:Ignorable: pasted content may use them.
+  std::vector<std::pair<std::string, std::string>> namespaces;
+  std::string ignorable;
 };
 
 struct Fragment {

@@ -204,6 +204,26 @@ TEST_F(EngineTest, PastedStoriesBringTheirHeadersUnderFreshRelationships) {
   EXPECT_THAT(view.Part("[Content_Types].xml"), HasSubstr("/word/header2.xml"));
 }
 
+TEST_F(EngineTest, PastedMarkupKeepsItsNamespaceDeclarations) {
+  Package package = Package::FromZip(PackageWithBody(Para()));
+  package.Put("word/document.xml",
+              std::string("<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+                          "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
+                          "xmlns:w14=\"http://schemas.microsoft.com/office/word/2010/wordml\" mc:Ignorable=\"w14\"><w:body>"
+                          "<w:p w14:paraId=\"1A2B3C4D\"><w:r><w:t>x</w:t></w:r></w:p></w:body></w:document>"));
+  std::ofstream(folder / "ns.docx", std::ios::binary) << package.ToZip();
+  auto target = app->Documents()->Add();
+  auto source = app->Documents()->Add((folder / "ns.docx").string());
+  app->Selection()->WholeStory();
+  app->Selection()->Copy();
+  target->Activate();
+  app->Selection()->Paste();
+  std::string xml = View(target).Part("word/document.xml");
+  EXPECT_THAT(xml, HasSubstr("xmlns:w14=\"http://schemas.microsoft.com/office/word/2010/wordml\""));
+  EXPECT_THAT(xml, HasSubstr("mc:Ignorable=\"w14\""));
+  EXPECT_THAT(xml, HasSubstr("w14:paraId=\"1A2B3C4D\""));
+}
+
 TEST_F(EngineTest, ClipboardIsSharedBetweenWordInstances) {
   auto source = Open(Para(Marked("t", 1, R("shared"))));
   source->Bookmarks()->Item("t")->Range()->Copy();
