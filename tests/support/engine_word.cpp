@@ -17,6 +17,10 @@ automation::Ref<word::Application> CreateEngineApplication() {
   return app;
 }
 
+void SaveDocx(const automation::Ref<word::Document>& document, const std::string& path) {
+  docx::SaveDocument(document, path, docx::Overwrite::kReplace);
+}
+
 DocumentView ReadBack(const automation::Ref<word::Document>& document) {
   static std::atomic<int> saved{0};
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("vexil-report-tests-" + std::to_string(getpid()));

@@ -9,6 +9,9 @@ namespace vexil::testing {
 // A new engine instance, made without leaving "Word.Application" registered.
 automation::Ref<word::Application> CreateEngineApplication();
 
+// Saves the document as a .docx at path, replacing a file there.
+void SaveDocx(const automation::Ref<word::Document>& document, const std::string& path);
+
 // Saves the document as a .docx in a temporary folder and reads the saved file back.
 DocumentView ReadBack(const automation::Ref<word::Document>& document);
 

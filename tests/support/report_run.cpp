@@ -141,6 +141,11 @@ void ReportRun::Select(const std::vector<std::string>& keys) {
   }
 }
 
+void ReportRun::SelectAll() {
+  const Ref<host::BillGroup> root = state_->doc->RootGroup();
+  host::CollectBills(root, state_->selection, [](const automation::AutomationError&) {});
+}
+
 void ReportRun::StartMergeRun(const std::string& earlierContent) {
   state_->mergeRun = true;
   state_->mergeContent = earlierContent;
@@ -188,6 +193,10 @@ DocumentView ReportRun::Document(int32_t instance, int32_t index) const {
 }
 
 DocumentView ReportRun::MergeDocument() const { return ReadBack(state_->mergeDoc); }
+
+void ReportRun::Save(int32_t instance, int32_t index, const std::string& path) const {
+  SaveDocx(state_->created.at(instance - 1)->Documents()->Item(index), path);
+}
 
 const WordCallLog& ReportRun::CallLog() const { return *state_->log; }
 

@@ -46,6 +46,8 @@ class ReportRun {
 
   // mBillArr: the bill items with these keys, in the order given.
   void Select(const std::vector<std::string>& keys);
+  // mBillArr: every bill item of the project, in tree order (each key once).
+  void SelectAll();
   // A merge run: the dialog reads chk_Union as 1 and mWordApp / mUnionDoc exist; the merge
   // document already holds one paragraph with this text.
   void StartMergeRun(const std::string& earlierContent);
@@ -68,6 +70,8 @@ class ReportRun {
   int32_t DocumentCount(int32_t instance = 1) const;
   DocumentView Document(int32_t instance = 1, int32_t index = 1) const;
   DocumentView MergeDocument() const;
+  // Saves document `index` of instance `instance` as a .docx at path.
+  void Save(int32_t instance, int32_t index, const std::string& path) const;
   const WordCallLog& CallLog() const;
 
   // The messages shown (prompt texts) in order.
