@@ -5,10 +5,12 @@
 // Type errors and unknown kinds are found here, at the position of the offending token.
 #include <simdjson.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -42,8 +44,14 @@ enum class Field {
   kFeeBasis, kInfo, kRoot, kUnknown
 };
 
+// A short scan, lengths compared first: quicker than hashing for thirty names, and it runs for
+// every field of a large estimate.
 Field FieldOf(std::string_view key) {
-  static const std::unordered_map<std::string_view, Field> kFields = {
+  struct Known {
+    std::string_view name;
+    Field field;
+  };
+  static constexpr Known kFields[] = {
       {"kind", Field::kKind}, {"name", Field::kName}, {"remark", Field::kRemark},
       {"total", Field::kTotal}, {"fees", Field::kFees}, {"children", Field::kChildren},
       {"key", Field::kKey}, {"code", Field::kCode}, {"unit", Field::kUnit},
@@ -57,8 +65,10 @@ Field FieldOf(std::string_view key) {
       {"sum", Field::kSum}, {"feeCode", Field::kFeeCode}, {"feeName", Field::kFeeName},
       {"feeBasis", Field::kFeeBasis}, {"info", Field::kInfo}, {"root", Field::kRoot},
   };
-  auto it = kFields.find(key);
-  return it == kFields.end() ? Field::kUnknown : it->second;
+  for (const Known& known : kFields) {
+    if (known.name.size() == key.size() && known.name == key) return known.field;
+  }
+  return Field::kUnknown;
 }
 
 const char* TypeName(od::json_type type) {
@@ -182,14 +192,21 @@ class Reader {
                  "\", found " + TypeName(found));
   }
 
+  // The common case first: a value of the expected type. Only a refused one is looked at again
+  // (simdjson leaves a value of another type unconsumed).
   double Number(od::value& value, std::string_view field) {
     const size_t at = OffsetOf(value);
+    double number = 0;
+    const simdjson::error_code error = value.get_double().get(number);
+    if (error != simdjson::INCORRECT_TYPE) {
+      Check(error, at);
+      return number;
+    }
     const auto type = TypeOf(value, at);
     if (!type) return 0;
     Expect(od::json_type::number, *type, field, at);
-    double number = 0;
-    Check(value.get_double().get(number), at);
-    return number;
+    Check(error, at);
+    return 0;
   }
 
   int32_t Integer(od::value& value, std::string_view field) {
@@ -209,12 +226,17 @@ class Reader {
 
   std::string Text(od::value& value, std::string_view field) {
     const size_t at = OffsetOf(value);
+    std::string_view text;
+    const simdjson::error_code error = value.get_string().get(text);
+    if (error != simdjson::INCORRECT_TYPE) {
+      Check(error, at);
+      return std::string(text);
+    }
     const auto type = TypeOf(value, at);
     if (!type) return {};
     Expect(od::json_type::string, *type, field, at);
-    std::string_view text;
-    Check(value.get_string().get(text), at);
-    return std::string(text);
+    Check(error, at);
+    return {};
   }
 
   // Opens an object value; false when it is null.
@@ -370,19 +392,36 @@ class Reader {
     }
   }
 
+  // Fee lines repeat the same few rates on every entry, and nothing changes them once read: equal
+  // lines share one object, which keeps a large estimate's memory down.
   void ReadFeeLines(od::value& value, VectorList<host::DetailLine>& list) {
     ForEachElement(value, "feeLines", [&](od::value& item) {
-      Ref<FeeLine> line(new FeeLine);
+      struct {
+        std::string fee_code, fee_name, fee_basis;
+        double rate = 0;
+      } read;
       ForEachField(item, "feeLines", [&](Field id, od::value& v) {
         switch (id) {
-          case Field::kFeeCode: line->fee_code = Text(v, "feeCode"); return true;
-          case Field::kFeeName: line->fee_name = Text(v, "feeName"); return true;
-          case Field::kFeeBasis: line->fee_basis = Text(v, "feeBasis"); return true;
-          case Field::kRate: line->rate = Number(v, "rate"); return true;
+          case Field::kFeeCode: read.fee_code = Text(v, "feeCode"); return true;
+          case Field::kFeeName: read.fee_name = Text(v, "feeName"); return true;
+          case Field::kFeeBasis: read.fee_basis = Text(v, "feeBasis"); return true;
+          case Field::kRate: read.rate = Number(v, "rate"); return true;
           default: return false;
         }
       });
-      list.items.push_back(std::move(line));
+      std::string identity = read.fee_code;
+      identity.append(1, '\0').append(read.fee_name).append(1, '\0').append(read.fee_basis).append(1, '\0');
+      const auto rateBits = std::bit_cast<uint64_t>(read.rate);
+      identity.append(reinterpret_cast<const char*>(&rateBits), sizeof rateBits);
+      Ref<FeeLine>& shared = feeLines_[identity];
+      if (!shared) {
+        shared = Ref<FeeLine>(new FeeLine);
+        shared->fee_code = std::move(read.fee_code);
+        shared->fee_name = std::move(read.fee_name);
+        shared->fee_basis = std::move(read.fee_basis);
+        shared->rate = read.rate;
+      }
+      list.items.push_back(shared);
     });
   }
 
@@ -599,6 +638,7 @@ class Reader {
 
   const simdjson::padded_string& text_;
   int depth_ = 0;
+  std::unordered_map<std::string, Ref<FeeLine>> feeLines_;
 };
 
 // The text without a leading UTF-8 byte order mark, which editors on Windows like to write.
@@ -641,9 +681,15 @@ Ref<host::ProjectDoc> LoadEstimate(const std::filesystem::path& path) {
   if (std::filesystem::is_directory(path, ec)) throw unreadable("cannot read the estimate: it is a folder");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw unreadable(std::string("cannot open the estimate: ") + std::strerror(errno));
-  in.seekg(0, std::ios::end);
-  const auto size = static_cast<size_t>(in.tellg());
-  in.seekg(0, std::ios::beg);
+
+  // A pipe or a device has no size: read it as it comes.
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    if (in.bad()) throw unreadable("cannot read the estimate");
+    return ParseEstimate(text, name);
+  }
+  const auto size = static_cast<size_t>(std::filesystem::file_size(path, ec));
+  if (ec) throw unreadable("cannot read the estimate: " + ec.message());
   simdjson::padded_string text(size);
   if (!in.read(text.data(), static_cast<std::streamsize>(size))) {
     throw unreadable("cannot read the estimate");
