@@ -8,6 +8,7 @@
 #include "reports/common/report_failure.h"
 #include "reports/generators.h"
 #include "tests/reports/support/report_harness.h"
+#include "tests/support/test_host.h"
 
 namespace vexil::report_tests {
 namespace {
@@ -128,6 +129,44 @@ TEST_F(InstallationCalculationTest, BillWithoutLinesGetsHeadingsAndTotalsOnly) {
   EXPECT_THAT(RowTexts(view, 1, 5),
               ElementsAre("", "", "合计", "", "", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00",
                           "0.00", "0.00", "88.00"));
+}
+
+// Each host read is a statement of its own: a failing bill code, quota name or fee-line rate
+// leaves just its bookmark or cell, and the page goes on.
+TEST_F(InstallationCalculationTest, FailingHostReadsLeaveOnlyTheirOwnBookmarkOrCell) {
+  auto quota = test_host::Quota("2-1130", "配管");
+  quota->displayName = "钢管暗配";
+  quota->unit = "m";
+  quota->quantity = 2.5;
+  quota->fees->Set("RGF", 4.0);
+  quota->faults.Fail("DisplayName", 440, "host failed");
+  auto bill = test_host::Bill("P", "030411001001", "配管", "m", {quota});
+  bill->quantity = 2;
+  bill->unitPrice = 9;
+  bill->faults.Fail("Code", 440, "host failed");
+  for (const char* code : {"GLF", "LRF", "SJF"}) {
+    auto line = automation::MakeRef<test_host::TestDetailLine>();
+    line->feeCode = code;
+    line->rate = 5;
+    bill->feeLines->items.push_back(line);
+  }
+  static_cast<test_host::TestDetailLine*>(bill->feeLines->items[1].get())->faults.Fail("Rate", 440, "host failed");
+  run().mcDoc = test_host::Project(test_host::Group("root", {test_host::Group("电气", {bill})}), {{"工程名称", "岚澄大厦"}});
+  run().mBillArr = automation::MakeRef<automation::Collection>();
+  run().mBillArr->Add(automation::Ref<host::BillItem>(bill));
+
+  Run(reports::ExportQDFX3);
+  docx::DocumentView view = ResultDocument();
+
+  EXPECT_THAT(ParagraphsStartingWith(view, "项目编码"),
+              ElementsAre("项目编码：—\t项目名称：配管\t计量单位：m\t工程量：2.000\t综合单价(元)：9.00"));
+  EXPECT_THAT(ParagraphsStartingWith(view, "管理费率"),
+              ElementsAre("管理费率：5　　利润率：—　　强制性费用(一)费率：—　　强制性费用(二)费率：—　　"
+                          "防汛费率：—　　税率：5"));
+  EXPECT_THAT(RowTexts(view, 1, 5),
+              ElementsAre("1", "2-1130", "", "m", "2.50", "4.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00",
+                          "0.00", "0.00", "0.00", "0.00"));
+  EXPECT_EQ(view.CellText(1, 6, 6), "4.00");
 }
 
 TEST_F(InstallationCalculationTest, EmptySelectionShowsTheMessageAndStartsNoWord) {

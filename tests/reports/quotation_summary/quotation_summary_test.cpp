@@ -8,6 +8,7 @@
 #include "reports/common/report_failure.h"
 #include "reports/generators.h"
 #include "tests/reports/support/report_harness.h"
+#include "tests/support/test_host.h"
 
 namespace vexil::report_tests {
 namespace {
@@ -126,6 +127,21 @@ TEST_F(QuotationSummaryTest, ProjectWithoutDivisionsFillsOnlyTheProjectName) {
   std::vector<docx::FieldInfo> fields = view.Fields();
   ASSERT_EQ(fields.size(), 3u);
   for (const docx::FieldInfo& field : fields) EXPECT_EQ(field.result, "   0.00");
+}
+
+// A failing read of the division count leaves it at 0: no division is printed, and the rest
+// of the report runs.
+TEST_F(QuotationSummaryTest, FailingDivisionCountPrintsNoDivision) {
+  auto root = test_host::Group("root", {test_host::Group("电气工程", {test_host::Group("照明")})});
+  root->faults.Fail("Count", 440, "host failed");
+  run().mcDoc = test_host::Project(root, {{"工程名称", "岚澄大厦"}});
+  Run(reports::ExportQDFXHZ);
+  docx::DocumentView view = ResultDocument();
+
+  EXPECT_THAT(ParagraphsStartingWith(view, "工程名称"), ElementsAre("工程名称：岚澄大厦"));
+  EXPECT_EQ(view.RowCount(kTable), 4);
+  EXPECT_EQ(view.CellText(kTable, 3, 2), "");
+  EXPECT_EQ(view.Fields().size(), 3u);
 }
 
 // With "," as the locale's decimal separator a money value must not be cut at its separator
