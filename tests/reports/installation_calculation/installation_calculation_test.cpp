@@ -117,6 +117,22 @@ TEST_F(InstallationCalculationTest, DocumentStepsRunInTheirOrder) {
   EXPECT_EQ(DocumentStepCalls(reports::ExportQDFX3), expected);
 }
 
+// The selection's count is read once: a bill item the host adds to it while the report yields
+// gets no page.
+TEST_F(InstallationCalculationTest, BillCountIsReadOnce) {
+  LoadEstimate(kThreeBills);
+  SelectBills({"P", "Q"});
+  automation::Ref<automation::Collection> selection = run().mBillArr;
+  automation::Variant added = selection->Item(2);
+  automation::SetDoEventsHook([&] { selection->Add(added); });
+  Run(reports::ExportQDFX3);
+  automation::SetDoEventsHook(nullptr);
+  docx::DocumentView view = ResultDocument();
+
+  EXPECT_GT(selection->Count(), 2);
+  EXPECT_EQ(view.TableCount(), 2);
+}
+
 TEST_F(InstallationCalculationTest, BillWithoutLinesGetsHeadingsAndTotalsOnly) {
   LoadEstimate(kThreeBills);
   SelectBills({"Q"});
