@@ -213,6 +213,26 @@ TEST_F(InstallationAnalysisTest, BillWithoutLinesKeepsItsRowAndTheNextBlockStart
   EXPECT_EQ(view.CellText(kTable, 8, 11), "1.00");
 }
 
+// The bills are gathered group by group below the root: a bill item standing directly at the
+// top level is no group and contributes nothing; bills of nested groups come in tree order.
+TEST_F(InstallationAnalysisTest, BillsComeFromTheTopLevelGroupsInTreeOrder) {
+  LoadEstimate(R"({"root": {"kind": "group", "children": [
+    {"kind": "bill", "key": "top", "code": "TOP", "children": [{"kind": "quota", "fees": {"RGF": 1}}]},
+    {"kind": "group", "children": [
+      {"kind": "group", "children": [{"kind": "bill", "key": "C", "code": "C"}]},
+      {"kind": "bill", "key": "A", "code": "A"}]},
+    {"kind": "group", "children": [{"kind": "bill", "key": "B", "code": "B"}]}
+  ]}})");
+  Run(reports::ExportQDFX2);
+  docx::DocumentView view = ResultDocument();
+
+  ASSERT_EQ(view.RowCount(kTable), 10);
+  EXPECT_EQ(view.CellText(kTable, 5, 2), "C");
+  EXPECT_EQ(view.CellText(kTable, 7, 2), "A");
+  EXPECT_EQ(view.CellText(kTable, 9, 1), "3");
+  EXPECT_EQ(view.CellText(kTable, 9, 2), "B");
+}
+
 TEST_F(InstallationAnalysisTest, NoBillsLeaveTheTemplateAsItIs) {
   LoadEstimate(R"({"root": {"kind": "group", "children": [{"kind": "group", "name": "空"}]}})");
   Run(reports::ExportQDFX2);
