@@ -54,6 +54,9 @@ class CalculationPage {
   Ref<word::Application> app_;
   Ref<word::Table> table_;
   int32_t row_ = kFirstLineRow;
+  // Row r is free for the next line: the template's line row, or the spare the last insertion
+  // left. After a failed insertion row r is the totals row itself.
+  bool freeRow_ = true;
   int32_t serial_ = 1;
   std::array<double, 10> sums_{};
 };
@@ -75,14 +78,23 @@ void CalculationPage::WriteLines(const Ref<host::BillItem>& bill) {
   });
 
   // The last row insertion left a spare row above the totals row (with no lines, the template's
-  // own line row): removing it makes row r the totals row.
+  // own line row): removing it makes row r the totals row. A failed last insertion left none.
+  if (!freeRow_) return;
   Statement([&] { table_->Cell(row_, 1)->Select(); });
   Statement([&] { app_->Selection()->Rows()->Delete(); });
 }
 
 void CalculationPage::AddLineRow() {
-  Statement([&] { table_->Cell(row_ + 1, 1)->Select(); });
-  Statement([&] { app_->Selection()->Rows()->Add(); });
+  // Normally the new row goes above the totals row at r + 1 and becomes the next free row; with
+  // none free, it goes above the totals row at r and takes this line.
+  const int32_t above = freeRow_ ? row_ + 1 : row_;
+  bool added = false;
+  Statement([&] { table_->Cell(above, 1)->Select(); });
+  Statement([&] {
+    app_->Selection()->Rows()->Add();
+    added = true;
+  });
+  freeRow_ = freeRow_ && added;
   Write(1, [&] { return SerialText(serial_); });
   serial_ = serial_ + 1;
 }

@@ -117,6 +117,24 @@ TEST_F(InstallationAnalysisTest, DocumentStepsRunInTheirOrder) {
                           "Document.Activate", "Selection.EndKey", "Selection.Paste", "Document.Close"));
 }
 
+// Regression: the closing deletion assumed that every line's row insertion had succeeded. When
+// one failed it removed the totals row instead of a spare one, and every later block was written
+// one row too high (a following bill lost its own row). Now a failed insertion leaves no spare
+// row to delete, and the next line's row goes above the totals row.
+TEST_F(InstallationAnalysisTest, AFailingRowInsertionChangesNoRow) {
+  LoadEstimate(kTwoBills);
+  std::vector<std::string> calls;
+  const std::vector<std::vector<std::string>> expected = AllRows(RunWithFailingCall(reports::ExportQDFX2, 0, &calls));
+  int32_t insertions = 0;
+  for (size_t k = 0; k < calls.size(); ++k) {
+    if (calls[k] != "Selection.Rows.Add") continue;
+    ++insertions;
+    EXPECT_EQ(AllRows(RunWithFailingCall(reports::ExportQDFX2, static_cast<int32_t>(k) + 1)), expected)
+        << "insertion " << insertions;
+  }
+  EXPECT_EQ(insertions, 4);
+}
+
 TEST_F(InstallationAnalysisTest, RateBookmarksComeFromTheFirstBillOnly) {
   LoadEstimate(kTwoBills);
   Run(reports::ExportQDFX2);

@@ -133,6 +133,25 @@ TEST_F(InstallationCalculationTest, BillCountIsReadOnce) {
   EXPECT_EQ(view.TableCount(), 2);
 }
 
+// Regression: the closing deletion assumed that every line's row insertion had succeeded. When
+// one failed it removed the totals row instead of a spare one, and every later block was written
+// one row too high (a following bill lost its own row). Now a failed insertion leaves no spare
+// row to delete, and the next line's row goes above the totals row.
+TEST_F(InstallationCalculationTest, AFailingRowInsertionChangesNoRow) {
+  LoadEstimate(kThreeBills);
+  SelectBills({"P", "R"});
+  std::vector<std::string> calls;
+  const std::vector<std::vector<std::string>> expected = AllRows(RunWithFailingCall(reports::ExportQDFX3, 0, &calls));
+  int32_t insertions = 0;
+  for (size_t k = 0; k < calls.size(); ++k) {
+    if (calls[k] != "Selection.Rows.Add") continue;
+    ++insertions;
+    EXPECT_EQ(AllRows(RunWithFailingCall(reports::ExportQDFX3, static_cast<int32_t>(k) + 1)), expected)
+        << "insertion " << insertions;
+  }
+  EXPECT_EQ(insertions, 3);
+}
+
 TEST_F(InstallationCalculationTest, BillWithoutLinesGetsHeadingsAndTotalsOnly) {
   LoadEstimate(kThreeBills);
   SelectBills({"Q"});

@@ -102,6 +102,28 @@ std::vector<std::string> ReportHarness::DocumentStepCalls(Generator generator) {
   return steps;
 }
 
+docx::DocumentView ReportHarness::RunWithFailingCall(Generator generator, int32_t failAt,
+                                                     std::vector<std::string>* calls) {
+  FixedDialog merge(1);
+  run().dialog = &merge;
+  Ref<word::Application> engine = word::CreateApplication();
+  run().mUnionDoc = engine->Documents()->Add();
+  auto log = std::make_shared<testing::WordCallLog>();
+  log->failAt = failAt;
+  run().mWordApp = testing::WrapFailing(engine, log);
+  Run(generator);
+  run().dialog = nullptr;
+  if (calls) *calls = log->calls;
+  return SavedCopy(run().mUnionDoc);
+}
+
+std::vector<std::vector<std::string>> ReportHarness::AllRows(const docx::DocumentView& view) {
+  std::vector<std::vector<std::string>> rows;
+  for (int32_t table = 1; table <= view.TableCount(); ++table)
+    for (int32_t row = 1; row <= view.RowCount(table); ++row) rows.push_back(RowTexts(view, table, row));
+  return rows;
+}
+
 std::vector<docx::LiveApplication> ReportHarness::NewApplications() const {
   std::vector<docx::LiveApplication> all = docx::LiveApplications();
   return {all.begin() + static_cast<std::ptrdiff_t>(applicationsBefore_), all.end()};

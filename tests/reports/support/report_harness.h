@@ -63,6 +63,12 @@ class ReportHarness : public ::testing::Test {
   // pastes, row and merge operations, Visible. Cell and range traffic is left out.
   std::vector<std::string> DocumentStepCalls(Generator generator);
 
+  // Runs the generator in a merge run on a fresh Word whose call number failAt fails (0: none),
+  // and returns the merge document saved and read back; `calls` receives the calls made.
+  docx::DocumentView RunWithFailingCall(Generator generator, int32_t failAt, std::vector<std::string>* calls = nullptr);
+  // Every table's cell texts, row by row.
+  static std::vector<std::vector<std::string>> AllRows(const docx::DocumentView& view);
+
   // The Word instances the runs of this test started, in order.
   std::vector<docx::LiveApplication> NewApplications() const;
   // The one document the test's single new Word instance holds, saved and read back.
