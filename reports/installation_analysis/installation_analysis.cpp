@@ -97,9 +97,11 @@ void AnalysisTable::WriteBill(const Ref<host::BillItem>& bill, int32_t serial) {
     // No line: the bill row keeps its figures and the totals row follows it.
     row_ = row_ + 1;
   } else if (freeRow_) {
-    // The last line's row insertion left a spare row above the totals row.
-    Statement([&] { table_->Cell(row_, 7)->Select(); });
-    Statement([&] { app_->Selection()->Rows()->Delete(); });
+    // The last line's row insertion left a spare row above the totals row. Should it stay, it
+    // stays empty and the totals row is the one below it.
+    const bool deleted = StatementRan([&] { table_->Cell(row_, 7)->Select(); }) &&
+                         StatementRan([&] { app_->Selection()->Rows()->Delete(); });
+    if (!deleted) row_ = row_ + 1;
   }
   WriteTotals();
   row_ = row_ + 1;
@@ -107,14 +109,11 @@ void AnalysisTable::WriteBill(const Ref<host::BillItem>& bill, int32_t serial) {
 
 void AnalysisTable::AddLineRow() {
   // Normally the new row goes above the totals row at r + 1 and becomes the next free row; with
-  // none free, it goes above the totals row at r and takes this line.
+  // none free, it goes above the totals row at r and takes this line. Without its cell selected
+  // the row would go wherever the selection stands, so none is added.
   const int32_t above = freeRow_ ? row_ + 1 : row_;
-  bool added = false;
-  Statement([&] { table_->Cell(above, 7)->Select(); });
-  Statement([&] {
-    app_->Selection()->Rows()->Add();
-    added = true;
-  });
+  const bool added = StatementRan([&] { table_->Cell(above, 7)->Select(); }) &&
+                     StatementRan([&] { app_->Selection()->Rows()->Add(); });
   freeRow_ = freeRow_ && added;
 }
 

@@ -79,21 +79,20 @@ void CalculationPage::WriteLines(const Ref<host::BillItem>& bill) {
 
   // The last row insertion left a spare row above the totals row (with no lines, the template's
   // own line row): removing it makes row r the totals row. A failed last insertion left none.
+  // Should the row stay, it stays empty and the totals row is the one below it.
   if (!freeRow_) return;
-  Statement([&] { table_->Cell(row_, 1)->Select(); });
-  Statement([&] { app_->Selection()->Rows()->Delete(); });
+  const bool deleted = StatementRan([&] { table_->Cell(row_, 1)->Select(); }) &&
+                       StatementRan([&] { app_->Selection()->Rows()->Delete(); });
+  if (!deleted) row_ = row_ + 1;
 }
 
 void CalculationPage::AddLineRow() {
   // Normally the new row goes above the totals row at r + 1 and becomes the next free row; with
-  // none free, it goes above the totals row at r and takes this line.
+  // none free, it goes above the totals row at r and takes this line. Without its cell selected
+  // the row would go wherever the selection stands, so none is added.
   const int32_t above = freeRow_ ? row_ + 1 : row_;
-  bool added = false;
-  Statement([&] { table_->Cell(above, 1)->Select(); });
-  Statement([&] {
-    app_->Selection()->Rows()->Add();
-    added = true;
-  });
+  const bool added = StatementRan([&] { table_->Cell(above, 1)->Select(); }) &&
+                     StatementRan([&] { app_->Selection()->Rows()->Add(); });
   freeRow_ = freeRow_ && added;
   Write(1, [&] { return SerialText(serial_); });
   serial_ = serial_ + 1;

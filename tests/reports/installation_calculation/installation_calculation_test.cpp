@@ -135,21 +135,31 @@ TEST_F(InstallationCalculationTest, BillCountIsReadOnce) {
 
 // Regression: the closing deletion assumed that every line's row insertion had succeeded. When
 // one failed it removed the totals row instead of a spare one, and every later block was written
-// one row too high (a following bill lost its own row). Now a failed insertion leaves no spare
-// row to delete, and the next line's row goes above the totals row.
+// one row too high (a following bill lost its own row). Now a row is inserted only where its cell
+// was selected, a failed insertion leaves no spare row to delete, and the next line's row goes
+// above the totals row: the document comes out as without the failure.
 TEST_F(InstallationCalculationTest, AFailingRowInsertionChangesNoRow) {
   LoadEstimate(kThreeBills);
   SelectBills({"P", "R"});
   std::vector<std::string> calls;
   const std::vector<std::vector<std::string>> expected = AllRows(RunWithFailingCall(reports::ExportQDFX3, 0, &calls));
-  int32_t insertions = 0;
-  for (size_t k = 0; k < calls.size(); ++k) {
-    if (calls[k] != "Selection.Rows.Add") continue;
-    ++insertions;
-    EXPECT_EQ(AllRows(RunWithFailingCall(reports::ExportQDFX3, static_cast<int32_t>(k) + 1)), expected)
-        << "insertion " << insertions;
-  }
-  EXPECT_EQ(insertions, 3);
+  const std::vector<int32_t> failing = FailingCallsOf(calls, "Selection.Rows.Add");
+  EXPECT_EQ(failing.size(), 6u);
+  for (int32_t failAt : failing)
+    EXPECT_EQ(AllRows(RunWithFailingCall(reports::ExportQDFX3, failAt)), expected) << calls[static_cast<size_t>(failAt - 1)] << " " << failAt;
+}
+
+// A spare row whose deletion fails stays in its block as an empty row; the totals go below it,
+// and the following blocks keep their rows.
+TEST_F(InstallationCalculationTest, AFailingRowDeletionLeavesAnEmptyRow) {
+  LoadEstimate(kThreeBills);
+  SelectBills({"P", "R"});
+  std::vector<std::string> calls;
+  const std::vector<std::vector<std::string>> expected = FilledRows(RunWithFailingCall(reports::ExportQDFX3, 0, &calls));
+  const std::vector<int32_t> failing = FailingCallsOf(calls, "Selection.Rows.Delete");
+  EXPECT_EQ(failing.size(), 4u);
+  for (int32_t failAt : failing)
+    EXPECT_EQ(FilledRows(RunWithFailingCall(reports::ExportQDFX3, failAt)), expected) << calls[static_cast<size_t>(failAt - 1)] << " " << failAt;
 }
 
 TEST_F(InstallationCalculationTest, BillWithoutLinesGetsHeadingsAndTotalsOnly) {

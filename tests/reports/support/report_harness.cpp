@@ -124,6 +124,26 @@ std::vector<std::vector<std::string>> ReportHarness::AllRows(const docx::Documen
   return rows;
 }
 
+std::vector<std::vector<std::string>> ReportHarness::FilledRows(const docx::DocumentView& view) {
+  std::vector<std::vector<std::string>> rows = AllRows(view);
+  std::erase_if(rows, [](const std::vector<std::string>& row) {
+    return std::all_of(row.begin(), row.end(), [](const std::string& text) { return text.empty(); });
+  });
+  return rows;
+}
+
+std::vector<int32_t> ReportHarness::FailingCallsOf(const std::vector<std::string>& calls, std::string_view operation) {
+  std::vector<int32_t> numbers;
+  for (size_t k = 0; k < calls.size(); ++k) {
+    if (calls[k] != operation) continue;
+    size_t select = k;
+    while (select > 0 && calls[select] != "Cell.Select") --select;
+    numbers.push_back(static_cast<int32_t>(select) + 1);
+    numbers.push_back(static_cast<int32_t>(k) + 1);
+  }
+  return numbers;
+}
+
 std::vector<docx::LiveApplication> ReportHarness::NewApplications() const {
   std::vector<docx::LiveApplication> all = docx::LiveApplications();
   return {all.begin() + static_cast<std::ptrdiff_t>(applicationsBefore_), all.end()};
