@@ -48,10 +48,11 @@ class SummaryTable {
   void Write(int32_t column, Value&& value) {
     Statement([&] { table_->Cell(row_, column)->Range()->SetText(value()); });
   }
-  // Merges cell (row, column) with the `extra` cells above it.
+  // Merges cell (row, column) with the `extra` cells above it. A merge runs only when its cell
+  // was selected and the selection extended: otherwise it would take whatever the selection held.
   void MergeUp(int32_t row, int32_t column, int32_t extra) {
-    Statement([&] { table_->Cell(row, column)->Select(); });
-    Statement([&] { app_->Selection()->MoveUp(word::wdLine, extra, word::wdExtend); });
+    if (!StatementRan([&] { table_->Cell(row, column)->Select(); })) return;
+    if (!StatementRan([&] { app_->Selection()->MoveUp(word::wdLine, extra, word::wdExtend); })) return;
     Statement([&] { app_->Selection()->Cells()->Merge(); });
   }
 
@@ -92,14 +93,17 @@ void SummaryTable::WriteDivision(const Ref<host::BillGroup>& root, int32_t index
     MergeUp(row_ - 1, 2, subDivisions - 1);
   }
   if (subDivisions == 0) {
-    // The name spans columns 2 and 3; the division's own figures follow in cells 3 to 6.
-    Statement([&] { table_->Cell(row_, 2)->Select(); });
-    Statement([&] { app_->Selection()->MoveRight(word::wdCharacter, 1, word::wdExtend); });
-    Statement([&] { app_->Selection()->Cells()->Merge(); });
-    Write(3, [&] { return MoneyText(division->Total()); });
-    Write(4, [&] { return MoneyText(division->Fees()->Item("ZCF")); });
-    Write(5, [&] { return MoneyText(division->Fees()->Item("AZF")); });
-    Write(6, [&] { return division->Remark(); });
+    // The name spans columns 2 and 3; the division's own figures follow in cells 3 to 6, which
+    // stand under columns 4 to 7. Should the merge not happen, the row keeps its seven cells
+    // and the figures go to cells 4 to 7.
+    const bool merged = StatementRan([&] { table_->Cell(row_, 2)->Select(); }) &&
+                        StatementRan([&] { app_->Selection()->MoveRight(word::wdCharacter, 1, word::wdExtend); }) &&
+                        StatementRan([&] { app_->Selection()->Cells()->Merge(); });
+    const int32_t total = merged ? 3 : 4;
+    Write(total, [&] { return MoneyText(division->Total()); });
+    Write(total + 1, [&] { return MoneyText(division->Fees()->Item("ZCF")); });
+    Write(total + 2, [&] { return MoneyText(division->Fees()->Item("AZF")); });
+    Write(total + 3, [&] { return division->Remark(); });
     row_ = row_ + 1;
   }
 }

@@ -129,6 +129,42 @@ TEST_F(QuotationSummaryTest, ProjectWithoutDivisionsFillsOnlyTheProjectName) {
   for (const docx::FieldInfo& field : fields) EXPECT_EQ(field.result, "   0.00");
 }
 
+// Each row's non-empty cell texts, in order.
+std::vector<std::vector<std::string>> NonEmptyTexts(const docx::DocumentView& view) {
+  std::vector<std::vector<std::string>> rows;
+  for (int32_t row = 1; row <= view.RowCount(kTable); ++row) {
+    std::vector<std::string> texts;
+    for (int32_t cell = 1; cell <= view.CellCount(kTable, row); ++cell)
+      if (!view.CellText(kTable, row, cell).empty()) texts.push_back(view.CellText(kTable, row, cell));
+    rows.push_back(texts);
+  }
+  return rows;
+}
+
+// Regression: when the cell a merge starts from could not be selected, the selection was extended
+// from wherever it stood and merged other cells (a division's name with its first sub-division's,
+// or sub-division names into one); when the name of a division without sub-divisions was not
+// merged, its figures went one column to the left and the totals missed them. Now a merge needs
+// its cell selected and extended, and unmerged figures go to their own columns.
+TEST_F(QuotationSummaryTest, AFailingMergeLeavesEveryTextAndTotalInPlace) {
+  LoadEstimate(kDivisions);
+  std::vector<std::string> calls;
+  const docx::DocumentView clean = RunWithFailingCall(reports::ExportQDFXHZ, 0, &calls);
+  std::vector<int32_t> failing = FailingCallsOf(calls, "Selection.Cells.Merge");
+  for (size_t k = 0; k < calls.size(); ++k)
+    if (calls[k].starts_with("Selection.Move")) failing.push_back(static_cast<int32_t>(k) + 1);
+  ASSERT_EQ(failing.size(), 12u);  // four merges, each selected, extended and merged
+
+  for (int32_t failAt : failing) {
+    const docx::DocumentView view = RunWithFailingCall(reports::ExportQDFXHZ, failAt);
+    const std::string call = calls[static_cast<size_t>(failAt - 1)] + " " + std::to_string(failAt);
+    EXPECT_EQ(NonEmptyTexts(view), NonEmptyTexts(clean)) << call;
+    ASSERT_EQ(view.Fields().size(), 3u) << call;
+    for (size_t f = 0; f < 3; ++f) EXPECT_EQ(view.Fields()[f].result, clean.Fields()[f].result) << call;
+    EXPECT_EQ(view.CellText(kTable, 6, view.CellCount(kTable, 6)), "无分部") << call;  // the remark stays last
+  }
+}
+
 // A failing read of the division count leaves it at 0: no division is printed, and the rest
 // of the report runs.
 TEST_F(QuotationSummaryTest, FailingDivisionCountPrintsNoDivision) {
