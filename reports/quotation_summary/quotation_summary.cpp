@@ -36,8 +36,9 @@ class SummaryTable {
  public:
   SummaryTable(const Ref<word::Application>& app, const Ref<word::Table>& table) : app_(app), table_(table) {}
 
+  // A row goes in only where its cell was selected, never where the selection happens to stand.
   void AddRowAbove(int32_t row) {
-    Statement([&] { table_->Cell(row, 3)->Select(); });
+    if (!StatementRan([&] { table_->Cell(row, 3)->Select(); })) return;
     Statement([&] { app_->Selection()->Rows()->Add(); });
   }
   void WriteDivision(const Ref<host::BillGroup>& root, int32_t index);
@@ -111,7 +112,7 @@ void SummaryTable::WriteDivision(const Ref<host::BillGroup>& root, int32_t index
 void SummaryTable::WriteTotals() {
   // Cells 2 to 4 of the totals row stand under columns 4 to 6.
   for (int32_t cell = 2; cell <= 4; ++cell) {
-    Statement([&] { table_->Cell(table_->Rows()->Count(), cell)->Select(); });
+    if (!StatementRan([&] { table_->Cell(table_->Rows()->Count(), cell)->Select(); })) continue;
     Statement([&] { app_->Selection()->InsertFormula(kTotalsFormula, kTotalsFormat); });
   }
 }

@@ -129,14 +129,14 @@ TEST_F(QuotationSummaryTest, ProjectWithoutDivisionsFillsOnlyTheProjectName) {
   for (const docx::FieldInfo& field : fields) EXPECT_EQ(field.result, "   0.00");
 }
 
-// Each row's non-empty cell texts, in order.
+// Each row's non-empty cell texts, in order; rows without any are left out.
 std::vector<std::vector<std::string>> NonEmptyTexts(const docx::DocumentView& view) {
   std::vector<std::vector<std::string>> rows;
   for (int32_t row = 1; row <= view.RowCount(kTable); ++row) {
     std::vector<std::string> texts;
     for (int32_t cell = 1; cell <= view.CellCount(kTable, row); ++cell)
       if (!view.CellText(kTable, row, cell).empty()) texts.push_back(view.CellText(kTable, row, cell));
-    rows.push_back(texts);
+    if (!texts.empty()) rows.push_back(texts);
   }
   return rows;
 }
@@ -162,6 +162,40 @@ TEST_F(QuotationSummaryTest, AFailingMergeLeavesEveryTextAndTotalInPlace) {
     ASSERT_EQ(view.Fields().size(), 3u) << call;
     for (size_t f = 0; f < 3; ++f) EXPECT_EQ(view.Fields()[f].result, clean.Fields()[f].result) << call;
     EXPECT_EQ(view.CellText(kTable, 6, view.CellCount(kTable, 6)), "无分部") << call;  // the remark stays last
+  }
+}
+
+// Regression: a row insertion or a formula whose cell could not be selected went where the
+// selection stood: a row above an earlier division, whose figures the next sub-division then
+// overwrote, or a formula into a data row. Now neither runs without its cell selected.
+TEST_F(QuotationSummaryTest, NoRowNorFormulaWithoutItsCellSelected) {
+  LoadEstimate(kDivisions);
+  std::vector<std::string> calls;
+  const docx::DocumentView clean = RunWithFailingCall(reports::ExportQDFXHZ, 0, &calls);
+  const std::vector<std::vector<std::string>> cleanRows = NonEmptyTexts(clean);
+  const std::vector<docx::FieldInfo> cleanFields = clean.Fields();
+
+  const std::vector<int32_t> insertions = FailingCallsOf(calls, "Selection.Rows.Add");
+  ASSERT_EQ(insertions.size(), 2u * 8);  // four divisions, four sub-divisions
+  for (size_t i = 0; i < insertions.size(); i += 2) {  // the selections
+    const docx::DocumentView view = RunWithFailingCall(reports::ExportQDFXHZ, insertions[i]);
+    EXPECT_EQ(NonEmptyTexts(view), cleanRows) << "call " << insertions[i];
+    ASSERT_EQ(view.Fields().size(), 3u);
+    for (size_t f = 0; f < 3; ++f) EXPECT_EQ(view.Fields()[f].result, cleanFields[f].result) << "call " << insertions[i];
+  }
+
+  const std::vector<int32_t> formulas = FailingCallsOf(calls, "Selection.InsertFormula");
+  ASSERT_EQ(formulas.size(), 2u * 3);
+  for (size_t i = 0; i < formulas.size(); i += 2) {
+    const docx::DocumentView view = RunWithFailingCall(reports::ExportQDFXHZ, formulas[i]);
+    std::vector<std::vector<std::string>> dataRows = NonEmptyTexts(view);
+    dataRows.pop_back();
+    EXPECT_EQ(dataRows, std::vector<std::vector<std::string>>(cleanRows.begin(), cleanRows.end() - 1))
+        << "call " << formulas[i];
+    std::vector<docx::FieldInfo> expected = cleanFields;
+    expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(i / 2));
+    ASSERT_EQ(view.Fields().size(), 2u) << "call " << formulas[i];
+    for (size_t f = 0; f < 2; ++f) EXPECT_EQ(view.Fields()[f].result, expected[f].result) << "call " << formulas[i];
   }
 }
 
