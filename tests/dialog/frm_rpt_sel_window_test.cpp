@@ -5,9 +5,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
+#include "automation/class_registry.h"
+#include "component/cls_vexil.h"
+#include "component/dialog_presenter.h"
 #include "component/run_state.h"
+#include "reports/common/report_failure.h"
 
 namespace vexil::dialog {
 namespace {
@@ -132,6 +137,69 @@ TEST_F(WindowTest, CancelUnloads) {
   QTest::mouseClick(window->cmd_Exit(), Qt::LeftButton);
   EXPECT_FALSE(window->isVisible());
   EXPECT_FALSE(form.IsLoaded());
+}
+
+// The reports run on clsVexil objects the runtime creates; the trace names the members entered.
+class ReportTrace {
+ public:
+  ReportTrace() {
+    automation::RegisterClassObject("Vexil.clsVexil", [] {
+      return automation::Ref<automation::Object>(automation::MakeRef<component::clsVexil>());
+    });
+    component::SetMemberTrace([this](std::string_view member) { members.emplace_back(member); });
+  }
+  ~ReportTrace() {
+    component::SetMemberTrace(nullptr);
+    automation::RevokeClassObject("Vexil.clsVexil");
+  }
+  std::vector<std::string> members;
+};
+
+TEST_F(WindowTest, OkRunsTheTickedReportsAndStaysOpen) {
+  ReportTrace trace;
+  ClickText(1);
+  ClickCheckBox(3);
+  QTest::mouseClick(window->cmd_OK(), Qt::LeftButton);
+  EXPECT_EQ(trace.members, (std::vector<std::string>{"Export", "ExportQDFX1", "Export", "ExportQDFX3"}));
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(ShownTicked(1));
+  EXPECT_TRUE(ShownTicked(3));
+}
+
+TEST_F(WindowTest, AFailingRunIsReportedAndTheWindowStaysOpen) {
+  ClickCheckBox(2);
+  QTest::mouseClick(window->cmd_OK(), Qt::LeftButton);  // no clsVexil can be created
+  const std::vector<reports::ReportFailure> failures = reports::TakeReportFailures();
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].reason, "运行报表时出错 429: ActiveX component can't create object");
+  EXPECT_TRUE(window->isVisible());
+}
+
+// Init through the built-in presenter: the window is modal and Init returns only after Cancel.
+TEST(BuiltInPresenterTest, InitBlocksInTheWindowUntilCancelAndLeavesNoReferences) {
+  ReportTrace trace;
+  auto bills = automation::MakeRef<automation::Collection>();
+  automation::Variant doc, billsArgument(bills);
+  bool sawWindow = false;
+  std::function<void()> user = [&] {
+    auto* window = dynamic_cast<frmRptSelWindow*>(QApplication::activeModalWidget());
+    if (!window) return QTimer::singleShot(10, user);
+    sawWindow = true;
+    EXPECT_EQ(component::CurrentRunState().mBillArr, bills);
+    QTest::mouseClick(window->tvwListRpt()->viewport(), Qt::LeftButton, {},
+                      window->tvwListRpt()->CheckBoxRect(4).center());
+    QTest::mouseClick(window->cmd_OK(), Qt::LeftButton);
+    QTest::mouseClick(window->cmd_Exit(), Qt::LeftButton);
+  };
+  QTimer::singleShot(0, user);
+  component::SetDialogPresenter(nullptr);
+  automation::MakeRef<component::clsVexil>()->Init(doc, billsArgument);
+  EXPECT_TRUE(sawWindow);
+  EXPECT_EQ(trace.members, (std::vector<std::string>{"Init", "Export", "ExportQDFXHZ"}));
+  EXPECT_EQ(component::CurrentRunState().mBillArr, nullptr);
+  EXPECT_EQ(component::CurrentRunState().mcDoc, nullptr);
+  EXPECT_EQ(component::CurrentRunState().dialog, nullptr);
+  EXPECT_EQ(bills->RefCount(), 2u);  // this test's and the argument's
 }
 
 // The picture the README shows: two reports ticked, the merge box open to a tick.
