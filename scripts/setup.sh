@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev
   clang libclang-rt-14-dev
   python3-docx libreoffice-writer-nogui fonts-wqy-microhei
-  poppler-utils
+  poppler-utils locales-all
 )
 
 missing=()

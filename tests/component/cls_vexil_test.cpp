@@ -67,6 +67,7 @@ void ExpectError(const std::function<void()>& call, int32_t number, const std::s
 struct IdCase {
   const char* name;
   DispId id;
+  friend void PrintTo(const IdCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ClsVexilDispIdTest : public ::testing::TestWithParam<IdCase> {};
@@ -113,6 +114,7 @@ struct ExportCase {
   const char* name;
   const char* key;
   std::vector<std::string> trace;
+  friend void PrintTo(const ExportCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ClsVexilExportTest : public ClsVexilTest, public ::testing::WithParamInterface<ExportCase> {};
@@ -204,14 +206,16 @@ TEST_F(ClsVexilTest, InitErrorsGoToTheCaller) {
   ExpectError([&] { MakeRef<clsVexil>()->Init(notADoc, bills); }, 13, "Type mismatch");
   Variant collectionAsDoc(MakeRef<Collection>());
   ExpectError([&] { MakeRef<clsVexil>()->Init(collectionAsDoc, bills); }, 13, "Type mismatch");
+}
 
-  // Without a presenter of its own Init shows the built-in window, which needs a display.
+// Without a presenter of its own Init shows the built-in window, which needs a display.
+TEST_F(ClsVexilTest, InitWithoutADisplayRaises429) {
   std::vector<std::pair<const char*, std::string>> saved;
   for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
     if (const char* value = std::getenv(variable)) saved.emplace_back(variable, value);
     unsetenv(variable);
   }
-  Variant doc;
+  Variant doc, bills;
   ExpectError([&] { MakeRef<clsVexil>()->Init(doc, bills); }, 429,
               "cannot show the report dialog: no display (set DISPLAY or WAYLAND_DISPLAY)");
   for (const auto& [variable, value] : saved) setenv(variable, value.c_str(), 1);
