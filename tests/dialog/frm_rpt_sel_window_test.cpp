@@ -177,6 +177,12 @@ TEST_F(WindowTest, AFailingRunIsReportedAndTheWindowStaysOpen) {
 
 // Init through the built-in presenter: the window is modal and Init returns only after Cancel.
 TEST(BuiltInPresenterTest, InitBlocksInTheWindowUntilCancelAndLeavesNoReferences) {
+  // The user's clicks are timed by the application the presenter then finds and uses.
+  static int argc = 1;
+  static char name[] = "dialog_window_test";
+  static char* argv[] = {name, nullptr};
+  std::unique_ptr<QApplication> application;
+  if (!QApplication::instance()) application = std::make_unique<QApplication>(argc, argv);
   ReportTrace trace;
   auto bills = automation::MakeRef<automation::Collection>();
   automation::Variant doc, billsArgument(bills);
