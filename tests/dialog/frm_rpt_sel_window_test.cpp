@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -187,6 +188,7 @@ TEST(BuiltInPresenterTest, InitBlocksInTheWindowUntilCancelAndLeavesNoReferences
   auto bills = automation::MakeRef<automation::Collection>();
   automation::Variant doc, billsArgument(bills);
   bool sawWindow = false;
+  std::vector<QMessageBox::Icon> messageIcons;
   std::function<void()> user = [&] {
     auto* window = dynamic_cast<frmRptSelWindow*>(QApplication::activeModalWidget());
     if (!window) return QTimer::singleShot(10, user);
@@ -194,7 +196,17 @@ TEST(BuiltInPresenterTest, InitBlocksInTheWindowUntilCancelAndLeavesNoReferences
     EXPECT_EQ(component::CurrentRunState().mBillArr, bills);
     QTest::mouseClick(window->tvwListRpt()->viewport(), Qt::LeftButton, {},
                       window->tvwListRpt()->CheckBoxRect(4).center());
+    // Without Word the report says so in a message box over the window; the user closes it.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      if (auto* box = dynamic_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        messageIcons.push_back(box->icon());
+        box->accept();
+      }
+    });
+    closer.start(10);
     QTest::mouseClick(window->cmd_OK(), Qt::LeftButton);
+    closer.stop();
     QTest::mouseClick(window->cmd_Exit(), Qt::LeftButton);
   };
   QTimer::singleShot(0, user);
@@ -202,6 +214,7 @@ TEST(BuiltInPresenterTest, InitBlocksInTheWindowUntilCancelAndLeavesNoReferences
   automation::MakeRef<component::clsVexil>()->Init(doc, billsArgument);
   EXPECT_TRUE(sawWindow);
   EXPECT_EQ(trace.members, (std::vector<std::string>{"Init", "Export", "ExportQDFXHZ"}));
+  EXPECT_EQ(messageIcons, std::vector<QMessageBox::Icon>{QMessageBox::Information});
   EXPECT_EQ(component::CurrentRunState().mBillArr, nullptr);
   EXPECT_EQ(component::CurrentRunState().mcDoc, nullptr);
   EXPECT_EQ(component::CurrentRunState().dialog, nullptr);
