@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -61,6 +63,8 @@ TEST_F(WindowTest, IsTheFixedCaptionedFormLaidOutFromTwips) {
   EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint);
   EXPECT_EQ(window->windowIcon().actualSize(QSize(16, 16)), QSize(16, 16));
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_LE((window->geometry().center() - screen.center()).manhattanLength(), 2) << "centred on the screen";
 
   EXPECT_EQ(window->tvwListRpt()->geometry(), QRect(0, 0, 325, 281));
   const struct {
