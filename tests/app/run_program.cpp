@@ -29,7 +29,7 @@ std::string ReadAll(const fs::path& path) {
 
 }  // namespace
 
-ProgramResult RunVexil(const std::vector<std::string>& arguments, const fs::path& folder, const std::string& path) {
+ProgramResult RunVexil(const std::vector<std::string>& arguments, const fs::path& folder, const Environment& changes) {
   const ScratchFolder capture("capture");
   const fs::path out = capture.Path() / "out", err = capture.Path() / "err";
   posix_spawn_file_actions_t actions;
@@ -44,9 +44,14 @@ ProgramResult RunVexil(const std::vector<std::string>& arguments, const fs::path
   for (std::string& argument : all) argv.push_back(argument.data());
   argv.push_back(nullptr);
   std::vector<std::string> environment;
-  for (char** variable = environ; *variable; ++variable)
-    if (path.empty() || std::string_view(*variable).substr(0, 5) != "PATH=") environment.emplace_back(*variable);
-  if (!path.empty()) environment.push_back("PATH=" + path);
+  for (char** variable = environ; *variable; ++variable) {
+    const std::string_view entry(*variable);
+    const std::string_view name = entry.substr(0, entry.find('='));
+    const bool replaced = !changes.path.empty() && name == "PATH";
+    if (!replaced && std::find(changes.unset.begin(), changes.unset.end(), name) == changes.unset.end())
+      environment.emplace_back(entry);
+  }
+  if (!changes.path.empty()) environment.push_back("PATH=" + changes.path);
   std::vector<char*> envp;
   for (std::string& variable : environment) envp.push_back(variable.data());
   envp.push_back(nullptr);

@@ -13,10 +13,15 @@ struct ProgramResult {
   std::string err;
 };
 
-// Runs VEXIL_PROGRAM with the arguments in `folder`, standard input empty; `path`, when given,
-// replaces PATH in its environment.
+// Changes to the test's environment for the program.
+struct Environment {
+  std::string path;                // replaces PATH when not empty
+  std::vector<std::string> unset;  // variables taken away
+};
+
+// Runs VEXIL_PROGRAM with the arguments in `folder`, standard input empty.
 ProgramResult RunVexil(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
-                       const std::string& path = {});
+                       const Environment& environment = {});
 
 // A fresh, empty folder below the system's temporary folder, removed by the destructor.
 class ScratchFolder {

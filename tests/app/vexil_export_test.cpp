@@ -143,11 +143,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(VexilPdfTest, PdfWithoutLibreOfficeIsAClearErrorBeforeAnyWork) {
   ScratchFolder out("no-office");
   const ProgramResult result =
-      RunVexil({"export", kSample, "--report", "QDFX1", "--pdf"}, out.Path(), out.Path().string());
+      RunVexil({"export", kSample, "--report", "QDFX1", "--pdf"}, out.Path(), {out.Path().string(), {}});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "");
   EXPECT_NE(result.err.find("--pdf needs LibreOffice"), std::string::npos) << result.err;
   EXPECT_TRUE(out.Files().empty());
+}
+
+TEST(VexilRunTest, WithoutADisplayTheWindowCannotOpenAndSaysWhy) {
+  ScratchFolder out("no-display");
+  const ProgramResult result =
+      RunVexil({"run", kSample}, out.Path(), {{}, {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_NE(result.err.find("cannot show the report dialog: no display"), std::string::npos) << result.err;
 }
 
 }  // namespace
