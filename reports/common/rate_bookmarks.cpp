@@ -3,8 +3,10 @@
 #include <array>
 #include <string_view>
 
+#include "reports/common/for_each_entry.h"
 #include "reports/common/number_text.h"
 #include "reports/common/skip_on_error.h"
+#include "word/document_steps.h"
 
 namespace vexil::reports {
 
@@ -34,23 +36,14 @@ std::string_view BookmarkFor(std::string_view feeCode) {
 
 void WriteRateBookmarks(const automation::Ref<word::Document>& document,
                         const automation::Ref<host::BillItem>& bill) {
-  automation::Ref<host::Enumerator<host::DetailLine>> lines;
-  Statement([&] { lines = bill->FeeLines()->NewEnum(); });
-  if (!lines) return;
-  for (;;) {
-    automation::Ref<host::DetailLine> line;
-    try {
-      line = lines->Next();
-    } catch (const automation::AutomationError&) {
-      return;  // the host failed while moving on: the walk ends here
-    }
-    if (!line) return;
-    std::string feeCode;
-    Statement([&] { feeCode = line->FeeCode(); });
-    const std::string_view bookmark = BookmarkFor(feeCode);
-    if (bookmark.empty()) continue;
-    Statement([&] { document->Bookmarks()->Item(bookmark)->Range()->SetText(GeneralText(line->Rate())); });
-  }
+  ForEachEntry<host::DetailLine>([&] { return bill->FeeLines()->NewEnum(); },
+                                 [&](const automation::Ref<host::DetailLine>& line) {
+                                   std::string feeCode;
+                                   Statement([&] { feeCode = line->FeeCode(); });
+                                   const std::string_view bookmark = BookmarkFor(feeCode);
+                                   if (bookmark.empty()) return;
+                                   word::SetBookmarkText(document, bookmark, [&] { return GeneralText(line->Rate()); });
+                                 });
 }
 
 }  // namespace vexil::reports

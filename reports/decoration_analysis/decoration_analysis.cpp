@@ -5,8 +5,7 @@
 #include <string>
 
 #include "automation/platform.h"
-#include "component/run_state.h"
-#include "reports/common/analysis_document.h"
+#include "reports/common/analysis_blocks.h"
 #include "reports/common/for_each_entry.h"
 #include "reports/common/number_text.h"
 #include "reports/common/progress.h"
@@ -14,6 +13,7 @@
 #include "reports/common/skip_on_error.h"
 #include "reports/decoration_analysis/blocks.h"
 #include "reports/generators.h"
+#include "word/document_steps.h"
 
 namespace vexil::reports {
 
@@ -24,22 +24,21 @@ namespace {
 constexpr std::string_view kReport = "ExportQDFX1";
 constexpr std::string_view kNoBillsMessage = "请在主界面的分部分项中选择要打印的清单!";
 
-bool MergeRun() { return component::UnionCheckValue() == 1; }
-
 // The bill item's children, each in the block its kind names; other kinds take no block.
-void FillBillTable(const AnalysisTable& target, const Ref<word::Document>& doc, const Ref<host::BillItem>& bill) {
+void FillBillTable(const AnalysisTable& target, const Ref<word::Document>& doc, bool blockCopied,
+                   const Ref<host::BillItem>& bill) {
   int32_t rowBase = 2;
   int32_t serial = 1;
   ForEachEntry<host::TreeEntry>([&] { return bill->NewEnum(); }, [&](const Ref<host::TreeEntry>& child) {
     std::optional<int32_t> kind;
     Statement([&] { kind = child->Kind(); });
     if (kind == host::kQuota) {
-      PasteBlockIfEntryBelowTable(target, doc, rowBase);
+      PasteBlockIfEntryBelowTable(target, doc, blockCopied, rowBase);
       Ref<host::QuotaItem> item;
       Statement([&] { item = automation::As<host::QuotaItem>(child); });
       rowBase += decoration::FillQuotaBlock(target, rowBase, serial, item);
     } else if (kind == host::kMaterial) {
-      PasteBlockIfEntryBelowTable(target, doc, rowBase);
+      PasteBlockIfEntryBelowTable(target, doc, blockCopied, rowBase);
       Ref<host::MaterialEntry> entry;
       Statement([&] { entry = automation::As<host::MaterialEntry>(child); });
       rowBase += decoration::FillMaterialBlock(target, rowBase, serial, entry);
@@ -47,11 +46,11 @@ void FillBillTable(const AnalysisTable& target, const Ref<word::Document>& doc, 
   });
 }
 
-// Everything between obtaining Word and releasing it. A document step that fails stops the
-// report once the failure is reported: nothing more is written, nothing of others is closed.
+// From the collector document to the merge append. A creating step that fails is reported and
+// stops the report: nothing more is written, and nothing but its own documents is touched.
 void PrintBills(ReportContext& context, const Ref<word::Application>& app) {
-  StepFailure failure;
-  const Ref<word::Document> collector = AddCollectorDocument(app, failure);
+  word::StepFailure failure;
+  Ref<word::Document> collector = word::CollectorDocument(app, failure);
   if (!collector) {
     ReportFailed(kReport, "无法在 Word 中新建文档：" + failure.description);
     return;
@@ -59,41 +58,33 @@ void PrintBills(ReportContext& context, const Ref<word::Application>& app) {
 
   int32_t billCount = 0;
   Statement([&] { billCount = context.mBills->Count(); });
-  const std::string templatePath = context.TemplatePath(kAnalysisTemplate);
+  const std::string templatePath = word::TemplatePath(context.appPath, word::kAnalysisTemplate);
   for (int32_t b = 1; b <= billCount; ++b) {
     ReportProgress(kReport, b, billCount);
-    Ref<word::Document> doc = AddTemplateDocument(app, templatePath, failure);
+    Ref<word::Document> doc = word::TemplateDocument(app, templatePath, failure);
     if (!doc) {
       ReportFailed(kReport, "无法打开模板 " + templatePath + "：" + failure.description);
       return;
     }
-    CopyBlock(doc);
+    const bool blockCopied = word::CopyBlock(doc);
     AnalysisTable target{app, nullptr};
     Statement([&] { target.table = doc->Tables()->Item(1); });
     Ref<host::BillItem> bill;
     Statement([&] { bill = context.mBills->Item(b).ToObjectAs<host::BillItem>(); });
     int32_t blockCount = 0;
     Statement([&] { blockCount = bill->ChildCount(); });
-    PasteBlocks(target, doc, blockCount);
+    if (blockCopied) word::PasteBlocks(app, doc, "end1", blockCount);
 
-    SetHeaderBookmark(doc, "PrjName", [&] { return context.run.mcDoc->Info()->GetValue("工程名称"); });
-    SetHeaderBookmark(doc, "BillName", [&] { return bill->Name(); });
-    SetHeaderBookmark(doc, "BillCode", [&] { return bill->Code(); });
-    SetHeaderBookmark(doc, "BillUnit", [&] { return bill->Unit(); });
-    SetHeaderBookmark(doc, "BillSum", [&] { return GeneralText(bill->UnitPrice()); });
+    word::SetProjectName(doc, context.run);
+    word::SetBookmarkText(doc, "BillName", [&] { return bill->Name(); });
+    word::SetBookmarkText(doc, "BillCode", [&] { return bill->Code(); });
+    word::SetBookmarkText(doc, "BillUnit", [&] { return bill->Unit(); });
+    word::SetBookmarkText(doc, "BillSum", [&] { return GeneralText(bill->UnitPrice()); });
 
-    FillBillTable(target, doc, bill);
-    AppendToCollector(app, doc, collector);
+    FillBillTable(target, doc, blockCopied, bill);
+    word::CollectorAppend(app, doc, collector);
   }
-
-  if (!MergeRun()) return;
-  Statement([&] { collector->Activate(); });
-  Statement([&] { app->Selection()->WholeStory(); });
-  Statement([&] { app->Selection()->Copy(); });
-  Statement([&] { context.run.mUnionDoc->Activate(); });
-  Statement([&] { app->Selection()->EndKey(word::wdStory); });
-  Statement([&] { app->Selection()->Paste(); });
-  Statement([&] { collector->Close(false); });
+  word::MergeAppend(app, collector, context.run);
 }
 
 }  // namespace
@@ -108,24 +99,14 @@ void ExportQDFX1(ReportContext& context) {
     return;
   }
 
-  Ref<word::Application> app;
-  std::string reason = "没有可用的 Word";
-  if (MergeRun()) {
-    app = context.run.mWordApp;
-  } else {
-    try {
-      app = word::CreateApplication();
-    } catch (const automation::AutomationError& error) {
-      reason = error.Description();
-    }
-  }
-  if (!app) {
-    ReportFailed(kReport, "无法启动 Word：" + reason);
-  } else {
+  word::StepFailure failure;
+  Ref<word::Application> app = word::WordApplication(context.run, failure);
+  if (app) {
     PrintBills(context, app);
+  } else {
+    ReportFailed(kReport, "无法启动 Word：" + failure.description);
   }
-  app.reset();
-  context.mBills = nullptr;
+  word::Release(app, context.mBills);
 }
 
 }  // namespace vexil::reports

@@ -7,13 +7,16 @@
 #include <string_view>
 
 #include "automation/platform.h"
+#include "reports/common/failure_reason.h"
+#include "reports/common/for_each_entry.h"
 #include "reports/common/format_quantity.h"
 #include "reports/common/number_text.h"
 #include "reports/common/progress.h"
 #include "reports/common/rate_bookmarks.h"
-#include "reports/common/report_steps.h"
+#include "reports/common/report_failure.h"
 #include "reports/common/skip_on_error.h"
 #include "reports/generators.h"
+#include "word/document_steps.h"
 
 namespace vexil::reports {
 
@@ -22,7 +25,6 @@ namespace {
 using automation::Ref;
 
 constexpr std::string_view kReport = "ExportQDFX2";
-constexpr std::string_view kTemplate = "report1.rep";
 constexpr int32_t kFirstBlockRow = 5;
 
 // Columns 11 to 20, in this order.
@@ -72,16 +74,7 @@ void AnalysisTable::WriteBill(const Ref<host::BillItem>& bill, int32_t serial) {
   Write(6, [&] { return FixedText(bill->UnitPrice(), 2); });
   sums_ = {};
 
-  Ref<host::Enumerator<host::TreeEntry>> children;
-  Statement([&] { children = bill->NewEnum(); });
-  while (children) {
-    Ref<host::TreeEntry> child;
-    try {
-      child = children->Next();
-    } catch (const automation::AutomationError&) {
-      break;  // the host failed while moving on: the walk ends here
-    }
-    if (!child) break;
+  ForEachEntry<host::TreeEntry>([&] { return bill->NewEnum(); }, [&](const Ref<host::TreeEntry>& child) {
     int32_t kind = -1;
     Statement([&] { kind = child->Kind(); });
     if (kind == host::kQuota) {
@@ -94,7 +87,7 @@ void AnalysisTable::WriteBill(const Ref<host::BillItem>& bill, int32_t serial) {
       WriteMaterialLine(material, bill);
     }
     automation::DoEvents();
-  }
+  });
 
   if (row_ > blockRow) {
     // The last line's row insertion left a spare row above the totals row.
@@ -180,21 +173,24 @@ void ExportQDFX2(ReportContext& context) {
   for (int32_t i = 1; i <= groups; ++i)
     Statement([&] { context.collectBills(automation::As<host::BillGroup>(run.mcDoc->RootGroup()->Item(i))); });
 
-  Ref<word::Application> app = ObtainWordApplication(kReport, run);
-  Ref<word::Document> document;
-  if (app) document = AddTemplateDocument(kReport, app, context.TemplatePath(kTemplate));
-  if (!document) {
-    context.mBills.reset();
+  word::StepFailure failure;
+  Ref<word::Application> app = word::WordApplication(run, failure);
+  if (!app) {
+    ReportFailed(kReport, FailureReason("无法启动 Word", failure));
+    word::Release(app, context.mBills);
     return;
   }
-  Statement([&] { document = app->ActiveDocument(); });
+  const std::string templatePath = word::TemplatePath(context.appPath, word::kInstallationAnalysisTemplate);
+  Ref<word::Document> document = word::TemplateDocument(app, templatePath, failure);
+  if (!document) {
+    ReportFailed(kReport, FailureReason("无法打开模板 " + templatePath, failure));
+    word::Release(app, context.mBills);
+    return;
+  }
 
   int32_t billCount = 0;
   Statement([&] { billCount = context.mBills->Count(); });
-  Statement([&] { document->Bookmarks()->Item("XM")->Select(); });
-  Statement([&] { app->Selection()->Copy(); });
-  Statement([&] { document->Bookmarks()->Item("end")->Select(); });
-  for (int32_t i = 1; i <= billCount - 1; ++i) Statement([&] { app->Selection()->Paste(); });
+  if (word::CopyBookmarkThroughSelection(app, document, "XM")) word::PasteBlocks(app, document, "end", billCount);
 
   Ref<word::Table> table;
   Statement([&] { table = document->Tables()->Item(1); });
@@ -217,8 +213,8 @@ void ExportQDFX2(ReportContext& context) {
     if (first) WriteRateBookmarks(document, first);
   }
 
-  MergeAppend(app, document, run);
-  context.mBills.reset();
+  word::MergeAppend(app, document, run);
+  word::Release(app, context.mBills);
 }
 
 }  // namespace vexil::reports

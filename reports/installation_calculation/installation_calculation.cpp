@@ -7,13 +7,16 @@
 #include <string_view>
 
 #include "automation/platform.h"
+#include "reports/common/failure_reason.h"
+#include "reports/common/for_each_entry.h"
 #include "reports/common/format_quantity.h"
 #include "reports/common/number_text.h"
 #include "reports/common/progress.h"
 #include "reports/common/rate_bookmarks.h"
-#include "reports/common/report_steps.h"
+#include "reports/common/report_failure.h"
 #include "reports/common/skip_on_error.h"
 #include "reports/generators.h"
+#include "word/document_steps.h"
 
 namespace vexil::reports {
 
@@ -22,7 +25,6 @@ namespace {
 using automation::Ref;
 
 constexpr std::string_view kReport = "ExportQDFX3";
-constexpr std::string_view kTemplate = "report2.rep";
 constexpr std::string_view kEmptySelection = "请在主界面分部分项中选择要打印的清单!";
 constexpr int32_t kFirstLineRow = 5;
 
@@ -57,16 +59,7 @@ class CalculationPage {
 };
 
 void CalculationPage::WriteLines(const Ref<host::BillItem>& bill) {
-  Ref<host::Enumerator<host::TreeEntry>> children;
-  Statement([&] { children = bill->NewEnum(); });
-  while (children) {
-    Ref<host::TreeEntry> child;
-    try {
-      child = children->Next();
-    } catch (const automation::AutomationError&) {
-      break;  // the host failed while moving on: the walk ends here
-    }
-    if (!child) break;
+  ForEachEntry<host::TreeEntry>([&] { return bill->NewEnum(); }, [&](const Ref<host::TreeEntry>& child) {
     int32_t kind = -1;
     Statement([&] { kind = child->Kind(); });
     if (kind == host::kQuota) {
@@ -79,7 +72,8 @@ void CalculationPage::WriteLines(const Ref<host::BillItem>& bill) {
       WriteMaterialLine(material);
     }
     automation::DoEvents();
-  }
+  });
+
   // The last row insertion left a spare row above the totals row (with no lines, the template's
   // own line row): removing it makes row r the totals row.
   Statement([&] { table_->Cell(row_, 1)->Select(); });
@@ -134,15 +128,12 @@ void CalculationPage::WriteTotals(const Ref<host::BillItem>& bill) {
 
 void WriteHeader(const Ref<word::Document>& page, const Ref<host::BillItem>& bill,
                  const component::RunState& run) {
-  auto write = [&](std::string_view bookmark, auto&& value) {
-    Statement([&] { page->Bookmarks()->Item(bookmark)->Range()->SetText(value()); });
-  };
-  write("PrjName", [&] { return run.mcDoc->Info()->GetValue("工程名称"); });
-  write("BillName", [&] { return bill->Name(); });
-  write("BillCode", [&] { return bill->Code(); });
-  write("BillUnit", [&] { return bill->Unit(); });
-  write("BillPrice", [&] { return FixedText(bill->UnitPrice(), 2); });
-  write("BillGCL", [&] { return FormatQuantity(bill->Quantity(), bill->Unit()); });
+  word::SetProjectName(page, run);
+  word::SetBookmarkText(page, "BillName", [&] { return bill->Name(); });
+  word::SetBookmarkText(page, "BillCode", [&] { return bill->Code(); });
+  word::SetBookmarkText(page, "BillUnit", [&] { return bill->Unit(); });
+  word::SetBookmarkText(page, "BillPrice", [&] { return FixedText(bill->UnitPrice(), 2); });
+  word::SetBookmarkText(page, "BillGCL", [&] { return FormatQuantity(bill->Quantity(), bill->Unit()); });
 }
 
 }  // namespace
@@ -159,25 +150,31 @@ void ExportQDFX3(ReportContext& context) {
     return;
   }
 
-  Ref<word::Application> app = ObtainWordApplication(kReport, run);
-  Ref<word::Document> collector;
-  if (app) collector = AddCollectorDocument(kReport, app);
+  word::StepFailure failure;
+  Ref<word::Application> app = word::WordApplication(run, failure);
+  if (!app) {
+    ReportFailed(kReport, FailureReason("无法启动 Word", failure));
+    word::Release(app, context.mBills);
+    return;
+  }
+  Ref<word::Document> collector = word::CollectorDocument(app, failure);
   if (!collector) {
-    context.mBills.reset();
+    ReportFailed(kReport, FailureReason("无法在 Word 中新建文档", failure));
+    word::Release(app, context.mBills);
     return;
   }
 
-  const std::string templatePath = context.TemplatePath(kTemplate);
+  const std::string templatePath = word::TemplatePath(context.appPath, word::kInstallationCalculationTemplate);
   for (int32_t i = 1; i <= billCount; ++i) {
     ReportProgress(kReport, i, billCount);
-    Ref<word::Document> page = AddTemplateDocument(kReport, app, templatePath);
+    Ref<word::Document> page = word::TemplateDocument(app, templatePath, failure, word::TemplateTaken::kActivated);
     if (!page) {
+      ReportFailed(kReport, FailureReason("无法打开模板 " + templatePath, failure));
       // The report stops: its unfinished collector is its own and is discarded.
       Statement([&] { collector->Close(false); });
-      context.mBills.reset();
+      word::Release(app, context.mBills);
       return;
     }
-    Statement([&] { page->Activate(); });
     Ref<word::Table> table;
     Statement([&] { table = page->Tables()->Item(1); });
 
@@ -189,11 +186,11 @@ void ExportQDFX3(ReportContext& context) {
     calculation.WriteLines(bill);
     WriteRateBookmarks(page, bill);
     calculation.WriteTotals(bill);
-    CollectorAppend(app, page, collector);
+    word::CollectorAppend(app, page, collector);
   }
 
-  MergeAppend(app, collector, run);
-  context.mBills.reset();
+  word::MergeAppend(app, collector, run);
+  word::Release(app, context.mBills);
 }
 
 }  // namespace vexil::reports

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "automation/collection.h"
-#include "reports/common/analysis_document.h"
+#include "reports/common/analysis_blocks.h"
 #include "reports/common/for_each_entry.h"
 #include "reports/common/number_text.h"
 #include "reports/common/progress.h"
@@ -14,6 +14,7 @@
 #include "reports/common/skip_on_error.h"
 #include "reports/generators.h"
 #include "reports/project_analysis/blocks.h"
+#include "word/document_steps.h"
 
 namespace vexil::reports {
 
@@ -23,19 +24,20 @@ namespace {
 
 constexpr std::string_view kReport = "ExportQDFX";
 
-void FillBillTable(const AnalysisTable& target, const Ref<word::Document>& doc, const Ref<host::BillItem>& bill) {
+void FillBillTable(const AnalysisTable& target, const Ref<word::Document>& doc, bool blockCopied,
+                   const Ref<host::BillItem>& bill) {
   int32_t rowBase = 2;
   int32_t serial = 1;
   ForEachEntry<host::TreeEntry>([&] { return bill->NewEnum(); }, [&](const Ref<host::TreeEntry>& child) {
     std::optional<int32_t> kind;
     Statement([&] { kind = child->Kind(); });
     if (kind == host::kQuota) {
-      PasteBlockIfEntryBelowTable(target, doc, rowBase);
+      PasteBlockIfEntryBelowTable(target, doc, blockCopied, rowBase);
       Ref<host::QuotaItem> item;
       Statement([&] { item = automation::As<host::QuotaItem>(child); });
       project::FillQuotaBlock(target, rowBase, serial, item);
     } else if (kind == host::kMaterial) {
-      PasteBlockIfEntryBelowTable(target, doc, rowBase);
+      PasteBlockIfEntryBelowTable(target, doc, blockCopied, rowBase);
       Ref<host::MaterialEntry> entry;
       Statement([&] { entry = automation::As<host::MaterialEntry>(child); });
       project::FillMaterialBlock(target, rowBase, serial, entry);
@@ -43,39 +45,42 @@ void FillBillTable(const AnalysisTable& target, const Ref<word::Document>& doc, 
   });
 }
 
-// One bill item's document, appended to the collector. False when the template did not open.
+// One bill item's document, appended to the collector. False when the template did not open
+// (reported; the report stops).
 bool PrintBill(ReportContext& context, const Ref<word::Application>& app, const Ref<word::Document>& collector,
                int32_t b) {
-  const std::string templatePath = context.TemplatePath(kAnalysisTemplate);
-  StepFailure failure;
-  Ref<word::Document> doc = AddTemplateDocument(app, templatePath, failure);
+  const std::string templatePath = word::TemplatePath(context.appPath, word::kAnalysisTemplate);
+  word::StepFailure failure;
+  Ref<word::Document> doc = word::TemplateDocument(app, templatePath, failure);
   if (!doc) {
     ReportFailed(kReport, "无法打开模板 " + templatePath + "：" + failure.description);
     return false;
   }
-  CopyBlock(doc);
+  const bool blockCopied = word::CopyBlock(doc);
   AnalysisTable target{app, nullptr};
   Statement([&] { target.table = doc->Tables()->Item(1); });
   Ref<host::BillItem> bill;
   Statement([&] { bill = context.mBills->Item(b).ToObjectAs<host::BillItem>(); });
   int32_t blockCount = 0;
   Statement([&] { blockCount = bill->ChildCount(); });
-  PasteBlocks(target, doc, blockCount);
+  if (blockCopied) word::PasteBlocks(app, doc, "end1", blockCount);
 
-  SetHeaderBookmark(doc, "PrjName", [&] { return context.run.mcDoc->Info()->GetValue("工程名称"); });
-  SetHeaderBookmark(doc, "BillName", [&] { return bill->Name(); });
-  SetHeaderBookmark(doc, "BillCode", [&] { return bill->Code(); });
-  SetHeaderBookmark(doc, "BillUnit", [&] { return bill->Unit(); });
-  SetHeaderBookmark(doc, "BillSum", [&] { return GeneralText(bill->Amount()); });
+  word::SetProjectName(doc, context.run);
+  word::SetBookmarkText(doc, "BillName", [&] { return bill->Name(); });
+  word::SetBookmarkText(doc, "BillCode", [&] { return bill->Code(); });
+  word::SetBookmarkText(doc, "BillUnit", [&] { return bill->Unit(); });
+  word::SetBookmarkText(doc, "BillSum", [&] { return GeneralText(bill->Amount()); });
 
-  FillBillTable(target, doc, bill);
-  AppendToCollector(app, doc, collector);
+  FillBillTable(target, doc, blockCopied, bill);
+  word::CollectorAppend(app, doc, collector);
   return true;
 }
 
+// Top-level group by top-level group: mBills is a new collection for each, filled by the bill
+// walk, so a key repeated in another group is printed again.
 void PrintProject(ReportContext& context, const Ref<word::Application>& app) {
-  StepFailure failure;
-  const Ref<word::Document> collector = AddCollectorDocument(app, failure);
+  word::StepFailure failure;
+  const Ref<word::Document> collector = word::CollectorDocument(app, failure);
   if (!collector) {
     ReportFailed(kReport, "无法在 Word 中新建文档：" + failure.description);
     return;
@@ -103,18 +108,17 @@ void PrintProject(ReportContext& context, const Ref<word::Application>& app) {
 }  // namespace
 
 void ExportQDFX(ReportContext& context) {
-  Ref<word::Application> app;
-  try {
-    app = word::CreateApplication();
-  } catch (const automation::AutomationError& error) {
-    ReportFailed(kReport, "无法启动 Word：" + error.Description());
+  word::StepFailure failure;
+  Ref<word::Application> app = word::NewWordApplication(failure);
+  if (!app) {
+    ReportFailed(kReport, "无法启动 Word：" + failure.description);
+    context.mBills = nullptr;
+    return;
   }
-  if (app) {
-    PrintProject(context, app);
-    Statement([&] { app->SetVisible(true); });
-  }
-  app.reset();
+  PrintProject(context, app);
   context.mBills = nullptr;
+  Statement([&] { app->SetVisible(true); });
+  word::Release(app, context.mBills);
 }
 
 }  // namespace vexil::reports

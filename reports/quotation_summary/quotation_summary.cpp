@@ -6,11 +6,14 @@
 #include <string_view>
 
 #include "automation/platform.h"
+#include "reports/common/failure_reason.h"
+#include "reports/common/for_each_entry.h"
 #include "reports/common/number_text.h"
 #include "reports/common/progress.h"
-#include "reports/common/report_steps.h"
+#include "reports/common/report_failure.h"
 #include "reports/common/skip_on_error.h"
 #include "reports/generators.h"
+#include "word/document_steps.h"
 
 namespace vexil::reports {
 
@@ -19,7 +22,6 @@ namespace {
 using automation::Ref;
 
 constexpr std::string_view kReport = "ExportQDFXHZ";
-constexpr std::string_view kTemplate = "分部分项工程量清单报价汇总表.rep";
 constexpr int32_t kFirstDataRow = 3;
 constexpr std::string_view kTotalsFormula = "=SUM(ABOVE)";
 constexpr std::string_view kTotalsFormat = "###0.00";
@@ -68,19 +70,10 @@ void SummaryTable::WriteDivision(const Ref<host::BillGroup>& root, int32_t index
   Statement([&] { division = automation::As<host::BillGroup>(root->Item(index)); });
   int32_t subDivisions = 0;
 
-  Ref<host::Enumerator<host::TreeEntry>> children;
-  Statement([&] { children = division->NewEnum(); });
-  while (children) {
-    Ref<host::TreeEntry> child;
-    try {
-      child = children->Next();
-    } catch (const automation::AutomationError&) {
-      break;  // the host failed while moving on: the walk ends here
-    }
-    if (!child) break;
+  ForEachEntry<host::TreeEntry>([&] { return division->NewEnum(); }, [&](const Ref<host::TreeEntry>& child) {
     int32_t kind = -1;
     Statement([&] { kind = child->Kind(); });
-    if (kind != host::kGroup) continue;  // bill items below a division are not listed
+    if (kind != host::kGroup) return;  // bill items below a division are not listed
 
     Ref<host::BillGroup> sub;
     Statement([&] { sub = automation::As<host::BillGroup>(child); });
@@ -92,7 +85,7 @@ void SummaryTable::WriteDivision(const Ref<host::BillGroup>& root, int32_t index
     Write(6, [&] { return MoneyText(sub->Fees()->Item("AZF")); });
     Write(7, [&] { return sub->Remark(); });
     row_ = row_ + 1;
-  }
+  });
 
   if (subDivisions >= 2) {
     MergeUp(row_ - 1, 1, subDivisions - 1);
@@ -127,18 +120,24 @@ void ExportQDFXHZ(ReportContext& context) {
   int32_t divisions = 0;
   Statement([&] { divisions = run.mcDoc->RootGroup()->Count(); });
 
-  Ref<word::Application> app = ObtainWordApplication(kReport, run);
-  Ref<word::Document> document;
-  if (app) document = AddTemplateDocument(kReport, app, context.TemplatePath(kTemplate));
-  if (!document) {
-    context.mBills.reset();
+  word::StepFailure failure;
+  Ref<word::Application> app = word::WordApplication(run, failure);
+  if (!app) {
+    ReportFailed(kReport, FailureReason("无法启动 Word", failure));
+    word::Release(app, context.mBills);
     return;
   }
-  Statement([&] { document = app->ActiveDocument(); });
+  const std::string templatePath = word::TemplatePath(context.appPath, word::kQuotationSummaryTemplate);
+  Ref<word::Document> document = word::TemplateDocument(app, templatePath, failure);
+  if (!document) {
+    ReportFailed(kReport, FailureReason("无法打开模板 " + templatePath, failure));
+    word::Release(app, context.mBills);
+    return;
+  }
   Ref<word::Table> table;
   Statement([&] { table = document->Tables()->Item(1); });
   Statement([&] { app->SetVisible(true); });
-  Statement([&] { document->Bookmarks()->Item("PrjName")->Range()->SetText(run.mcDoc->Info()->GetValue("工程名称")); });
+  word::SetProjectName(document, run);
 
   SummaryTable summary(app, table);
   for (int32_t i = 1; i <= divisions; ++i) summary.AddRowAbove(kFirstDataRow);
@@ -151,8 +150,8 @@ void ExportQDFXHZ(ReportContext& context) {
   }
   summary.WriteTotals();
 
-  MergeAppend(app, document, run);
-  context.mBills.reset();
+  word::MergeAppend(app, document, run);
+  word::Release(app, context.mBills);
 }
 
 }  // namespace vexil::reports

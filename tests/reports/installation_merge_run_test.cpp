@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "component/cls_vexil.h"
+#include "reports/common/progress.h"
 #include "tests/reports/support/report_harness.h"
 
 namespace vexil::report_tests {
@@ -44,11 +45,20 @@ TEST_F(MergeRunTest, ReportsAppendToTheMergeDocumentInTheOrderTheyRan) {
   run().mWordApp = word::CreateApplication();
   run().mUnionDoc = run().mWordApp->Documents()->Add();
 
+  std::vector<std::string> progress;
+  reports::SetProgressHook([&](std::string_view report, int32_t bill, int32_t total) {
+    progress.push_back(std::string(report) + " " + std::to_string(bill) + "/" + std::to_string(total));
+  });
   auto vexil = automation::MakeRef<component::clsVexil>();
   for (const char* key : {"QDFX1", "QDFX2", "QDFXBJHZ"}) {
     automation::Variant catalogKey(key);
     vexil->Export(catalogKey);
   }
+  reports::SetProgressHook(nullptr);
+
+  EXPECT_FALSE(vexil->Bills());
+  EXPECT_THAT(progress, ::testing::ElementsAre("ExportQDFX2 1/2", "ExportQDFX2 2/2", "ExportQDFX3 1/2",
+                                               "ExportQDFX3 2/2", "ExportQDFXHZ 1/1"));
 
   std::vector<docx::LiveApplication> started = NewApplications();
   ASSERT_EQ(started.size(), 1u);  // only the run's own instance

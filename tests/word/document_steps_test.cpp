@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "component/app_path.h"
 #include "component/run_state.h"
 #include "docx/engine.h"
+#include "tests/support/failing_word.h"
 #include "tests/support/test_host.h"
 
 namespace vexil::word {
@@ -39,7 +43,7 @@ std::string StoryText(const Ref<Application>& app, const Ref<Document>& document
   return app->Selection()->Text();
 }
 
-class DocumentStepsTest : public testing::Test {
+class DocumentStepsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     docx::InstallWord();
@@ -252,6 +256,120 @@ TEST_F(DocumentStepsTest, ReleaseDropsWordAndTheBills) {
   Release(app, bills);
   EXPECT_FALSE(app);
   EXPECT_FALSE(bills);
+}
+
+}  // namespace
+}  // namespace vexil::word
+
+namespace vexil::word {
+namespace {
+
+using testing_support_log = std::shared_ptr<vexil::testing::WordCallLog>;
+
+// The steps over a Word that fails one chosen call: a scenario runs once to find the call's
+// number, then again with that call failing.
+class DocumentStepsFaultTest : public ::testing::Test {
+ protected:
+  struct World {
+    Ref<Application> app;
+    Ref<Document> collector;
+    Ref<Document> bill;
+    component::RunState run;
+  };
+
+  void SetUp() override { docx::InstallWord(); }
+
+  // A collector and one filled bill document, all through the failing wrapper; the log then
+  // starts empty, so call numbers count from the step under test.
+  World Prepare(const testing_support_log& log) {
+    World world;
+    StepFailure failure;
+    world.app = vexil::testing::WrapFailing(NewWordApplication(failure), log);
+    world.collector = CollectorDocument(world.app, failure);
+    world.bill = TemplateDocument(world.app, TemplatePath(component::AppPath(), kAnalysisTemplate), failure);
+    world.bill->Tables()->Item(1)->Cell(3, 2)->Range()->SetText("楼地面");
+    world.run.mWordApp = world.app;
+    world.run.mUnionDoc = world.collector;
+    log->calls.clear();
+    return world;
+  }
+
+  // The number of `call` within `step` run on a fresh world, 0 when the step never makes it.
+  template <class Step>
+  int32_t CallNumber(const std::string& call, Step step) {
+    auto log = std::make_shared<vexil::testing::WordCallLog>();
+    World world = Prepare(log);
+    step(world);
+    return log->Find(call);
+  }
+};
+
+TEST_F(DocumentStepsFaultTest, CollectorAppendPastesNothingAndKeepsTheBillWhenTheCopyFails) {
+  auto append = [](World& world) { return CollectorAppend(world.app, world.bill, world.collector); };
+  auto log = std::make_shared<vexil::testing::WordCallLog>();
+  World world = Prepare(log);
+  log->failAt = CallNumber("Selection.Copy", append);
+  ASSERT_GT(log->failAt, 0);
+
+  EXPECT_FALSE(append(world));
+  EXPECT_EQ(log->Find("Selection.Paste"), 0);
+  EXPECT_EQ(log->Find("Document.Close"), 0);
+  EXPECT_EQ(world.collector->Tables()->Count(), 0);
+  EXPECT_EQ(world.app->Documents()->Count(), 2);  // the bill is still open: nothing is lost
+}
+
+TEST_F(DocumentStepsFaultTest, MergeAppendKeepsTheReportOpenWhenThePasteFails) {
+  MergeBox merge(1);
+  auto append = [](World& world) { return MergeAppend(world.app, world.bill, world.run); };
+  auto log = std::make_shared<vexil::testing::WordCallLog>();
+  World world = Prepare(log);
+  log->failAt = CallNumber("Selection.Paste", append);
+  ASSERT_GT(log->failAt, 0);
+
+  EXPECT_FALSE(append(world));
+  EXPECT_EQ(log->Find("Document.Close"), 0);
+  EXPECT_EQ(world.collector->Tables()->Count(), 0);
+  EXPECT_EQ(world.app->Documents()->Count(), 2);
+}
+
+TEST_F(DocumentStepsFaultTest, FailingAddReadsNoActiveDocument) {
+  auto log = std::make_shared<vexil::testing::WordCallLog>();
+  World world = Prepare(log);
+  log->failAt = 2;  // Application.Documents, then Documents.Add(template)
+  StepFailure failure;
+  EXPECT_FALSE(TemplateDocument(world.app, TemplatePath(component::AppPath(), kAnalysisTemplate), failure));
+  EXPECT_EQ(log->calls[1], "Documents.Add(template)");
+  EXPECT_EQ(failure.number, vexil::testing::kInjectedFailure);
+  EXPECT_EQ(log->Find("Application.ActiveDocument"), 0);
+}
+
+// Whichever Word call of a step fails, the step passes over it and returns: each call is a
+// statement of its own.
+TEST_F(DocumentStepsFaultTest, AFailingCallNeverEscapesAStep) {
+  MergeBox merge(1);
+  struct Step {
+    const char* name;
+    std::function<void(World&)> run;
+  };
+  const std::vector<Step> steps{
+      {"block replication", [](World& w) { ReplicateBlock(w.app, w.bill, 3); }},
+      {"header bookmark", [](World& w) { SetBookmarkText(w.bill, "BillName", [] { return std::string("x"); }); }},
+      {"collector append", [](World& w) { CollectorAppend(w.app, w.bill, w.collector); }},
+      {"merge append", [](World& w) { MergeAppend(w.app, w.bill, w.run); }},
+  };
+  for (const Step& step : steps) {
+    auto probe = std::make_shared<vexil::testing::WordCallLog>();
+    World dry = Prepare(probe);
+    step.run(dry);
+    const int32_t calls = static_cast<int32_t>(probe->calls.size());
+    ASSERT_GT(calls, 1) << step.name;
+    for (int32_t k = 1; k <= calls; ++k) {
+      auto log = std::make_shared<vexil::testing::WordCallLog>();
+      World world = Prepare(log);
+      log->failAt = k;
+      EXPECT_NO_THROW(step.run(world)) << step.name << ", call " << k;
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "reports/common/report_failure.h"
 #include "reports/generators.h"
 #include "tests/reports/support/report_harness.h"
+#include "tests/support/failing_word.h"
 #include "tests/support/test_host.h"
 
 namespace vexil::report_tests {
@@ -256,6 +257,31 @@ TEST_F(InstallationAnalysisTest, FailingHostReadLeavesOnlyItsCell) {
   EXPECT_EQ(view.CellText(kTable, 5, 3), "电缆敷设");
   EXPECT_EQ(view.CellText(kTable, 5, 11), "3.00");
   EXPECT_EQ(view.CellText(kTable, 6, 11), "3.00");
+}
+
+TEST_F(InstallationAnalysisTest, FailingWordCallLeavesOnlyItsCell) {
+  LoadEstimate(kTwoBills);
+  // A merge run on a Word that fails one call: the reach for bill B's code cell.
+  FixedDialog dialog(1);
+  run().dialog = &dialog;
+  automation::Ref<word::Application> engine = word::CreateApplication();
+  run().mUnionDoc = engine->Documents()->Add();
+  auto log = std::make_shared<testing::WordCallLog>();
+  run().mWordApp = testing::WrapFailing(engine, log);
+  Run(reports::ExportQDFX2);
+  const int32_t codeOfB = log->Find("Table.Cell(9,2)");
+  ASSERT_GT(codeOfB, 0);
+
+  run().mUnionDoc = engine->Documents()->Add();
+  log->calls.clear();
+  log->failAt = codeOfB;
+  Run(reports::ExportQDFX2);
+  docx::DocumentView view = SavedCopy(run().mUnionDoc);
+
+  EXPECT_EQ(view.CellText(kTable, 9, 1), "2");
+  EXPECT_EQ(view.CellText(kTable, 9, 2), "");
+  EXPECT_EQ(view.CellText(kTable, 9, 3), "配线");
+  EXPECT_EQ(view.CellText(kTable, 10, 21), "7.50");
 }
 
 TEST_F(InstallationAnalysisTest, MissingTemplateReachesTheUserAndOpensNoDocument) {
