@@ -94,7 +94,9 @@ std::filesystem::path DocumentTracker::SaveUnderFreeName(word::Document& documen
 
 void DocumentTracker::SaveNew(const std::string& unnamed) {
   std::vector<std::filesystem::path> saved;
-  for (auto& [document, ref] : Snapshot()) {
+  // In the order Word holds them: instance by instance, as the reports made them.
+  for (word::Ref<word::Document>& ref : OpenDocuments()) {
+    word::Document* document = ref.get();
     if (beforeRun_.count(document)) continue;
     const auto name = names_.find(document);
     const std::string title = name != names_.end() ? name->second : unnamed.empty() ? ref->Name() : unnamed;

@@ -62,6 +62,13 @@ TEST_F(VexilExportTest, EachReportAloneIsSavedUnderItsCatalogTitle) {
   EXPECT_EQ(out.Files().size(), 4u);
 }
 
+TEST_F(VexilExportTest, TwoReportsOfOneRunEachKeepTheirOwnDocumentInCatalogOrder) {
+  const ProgramResult result = Export({"--report", "QDFXBJHZ", "--report", "QDFX1"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, Saved("岚澄大厦综合单价分析表(安装工程).docx") + Saved("岚澄大厦工程量清单报价汇总表(安装工程).docx"));
+  EXPECT_NE(Find(ParagraphTexts(out.Path() / "岚澄大厦工程量清单报价汇总表(安装工程).docx"), kHeadings[3]), -1);
+}
+
 TEST_F(VexilExportTest, MergedRunHoldsTheReportsInCatalogOrderInOneDocument) {
   const ProgramResult result =
       Export({"--report", "QDFXBJHZ", "--report", "QDFX2", "--report", "QDFX1", "--report", "QDFX", "--merge", "--select-all"});

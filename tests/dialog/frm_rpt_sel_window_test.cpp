@@ -127,6 +127,16 @@ TEST_F(WindowTest, MergeBoxFollowsTheClicks) {
   EXPECT_FALSE(window->chk_Union()->isEnabled());
 }
 
+TEST_F(WindowTest, SpaceTicksTheCurrentNodeAsItsCheckBoxWould) {
+  window->tvwListRpt()->setCurrentItem(window->tvwListRpt()->topLevelItem(1));
+  QTest::keyClick(window->tvwListRpt(), Qt::Key_Space);
+  EXPECT_TRUE(ShownTicked(2));
+  EXPECT_EQ(form.mCheckedCount(), 1);
+  QTest::keyClick(window->tvwListRpt(), Qt::Key_Space);
+  EXPECT_FALSE(ShownTicked(2));
+  EXPECT_EQ(form.mCheckedCount(), 0);
+}
+
 TEST_F(WindowTest, EnterAndEscapeDoNothingWhileTheCloseBoxUnloads) {
   ClickCheckBox(2);
   for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) QTest::keyClick(window.get(), key);
