@@ -4,9 +4,14 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "automation/class_registry.h"
+#include "component/cls_vexil.h"
+#include "component/run_state.h"
 #include "reports/common/report_failure.h"
+#include "tests/support/engine_word.h"
 #include "tests/support/estimate_literal.h"
 #include "tests/support/report_run.h"
 #include "tests/support/written_texts.h"
@@ -278,6 +283,28 @@ TEST(ProjectReportTest, ProjectWithoutBillsGivesTheEmptyCollectorAndNoMessage) {
   EXPECT_EQ(run.DocumentCount(), 1);
   EXPECT_TRUE(run.Document().tables.empty());
   EXPECT_TRUE(run.Messages().empty());
+}
+
+// Called while no Init is in progress: the top-level count reads as 0.
+TEST(ProjectReportTest, WithoutAProjectDocumentWordShowsTheEmptyCollector) {
+  automation::Ref<word::Application> spare = CreateEngineApplication();  // made first: it registers Word itself
+  std::vector<automation::Ref<word::Application>> created;
+  automation::RegisterClassObject("Word.Application", [&] {
+    if (!spare) automation::errors::Raise(automation::errors::kCannotCreateObject);
+    created.push_back(std::exchange(spare, nullptr));
+    return automation::Ref<automation::Object>(created.back());
+  });
+  ASSERT_FALSE(component::CurrentRunState().mcDoc);
+  auto object = automation::MakeRef<component::clsVexil>();
+  object->ExportQDFX();
+  automation::RevokeClassObject("Word.Application");
+
+  ASSERT_EQ(created.size(), 1u);
+  EXPECT_TRUE(created[0]->Visible());
+  ASSERT_EQ(created[0]->Documents()->Count(), 1);
+  EXPECT_EQ(created[0]->Documents()->Item(1)->Tables()->Count(), 0);
+  EXPECT_EQ(object->Bills(), nullptr);
+  EXPECT_TRUE(reports::TakeReportFailures().empty());
 }
 
 TEST(ProjectReportTest, MergeBoxHasNoEffect) {
