@@ -8,6 +8,8 @@
 
 #include "reports/common/progress.h"
 #include "reports/common/report_failure.h"
+#include "tests/support/block_rows.h"
+#include "tests/support/document_step_calls.h"
 #include "tests/support/estimate_literal.h"
 #include "tests/support/report_run.h"
 #include "tests/support/written_texts.h"
@@ -224,10 +226,6 @@ TEST(DecorationReportTest, DocumentStepsRunInTheirOrder) {
   const std::vector<std::string> mergeAppend = {"Document.Activate", "Selection.WholeStory", "Selection.Copy",
                                                 "Document.Activate", "Selection.EndKey", "Selection.Paste",
                                                 "Document.Close"};
-  const std::vector<std::string> steps = {"Documents.Add(", "Application.SetVisible", "Application.ActiveDocument",
-                                          "Bookmarks.Item(", "Bookmark.Select", "Range.Copy", "Tables.Item(",
-                                          "Selection.Paste", "Selection.WholeStory", "Selection.Copy",
-                                          "Document.Activate", "Selection.EndKey", "Document.Close"};
   for (const bool merge : {false, true}) {
     SCOPED_TRACE(merge ? "merge run" : "own Word");
     ReportRun run(lit::Estimate({lit::Group("装饰工程", {lit::Bill("B1", "块料楼地面", {Material("M1"), Material("M2")})})}));
@@ -235,26 +233,14 @@ TEST(DecorationReportTest, DocumentStepsRunInTheirOrder) {
     run.FailWordCall(0);
     if (merge) run.StartMergeRun("前一报表");
     run.Export("QDFX");
-    std::vector<std::string> seen;
-    for (const std::string& call : run.CallLog().calls)
-      if (std::any_of(steps.begin(), steps.end(), [&](const std::string& s) { return call.rfind(s, 0) == 0; }))
-        seen.push_back(call);
     // A merge run's own Word calls come first: its merge document and Visible.
     std::vector<std::string> expected = {"Documents.Add()", "Application.SetVisible"};
     if (merge) expected.insert(expected.begin(), {"Documents.Add()", "Application.SetVisible"});
     expected.insert(expected.end(), perBill.begin(), perBill.end());
     if (merge) expected.insert(expected.end(), mergeAppend.begin(), mergeAppend.end());
-    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(DocumentStepCalls(run.CallLog()), expected);
   }
 }
-
-struct BlockCountCase {
-  const char* name;
-  std::vector<std::string> children;
-  std::optional<int> childCount;
-  int rows;
-  std::vector<std::pair<int, std::string>> serials;  // entry row, serial text ("" for a template block)
-};
 
 TEST(DecorationReportTest, BlocksFollowChildCountAndEveryPrintedEntryGetsOne) {
   const std::string other = lit::Other(7, "说明");
@@ -275,13 +261,7 @@ TEST(DecorationReportTest, BlocksFollowChildCountAndEveryPrintedEntryGetsOne) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const DocumentView doc = RunOneBill(c.children, c.childCount);
-    const TableView& t = doc.tables.at(0);
-    EXPECT_EQ(t.RowCount(), c.rows);
-    for (const auto& [row, serial] : c.serials) {
-      EXPECT_EQ(t.Text(row, 1), serial) << "row " << row;
-      EXPECT_EQ(t.Text(row, 8), "人工费") << "row " << row << " begins a block";
-    }
+    ExpectBlockRows(RunOneBill(c.children, c.childCount).tables.at(0), c);
   }
 }
 

@@ -11,6 +11,8 @@
 #include "component/cls_vexil.h"
 #include "component/run_state.h"
 #include "reports/common/report_failure.h"
+#include "tests/support/block_rows.h"
+#include "tests/support/document_step_calls.h"
 #include "tests/support/engine_word.h"
 #include "tests/support/estimate_literal.h"
 #include "tests/support/report_run.h"
@@ -204,14 +206,6 @@ TEST(ProjectReportTest, DocumentStepsRunInTheirOrder) {
   ReportRun run(lit::Estimate({lit::Group("安装工程", {lit::Bill("B1", "配管", {Material("M1"), Material("M2")})})}));
   run.FailWordCall(0);
   run.ExportWholeProject();
-  const std::vector<std::string> steps = {"Documents.Add(", "Application.SetVisible", "Application.ActiveDocument",
-                                          "Bookmarks.Item(", "Bookmark.Select", "Range.Copy", "Tables.Item(",
-                                          "Selection.Paste", "Selection.WholeStory", "Selection.Copy",
-                                          "Document.Activate", "Selection.EndKey", "Document.Close"};
-  std::vector<std::string> seen;
-  for (const std::string& call : run.CallLog().calls)
-    if (std::any_of(steps.begin(), steps.end(), [&](const std::string& s) { return call.rfind(s, 0) == 0; }))
-      seen.push_back(call);
   const std::vector<std::string> expected = {
       "Documents.Add()", "Application.SetVisible", "Documents.Add(template)", "Application.ActiveDocument",
       "Bookmarks.Item(start)", "Bookmarks.Item(end)", "Range.Copy", "Tables.Item(1)", "Bookmarks.Item(end1)",
@@ -219,16 +213,8 @@ TEST(ProjectReportTest, DocumentStepsRunInTheirOrder) {
       "Bookmarks.Item(BillCode)", "Bookmarks.Item(BillUnit)", "Bookmarks.Item(BillSum)", "Selection.WholeStory",
       "Selection.Copy", "Document.Activate", "Selection.Paste", "Document.Close", "Application.SetVisible",
   };
-  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(DocumentStepCalls(run.CallLog()), expected);
 }
-
-struct BlockCountCase {
-  const char* name;
-  std::vector<std::string> children;
-  std::optional<int> childCount;
-  int rows;
-  std::vector<std::pair<int, std::string>> serials;
-};
 
 TEST(ProjectReportTest, BlocksFollowChildCountAndEveryPrintedEntryGetsOne) {
   const BlockCountCase cases[] = {
@@ -244,13 +230,7 @@ TEST(ProjectReportTest, BlocksFollowChildCountAndEveryPrintedEntryGetsOne) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const DocumentView doc = RunOneBill(c.children, c.childCount);
-    const TableView& t = doc.tables.at(0);
-    EXPECT_EQ(t.RowCount(), c.rows);
-    for (const auto& [row, serial] : c.serials) {
-      EXPECT_EQ(t.Text(row, 1), serial) << "row " << row;
-      EXPECT_EQ(t.Text(row, 8), "人工费") << "row " << row << " begins a block";
-    }
+    ExpectBlockRows(RunOneBill(c.children, c.childCount).tables.at(0), c);
   }
 }
 
