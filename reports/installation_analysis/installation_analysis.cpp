@@ -6,14 +6,14 @@
 #include <string>
 #include <string_view>
 
-#include "automation/platform.h"
-#include "reports/common/failure_reason.h"
-#include "reports/common/for_each_entry.h"
+#include "reports/common/bill_lines.h"
 #include "reports/common/format_quantity.h"
+#include "reports/common/installation_fee_codes.h"
+#include "reports/common/line_rows.h"
 #include "reports/common/number_text.h"
 #include "reports/common/progress.h"
 #include "reports/common/rate_bookmarks.h"
-#include "reports/common/report_failure.h"
+#include "reports/common/report_word.h"
 #include "reports/common/skip_on_error.h"
 #include "reports/generators.h"
 #include "word/document_steps.h"
@@ -26,13 +26,12 @@ using automation::Ref;
 
 constexpr std::string_view kReport = "ExportQDFX2";
 constexpr int32_t kFirstBlockRow = 5;
+constexpr int32_t kRowSelectColumn = 7;  // the cell selected to insert or delete a line row
 
-// Columns 11 to 20, in this order.
-constexpr std::array<std::string_view, 10> kFeeCodes{"RGF", "ZCF", "FCF", "JXF", "GLF",
-                                                     "LRF", "QZF1", "QZF2", "FXF", "SJF"};
+// Columns 11 to 20 show kInstallationFeeCodes, in this order.
+constexpr auto& kFeeCodes = kInstallationFeeCodes;
 constexpr int32_t kFirstFeeColumn = 11;
 constexpr int32_t kAmountColumn = 21;
-constexpr size_t kLabourFee = 0;  // "RGF": a main-material line has none
 
 struct BlockSums {
   std::array<double, 10> fees{};
@@ -42,33 +41,27 @@ struct BlockSums {
 class AnalysisTable {
  public:
   AnalysisTable(const Ref<word::Application>& app, const Ref<word::Table>& table, const component::RunState& run)
-      : app_(app), table_(table), run_(run) {}
+      : rows_(app, table, kFirstBlockRow, kRowSelectColumn), run_(run) {}
 
   void WriteBill(const Ref<host::BillItem>& bill, int32_t serial);
 
  private:
   template <class Value>
   void Write(int32_t column, Value&& value) {
-    Statement([&] { table_->Cell(row_, column)->Range()->SetText(value()); });
+    rows_.Write(column, value);
   }
-  void AddLineRow();
   void WriteQuotaLine(const Ref<host::QuotaItem>& quota, const Ref<host::BillItem>& bill);
   void WriteMaterialLine(const Ref<host::MaterialEntry>& material, const Ref<host::BillItem>& bill);
   void WriteTotals();
 
-  Ref<word::Application> app_;
-  Ref<word::Table> table_;
+  LineRows rows_;  // a block's first row is its bill row
   const component::RunState& run_;
-  int32_t row_ = kFirstBlockRow;
-  // Row r is free for the next line: the bill row, or the spare the last insertion left. After
-  // a failed insertion row r is the totals row itself.
-  bool freeRow_ = true;
   double factor_ = 0;
   BlockSums sums_;
 };
 
 void AnalysisTable::WriteBill(const Ref<host::BillItem>& bill, int32_t serial) {
-  const int32_t blockRow = row_;
+  const int32_t blockRow = rows_.Row();
   Write(1, [&] { return SerialText(serial); });
   Write(2, [&] { return bill->Code(); });
   Write(3, [&] { return bill->Name(); });
@@ -76,45 +69,20 @@ void AnalysisTable::WriteBill(const Ref<host::BillItem>& bill, int32_t serial) {
   Write(5, [&] { return FormatQuantity(bill->Quantity(), bill->Unit()); });
   Write(6, [&] { return FixedText(bill->UnitPrice(), 2); });
   sums_ = {};
-  freeRow_ = true;
+  rows_.StartBlock();
 
-  ForEachEntry<host::TreeEntry>([&] { return bill->NewEnum(); }, [&](const Ref<host::TreeEntry>& child) {
-    int32_t kind = -1;
-    Statement([&] { kind = child->Kind(); });
-    if (kind == host::kQuota) {
-      Ref<host::QuotaItem> quota;
-      Statement([&] { quota = automation::As<host::QuotaItem>(child); });
-      WriteQuotaLine(quota, bill);
-    } else if (kind == host::kMaterial) {
-      Ref<host::MaterialEntry> material;
-      Statement([&] { material = automation::As<host::MaterialEntry>(child); });
-      WriteMaterialLine(material, bill);
-    }
-    automation::DoEvents();
-  });
+  ForEachBillLine(
+      bill, [&](const Ref<host::QuotaItem>& quota) { WriteQuotaLine(quota, bill); },
+      [&](const Ref<host::MaterialEntry>& material) { WriteMaterialLine(material, bill); });
 
-  if (row_ == blockRow) {
+  if (rows_.Row() == blockRow) {
     // No line: the bill row keeps its figures and the totals row follows it.
-    row_ = row_ + 1;
-  } else if (freeRow_) {
-    // The last line's row insertion left a spare row above the totals row. Should it stay, it
-    // stays empty and the totals row is the one below it.
-    const bool deleted = StatementRan([&] { table_->Cell(row_, 7)->Select(); }) &&
-                         StatementRan([&] { app_->Selection()->Rows()->Delete(); });
-    if (!deleted) row_ = row_ + 1;
+    rows_.NextRow();
+  } else {
+    rows_.RemoveSpareRow();
   }
   WriteTotals();
-  row_ = row_ + 1;
-}
-
-void AnalysisTable::AddLineRow() {
-  // Normally the new row goes above the totals row at r + 1 and becomes the next free row; with
-  // none free, it goes above the totals row at r and takes this line. Without its cell selected
-  // the row would go wherever the selection stands, so none is added.
-  const int32_t above = freeRow_ ? row_ + 1 : row_;
-  const bool added = StatementRan([&] { table_->Cell(above, 7)->Select(); }) &&
-                     StatementRan([&] { app_->Selection()->Rows()->Add(); });
-  freeRow_ = freeRow_ && added;
+  rows_.NextRow();
 }
 
 void AnalysisTable::WriteQuotaLine(const Ref<host::QuotaItem>& quota, const Ref<host::BillItem>& bill) {
@@ -122,7 +90,7 @@ void AnalysisTable::WriteQuotaLine(const Ref<host::QuotaItem>& quota, const Ref<
     const double lineQuantity = quota->Quantity();
     factor_ = bill->Quantity() / (lineQuantity == 0 ? 1 : lineQuantity);
   });
-  AddLineRow();
+  rows_.AddLineRow();
   Write(7, [&] { return quota->Name(); });
   Write(8, [&] { return quota->Unit(); });
   Write(9, [&] { return FormatQuantity(quota->Quantity(), quota->Unit()); });
@@ -135,7 +103,7 @@ void AnalysisTable::WriteQuotaLine(const Ref<host::QuotaItem>& quota, const Ref<
   Statement([&] { sums_.amount += RoundHalfEven(quota->Amount(), 2); });
   for (size_t k = 0; k < kFeeCodes.size(); ++k)
     Statement([&] { sums_.fees[k] += RoundHalfEven(FeeNumber(quota->Fees()->Item(kFeeCodes[k])) * factor_, 2); });
-  row_ = row_ + 1;
+  rows_.NextRow();
 }
 
 void AnalysisTable::WriteMaterialLine(const Ref<host::MaterialEntry>& material, const Ref<host::BillItem>& bill) {
@@ -144,7 +112,7 @@ void AnalysisTable::WriteMaterialLine(const Ref<host::MaterialEntry>& material, 
     const double lineQuantity = material->Quantity();
     factor_ = bill->Quantity() / (lineQuantity == 0 ? 1 : lineQuantity);
   });
-  AddLineRow();
+  rows_.AddLineRow();
   Write(7, [&] { return material->Name(); });
   Write(8, [&] { return material->Unit(); });
   Write(9, [&] { return FormatQuantity(material->Quantity(), material->Unit()); });
@@ -164,7 +132,7 @@ void AnalysisTable::WriteMaterialLine(const Ref<host::MaterialEntry>& material, 
   for (size_t k = kLabourFee + 1; k < kFeeCodes.size(); ++k)
     Statement(
         [&] { sums_.fees[k] += RoundHalfEven(FeeNumber(material->Fees()->Item(kFeeCodes[k])) * factor_, 2); });
-  row_ = row_ + 1;
+  rows_.NextRow();
 }
 
 void AnalysisTable::WriteTotals() {
@@ -184,20 +152,10 @@ void ExportQDFX2(ReportContext& context) {
   for (int32_t i = 1; i <= groups; ++i)
     Statement([&] { context.collectBills(automation::As<host::BillGroup>(run.mcDoc->RootGroup()->Item(i))); });
 
-  word::StepFailure failure;
-  Ref<word::Application> app = word::WordApplication(run, failure);
-  if (!app) {
-    ReportFailed(kReport, FailureReason("无法启动 Word", failure));
-    word::Release(app, context.mBills);
-    return;
-  }
-  const std::string templatePath = word::TemplatePath(context.appPath, word::kInstallationAnalysisTemplate);
-  Ref<word::Document> document = word::TemplateDocument(app, templatePath, failure);
-  if (!document) {
-    ReportFailed(kReport, FailureReason("无法打开模板 " + templatePath, failure));
-    word::Release(app, context.mBills);
-    return;
-  }
+  Ref<word::Application> app = StartReportWord(kReport, context);
+  if (!app) return;
+  Ref<word::Document> document = OpenReportTemplate(kReport, context, app, word::kInstallationAnalysisTemplate);
+  if (!document) return;
 
   int32_t billCount = 0;
   Statement([&] { billCount = context.mBills->Count(); });

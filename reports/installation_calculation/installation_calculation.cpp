@@ -7,13 +7,16 @@
 #include <string_view>
 
 #include "automation/platform.h"
+#include "reports/common/bill_lines.h"
 #include "reports/common/failure_reason.h"
-#include "reports/common/for_each_entry.h"
 #include "reports/common/format_quantity.h"
+#include "reports/common/installation_fee_codes.h"
+#include "reports/common/line_rows.h"
 #include "reports/common/number_text.h"
 #include "reports/common/progress.h"
 #include "reports/common/rate_bookmarks.h"
 #include "reports/common/report_failure.h"
+#include "reports/common/report_word.h"
 #include "reports/common/skip_on_error.h"
 #include "reports/generators.h"
 #include "word/document_steps.h"
@@ -27,17 +30,18 @@ using automation::Ref;
 constexpr std::string_view kReport = "ExportQDFX3";
 constexpr std::string_view kEmptySelection = "请在主界面分部分项中选择要打印的清单!";
 constexpr int32_t kFirstLineRow = 5;
+constexpr int32_t kRowSelectColumn = 1;  // the cell selected to insert or delete a line row
 
-// Columns 6 to 15, in this order; column 16 holds "SUM".
-constexpr std::array<std::string_view, 10> kFeeCodes{"RGF", "ZCF", "FCF", "JXF", "GLF",
-                                                     "LRF", "QZF1", "QZF2", "FXF", "SJF"};
+// Columns 6 to 15 show kInstallationFeeCodes, in this order; column 16 holds "SUM".
+constexpr auto& kFeeCodes = kInstallationFeeCodes;
 constexpr int32_t kFirstFeeColumn = 6;
 constexpr int32_t kLastColumn = 16;
 constexpr std::string_view kLineSumCode = "SUM";
 
 class CalculationPage {
  public:
-  CalculationPage(const Ref<word::Application>& app, const Ref<word::Table>& table) : app_(app), table_(table) {}
+  CalculationPage(const Ref<word::Application>& app, const Ref<word::Table>& table)
+      : rows_(app, table, kFirstLineRow, kRowSelectColumn) {}
 
   void WriteLines(const Ref<host::BillItem>& bill);
   void WriteTotals(const Ref<host::BillItem>& bill);
@@ -45,55 +49,27 @@ class CalculationPage {
  private:
   template <class Value>
   void Write(int32_t column, Value&& value) {
-    Statement([&] { table_->Cell(row_, column)->Range()->SetText(value()); });
+    rows_.Write(column, value);
   }
   void AddLineRow();
   void WriteQuotaLine(const Ref<host::QuotaItem>& quota);
   void WriteMaterialLine(const Ref<host::MaterialEntry>& material);
 
-  Ref<word::Application> app_;
-  Ref<word::Table> table_;
-  int32_t row_ = kFirstLineRow;
-  // Row r is free for the next line: the template's line row, or the spare the last insertion
-  // left. After a failed insertion row r is the totals row itself.
-  bool freeRow_ = true;
+  LineRows rows_;  // the first line goes into the template's own line row
   int32_t serial_ = 1;
   std::array<double, 10> sums_{};
 };
 
 void CalculationPage::WriteLines(const Ref<host::BillItem>& bill) {
-  ForEachEntry<host::TreeEntry>([&] { return bill->NewEnum(); }, [&](const Ref<host::TreeEntry>& child) {
-    int32_t kind = -1;
-    Statement([&] { kind = child->Kind(); });
-    if (kind == host::kQuota) {
-      Ref<host::QuotaItem> quota;
-      Statement([&] { quota = automation::As<host::QuotaItem>(child); });
-      WriteQuotaLine(quota);
-    } else if (kind == host::kMaterial) {
-      Ref<host::MaterialEntry> material;
-      Statement([&] { material = automation::As<host::MaterialEntry>(child); });
-      WriteMaterialLine(material);
-    }
-    automation::DoEvents();
-  });
-
-  // The last row insertion left a spare row above the totals row (with no lines, the template's
-  // own line row): removing it makes row r the totals row. A failed last insertion left none.
-  // Should the row stay, it stays empty and the totals row is the one below it.
-  if (!freeRow_) return;
-  const bool deleted = StatementRan([&] { table_->Cell(row_, 1)->Select(); }) &&
-                       StatementRan([&] { app_->Selection()->Rows()->Delete(); });
-  if (!deleted) row_ = row_ + 1;
+  ForEachBillLine(
+      bill, [&](const Ref<host::QuotaItem>& quota) { WriteQuotaLine(quota); },
+      [&](const Ref<host::MaterialEntry>& material) { WriteMaterialLine(material); });
+  // With no lines the spare row is the template's own line row.
+  rows_.RemoveSpareRow();
 }
 
 void CalculationPage::AddLineRow() {
-  // Normally the new row goes above the totals row at r + 1 and becomes the next free row; with
-  // none free, it goes above the totals row at r and takes this line. Without its cell selected
-  // the row would go wherever the selection stands, so none is added.
-  const int32_t above = freeRow_ ? row_ + 1 : row_;
-  const bool added = StatementRan([&] { table_->Cell(above, 1)->Select(); }) &&
-                     StatementRan([&] { app_->Selection()->Rows()->Add(); });
-  freeRow_ = freeRow_ && added;
+  rows_.AddLineRow();
   Write(1, [&] { return SerialText(serial_); });
   serial_ = serial_ + 1;
 }
@@ -111,7 +87,7 @@ void CalculationPage::WriteQuotaLine(const Ref<host::QuotaItem>& quota) {
 
   for (size_t k = 0; k < kFeeCodes.size(); ++k)
     Statement([&] { sums_[k] += RoundHalfEven(FeeNumber(quota->Fees()->Item(kFeeCodes[k])), 2); });
-  row_ = row_ + 1;
+  rows_.NextRow();
 }
 
 void CalculationPage::WriteMaterialLine(const Ref<host::MaterialEntry>& material) {
@@ -128,7 +104,7 @@ void CalculationPage::WriteMaterialLine(const Ref<host::MaterialEntry>& material
 
   for (size_t k = 1; k < kFeeCodes.size(); ++k)
     Statement([&] { sums_[k] += RoundHalfEven(FeeNumber(material->Fees()->Item(kFeeCodes[k])), 2); });
-  row_ = row_ + 1;
+  rows_.NextRow();
 }
 
 void CalculationPage::WriteTotals(const Ref<host::BillItem>& bill) {
@@ -161,13 +137,9 @@ void ExportQDFX3(ReportContext& context) {
     return;
   }
 
+  Ref<word::Application> app = StartReportWord(kReport, context);
+  if (!app) return;
   word::StepFailure failure;
-  Ref<word::Application> app = word::WordApplication(run, failure);
-  if (!app) {
-    ReportFailed(kReport, FailureReason("无法启动 Word", failure));
-    word::Release(app, context.mBills);
-    return;
-  }
   Ref<word::Document> collector = word::CollectorDocument(app, failure);
   if (!collector) {
     ReportFailed(kReport, FailureReason("无法在 Word 中新建文档", failure));

@@ -5,12 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "automation/platform.h"
-#include "reports/common/failure_reason.h"
+#include "reports/common/cell_text.h"
 #include "reports/common/for_each_entry.h"
 #include "reports/common/number_text.h"
 #include "reports/common/progress.h"
-#include "reports/common/report_failure.h"
+#include "reports/common/report_word.h"
 #include "reports/common/skip_on_error.h"
 #include "reports/generators.h"
 #include "word/document_steps.h"
@@ -47,7 +46,7 @@ class SummaryTable {
  private:
   template <class Value>
   void Write(int32_t column, Value&& value) {
-    Statement([&] { table_->Cell(row_, column)->Range()->SetText(value()); });
+    WriteCell(table_, row_, column, value);
   }
   // Merges cell (row, column) with the `extra` cells above it. A merge runs only when its cell
   // was selected and the selection extended: otherwise it would take whatever the selection held.
@@ -125,20 +124,10 @@ void ExportQDFXHZ(ReportContext& context) {
   int32_t divisions = 0;
   Statement([&] { divisions = run.mcDoc->RootGroup()->Count(); });
 
-  word::StepFailure failure;
-  Ref<word::Application> app = word::WordApplication(run, failure);
-  if (!app) {
-    ReportFailed(kReport, FailureReason("无法启动 Word", failure));
-    word::Release(app, context.mBills);
-    return;
-  }
-  const std::string templatePath = word::TemplatePath(context.appPath, word::kQuotationSummaryTemplate);
-  Ref<word::Document> document = word::TemplateDocument(app, templatePath, failure);
-  if (!document) {
-    ReportFailed(kReport, FailureReason("无法打开模板 " + templatePath, failure));
-    word::Release(app, context.mBills);
-    return;
-  }
+  Ref<word::Application> app = StartReportWord(kReport, context);
+  if (!app) return;
+  Ref<word::Document> document = OpenReportTemplate(kReport, context, app, word::kQuotationSummaryTemplate);
+  if (!document) return;
   Ref<word::Table> table;
   Statement([&] { table = document->Tables()->Item(1); });
   Statement([&] { app->SetVisible(true); });

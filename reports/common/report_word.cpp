@@ -1,0 +1,33 @@
+#include "reports/common/report_word.h"
+
+#include <string>
+
+#include "reports/common/failure_reason.h"
+#include "reports/common/report_failure.h"
+#include "word/document_steps.h"
+
+namespace vexil::reports {
+
+using automation::Ref;
+
+Ref<word::Application> StartReportWord(std::string_view report, ReportContext& context) {
+  word::StepFailure failure;
+  Ref<word::Application> app = word::WordApplication(context.run, failure);
+  if (app) return app;
+  ReportFailed(report, FailureReason("无法启动 Word", failure));
+  word::Release(app, context.mBills);
+  return nullptr;
+}
+
+Ref<word::Document> OpenReportTemplate(std::string_view report, ReportContext& context, Ref<word::Application>& app,
+                                       std::string_view fileName) {
+  const std::string templatePath = word::TemplatePath(context.appPath, fileName);
+  word::StepFailure failure;
+  Ref<word::Document> document = word::TemplateDocument(app, templatePath, failure);
+  if (document) return document;
+  ReportFailed(report, FailureReason("无法打开模板 " + templatePath, failure));
+  word::Release(app, context.mBills);
+  return nullptr;
+}
+
+}  // namespace vexil::reports
