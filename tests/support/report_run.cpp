@@ -1,5 +1,7 @@
 #include "tests/support/report_run.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <utility>
 
@@ -14,6 +16,8 @@
 #include "reports/common/report_failure.h"
 #include "reports/generators.h"
 #include "tests/support/engine_word.h"
+#include "tests/support/find_bill.h"
+#include "tests/support/recording_message_box.h"
 #include "tests/support/test_dialog_presenter.h"
 
 namespace vexil::testing {
@@ -21,45 +25,16 @@ namespace vexil::testing {
 using automation::MakeRef;
 using automation::Ref;
 
-std::string TableView::Text(int32_t row, int32_t column) const {
-  if (row < 1 || row > RowCount()) return "";
-  const auto& cells = rows[static_cast<size_t>(row - 1)];
-  if (column < 1 || column > static_cast<int32_t>(cells.size())) return "";
-  return cells[static_cast<size_t>(column - 1)].text;
+TableView Table(const docx::DocumentView& document, int32_t table) {
+  EXPECT_LE(table, document.TableCount()) << "the document has no table " << table;
+  return TableView(document, table);
 }
 
-bool TableView::Continues(int32_t row, int32_t column) const {
-  if (row < 1 || row > RowCount()) return false;
-  const auto& cells = rows[static_cast<size_t>(row - 1)];
-  if (column < 1 || column > static_cast<int32_t>(cells.size())) return false;
-  return cells[static_cast<size_t>(column - 1)].continuation;
-}
-
-std::string DocumentView::ParagraphText() const {
+std::string ParagraphText(const docx::DocumentView& document) {
   std::string out;
-  for (const std::string& p : paragraphs) out += p + "\n";
+  for (const std::string& p : document.ParagraphTexts()) out += p + "\n";
   return out;
 }
-
-namespace {
-
-class RecordingMessageBox : public automation::MessageBoxService {
- public:
-  void Show(std::string_view prompt, int32_t, std::string_view) override { shown.emplace_back(prompt); }
-  std::vector<std::string> shown;
-};
-
-// The bill items of the tree, in pre-order, by key.
-void FindBills(const Ref<host::BillGroup>& group, const std::string& key, Ref<host::BillItem>& found) {
-  for (int32_t i = 1; i <= group->Count() && !found; ++i) {
-    Ref<host::TreeEntry> entry = group->Item(i);
-    if (entry->Kind() == host::kGroup) FindBills(automation::As<host::BillGroup>(entry), key, found);
-    if (entry->Kind() == host::kBill && automation::As<host::BillItem>(entry)->Key() == key)
-      found = automation::As<host::BillItem>(entry);
-  }
-}
-
-}  // namespace
 
 struct ReportRun::State {
   Ref<host::ProjectDoc> doc;
@@ -135,8 +110,8 @@ ReportRun::~ReportRun() = default;
 
 void ReportRun::Select(const std::vector<std::string>& keys) {
   for (const std::string& key : keys) {
-    Ref<host::BillItem> bill;
-    FindBills(state_->doc->RootGroup(), key, bill);
+    Ref<host::BillItem> bill = FindBill(state_->doc->RootGroup(), key);
+    EXPECT_TRUE(bill) << "no bill item " << key;
     state_->selection->Add(automation::Variant(bill));
   }
 }
@@ -188,11 +163,11 @@ int32_t ReportRun::DocumentCount(int32_t instance) const {
   return app->Documents()->Count();
 }
 
-DocumentView ReportRun::Document(int32_t instance, int32_t index) const {
+docx::DocumentView ReportRun::Document(int32_t instance, int32_t index) const {
   return ReadBack(state_->created.at(instance - 1)->Documents()->Item(index));
 }
 
-DocumentView ReportRun::MergeDocument() const { return ReadBack(state_->mergeDoc); }
+docx::DocumentView ReportRun::MergeDocument() const { return ReadBack(state_->mergeDoc); }
 
 void ReportRun::Save(int32_t instance, int32_t index, const std::string& path) const {
   SaveDocx(state_->created.at(instance - 1)->Documents()->Item(index), path);
@@ -200,6 +175,6 @@ void ReportRun::Save(int32_t instance, int32_t index, const std::string& path) c
 
 const WordCallLog& ReportRun::CallLog() const { return *state_->log; }
 
-const std::vector<std::string>& ReportRun::Messages() const { return state_->messages.shown; }
+std::vector<std::string> ReportRun::Messages() const { return state_->messages.Prompts(); }
 
 }  // namespace vexil::testing

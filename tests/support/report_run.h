@@ -6,36 +6,41 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "automation/object.h"
+#include "docx/readback.h"
 #include "host/project_model.h"
 #include "tests/support/failing_word.h"
 #include "word/word.h"
 
 namespace vexil::testing {
 
-// What a test reads of one table of a saved document. Rows and columns are Word's (1-based,
-// cells counted per row as Table.Cell counts them).
+// One table of a document read back through the engine's reader: the cells of body-level
+// table `table` (1-based). Rows and columns are Word's, cells counted per row as Table.Cell
+// counts them.
 class TableView {
  public:
-  struct CellView {
-    std::string text;           // without the end-of-cell mark; paragraphs joined by "\n"
-    bool continuation = false;  // the lower part of a vertical merge
-  };
-  int32_t RowCount() const { return static_cast<int32_t>(rows.size()); }
-  // "" past the end, so a test can say what it expects of a row that is not there.
-  std::string Text(int32_t row, int32_t column) const;
-  bool Continues(int32_t row, int32_t column) const;
+  TableView(docx::DocumentView document, int32_t table) : document_(std::move(document)), table_(table) {}
+  int32_t RowCount() const { return document_.RowCount(table_); }
+  // The cell's paragraphs joined by "\r"; "" past the end, so a test can say what it expects of
+  // a row that is not there.
+  std::string Text(int32_t row, int32_t column) const { return document_.CellText(table_, row, column); }
+  // The lower part of a vertical merge.
+  bool Continues(int32_t row, int32_t column) const {
+    return document_.Merge(table_, row, column) == docx::VerticalMerge::kContinue;
+  }
 
-  std::vector<std::vector<CellView>> rows;
+ private:
+  docx::DocumentView document_;
+  int32_t table_;
 };
 
-struct DocumentView {
-  std::vector<TableView> tables;  // in document order
-  std::vector<std::string> paragraphs;  // body paragraphs outside tables, in order
-  std::string ParagraphText() const;    // those joined by "\n"
-};
+// Table `table` (1-based) of the document; a table that is not there fails the test.
+TableView Table(const docx::DocumentView& document, int32_t table);
+// The body paragraphs outside tables, each followed by "\n".
+std::string ParagraphText(const docx::DocumentView& document);
 
 class ReportRun {
  public:
@@ -68,14 +73,14 @@ class ReportRun {
   // Open documents of the i-th Word instance created (1-based; 0 is a merge run's instance),
   // and document d of it, saved and read back. MergeDocument() reads back mUnionDoc.
   int32_t DocumentCount(int32_t instance = 1) const;
-  DocumentView Document(int32_t instance = 1, int32_t index = 1) const;
-  DocumentView MergeDocument() const;
+  docx::DocumentView Document(int32_t instance = 1, int32_t index = 1) const;
+  docx::DocumentView MergeDocument() const;
   // Saves document `index` of instance `instance` as a .docx at path.
   void Save(int32_t instance, int32_t index, const std::string& path) const;
   const WordCallLog& CallLog() const;
 
   // The messages shown (prompt texts) in order.
-  const std::vector<std::string>& Messages() const;
+  std::vector<std::string> Messages() const;
 
  private:
   struct State;
