@@ -12,8 +12,8 @@
 #include "component/app_path.h"
 #include "reports/decoration_analysis/blocks.h"
 #include "reports/project_analysis/blocks.h"
-#include "tests/support/engine_word.h"
-#include "tests/support/report_run.h"
+#include "tests/reports/support/engine_word.h"
+#include "tests/reports/support/report_run.h"
 #include "tests/support/test_host.h"
 #include "word/document_steps.h"
 

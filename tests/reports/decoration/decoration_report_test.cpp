@@ -8,10 +8,10 @@
 
 #include "reports/common/progress.h"
 #include "reports/common/report_failure.h"
-#include "tests/support/block_rows.h"
+#include "tests/reports/support/block_rows.h"
 #include "tests/support/document_step_calls.h"
 #include "tests/support/estimate_literal.h"
-#include "tests/support/report_run.h"
+#include "tests/reports/support/report_run.h"
 #include "tests/support/written_texts.h"
 
 namespace vexil::testing {

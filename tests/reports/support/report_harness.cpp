@@ -8,7 +8,7 @@
 #include "estimate/estimate_error.h"
 #include "host/collect_bills.h"
 #include "reports/common/report_failure.h"
-#include "tests/support/engine_word.h"
+#include "tests/reports/support/engine_word.h"
 #include "tests/support/failing_word.h"
 #include "tests/support/find_bill.h"
 

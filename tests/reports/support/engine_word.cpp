@@ -1,4 +1,4 @@
-#include "tests/support/engine_word.h"
+#include "tests/reports/support/engine_word.h"
 
 #include <atomic>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "tests/support/report_run.h"
+#include "tests/reports/support/report_run.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "host/collect_bills.h"
 #include "reports/common/report_failure.h"
 #include "reports/generators.h"
-#include "tests/support/engine_word.h"
+#include "tests/reports/support/engine_word.h"
 #include "tests/support/find_bill.h"
 #include "tests/support/recording_message_box.h"
 #include "tests/support/test_dialog_presenter.h"
