@@ -9,6 +9,7 @@
 #include "host/collect_bills.h"
 #include "reports/common/report_failure.h"
 #include "tests/reports/support/engine_word.h"
+#include "tests/reports/support/run_generator.h"
 #include "tests/support/failing_word.h"
 #include "tests/support/find_bill.h"
 
@@ -47,14 +48,9 @@ void ReportHarness::SelectBills(std::initializer_list<std::string_view> keys) {
 }
 
 void ReportHarness::Run(Generator generator, const std::string& appPath) {
-  reports::ReportContext context{run(), mBills_,
-                                 [this](const Ref<host::BillGroup>& group) {
-                                   host::CollectBills(group, mBills_, [](const automation::AutomationError& e) {
-                                     ADD_FAILURE() << "CollectBills: " << e.Description();
-                                   });
-                                 },
-                                 appPath};
-  generator(context);
+  testing::RunGenerator(generator, run(), mBills_, appPath, [](const automation::AutomationError& e) {
+    ADD_FAILURE() << "CollectBills: " << e.Description();
+  });
 }
 
 std::vector<std::string> ReportHarness::DocumentStepCalls(Generator generator) {

@@ -15,6 +15,7 @@
 #include "docx/engine.h"
 #include "docx/readback.h"
 #include "reports/common/report_context.h"
+#include "tests/reports/support/run_generator.h"
 #include "tests/support/recording_message_box.h"
 
 namespace vexil::report_tests {
@@ -34,7 +35,7 @@ class FixedDialog : public component::ReportDialog {
 
 class ReportHarness : public ::testing::Test {
  protected:
-  using Generator = void (*)(reports::ReportContext&);
+  using Generator = testing::Generator;
 
   void SetUp() override;
   void TearDown() override;

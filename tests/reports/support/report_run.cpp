@@ -16,6 +16,7 @@
 #include "reports/common/report_failure.h"
 #include "reports/generators.h"
 #include "tests/reports/support/engine_word.h"
+#include "tests/reports/support/run_generator.h"
 #include "tests/support/find_bill.h"
 #include "tests/support/recording_message_box.h"
 #include "tests/support/test_dialog_presenter.h"
@@ -24,17 +25,6 @@ namespace vexil::testing {
 
 using automation::MakeRef;
 using automation::Ref;
-
-TableView Table(const docx::DocumentView& document, int32_t table) {
-  EXPECT_LE(table, document.TableCount()) << "the document has no table " << table;
-  return TableView(document, table);
-}
-
-std::string ParagraphText(const docx::DocumentView& document) {
-  std::string out;
-  for (const std::string& p : document.ParagraphTexts()) out += p + "\n";
-  return out;
-}
 
 struct ReportRun::State {
   Ref<host::ProjectDoc> doc;
@@ -62,7 +52,9 @@ struct ReportRun::State {
     return Ref<automation::Object>(wrapWord ? WrapFailing(app, log) : app);
   }
 
-  void Run(const std::function<void(component::clsVexil&, reports::ReportContext*)>& call) {
+  // Through the object's entry point, or with another template folder the generator directly
+  // (none: nothing runs).
+  void Run(const std::function<void(component::clsVexil&)>& viaObject, Generator direct) {
     automation::SetMessageBoxService(&messages);
     if (mergeRun) mergeApp = CreateEngineApplication();
     if (wordInstalled) {
@@ -79,16 +71,12 @@ struct ReportRun::State {
         mergeDoc = mergeApp->ActiveDocument();
         mergeDoc->Range(0, 0)->SetText(mergeContent);
       }
-      auto object = MakeRef<component::clsVexil>();
       if (templateFolder) {
         Ref<automation::Collection> bills;
-        auto collect = [&bills](const Ref<host::BillGroup>& group) {
-          host::CollectBills(group, bills, [](const automation::AutomationError&) {});
-        };
-        reports::ReportContext context{run, bills, collect, *templateFolder};
-        call(*object, &context);
+        if (direct) RunGenerator(direct, run, bills, *templateFolder, [](const automation::AutomationError&) {});
       } else {
-        call(*object, nullptr);
+        auto object = MakeRef<component::clsVexil>();
+        viaObject(*object);
       }
       run.mUnionDoc.reset();
       run.mWordApp.reset();
@@ -136,24 +124,16 @@ void ReportRun::WithoutWord() { state_->wordInstalled = false; }
 void ReportRun::UseTemplateFolder(const std::string& folder) { state_->templateFolder = folder; }
 
 void ReportRun::Export(const std::string& key) {
-  state_->Run([&](component::clsVexil& object, reports::ReportContext* context) {
-    if (!context) {
-      automation::Variant catalogKey(key);
-      object.Export(catalogKey);
-    } else if (key == "QDFX") {
-      reports::ExportQDFX1(*context);
-    }
-  });
+  state_->Run(
+      [&](component::clsVexil& object) {
+        automation::Variant catalogKey(key);
+        object.Export(catalogKey);
+      },
+      key == "QDFX" ? &reports::ExportQDFX1 : nullptr);
 }
 
 void ReportRun::ExportWholeProject() {
-  state_->Run([&](component::clsVexil& object, reports::ReportContext* context) {
-    if (context) {
-      reports::ExportQDFX(*context);
-    } else {
-      object.ExportQDFX();
-    }
-  });
+  state_->Run([](component::clsVexil& object) { object.ExportQDFX(); }, &reports::ExportQDFX);
 }
 
 int32_t ReportRun::WordInstances() const { return static_cast<int32_t>(state_->created.size()); }

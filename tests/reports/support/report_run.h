@@ -6,41 +6,16 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "automation/object.h"
 #include "docx/readback.h"
+#include "tests/reports/support/table_view.h"
 #include "host/project_model.h"
 #include "tests/support/failing_word.h"
 #include "word/word.h"
 
 namespace vexil::testing {
-
-// One table of a document read back through the engine's reader: the cells of body-level
-// table `table` (1-based). Rows and columns are Word's, cells counted per row as Table.Cell
-// counts them.
-class TableView {
- public:
-  TableView(docx::DocumentView document, int32_t table) : document_(std::move(document)), table_(table) {}
-  int32_t RowCount() const { return document_.RowCount(table_); }
-  // The cell's paragraphs joined by "\r"; "" past the end, so a test can say what it expects of
-  // a row that is not there.
-  std::string Text(int32_t row, int32_t column) const { return document_.CellText(table_, row, column); }
-  // The lower part of a vertical merge.
-  bool Continues(int32_t row, int32_t column) const {
-    return document_.Merge(table_, row, column) == docx::VerticalMerge::kContinue;
-  }
-
- private:
-  docx::DocumentView document_;
-  int32_t table_;
-};
-
-// Table `table` (1-based) of the document; a table that is not there fails the test.
-TableView Table(const docx::DocumentView& document, int32_t table);
-// The body paragraphs outside tables, each followed by "\n".
-std::string ParagraphText(const docx::DocumentView& document);
 
 class ReportRun {
  public:
