@@ -12,7 +12,8 @@
 #include "component/app_path.h"
 #include "reports/decoration_analysis/blocks.h"
 #include "reports/project_analysis/blocks.h"
-#include "tests/support/engine_word.h"
+#include "tests/reports/support/engine_word.h"
+#include "tests/reports/support/report_run.h"
 #include "tests/support/test_host.h"
 #include "word/document_steps.h"
 
@@ -84,7 +85,7 @@ Cells FillAndRead(const std::function<void(const reports::AnalysisTable&)>& fill
   if (!doc) return {};
   const reports::AnalysisTable target{app, doc->Tables()->Item(1)};
   fill(target);
-  const TableView table = ReadBack(doc).tables.at(0);
+  const TableView table = Table(ReadBack(doc), 1);
   Cells cells;
   for (int32_t row = 1; row <= table.RowCount(); ++row)
     for (int32_t column = 1; column <= 16; ++column) cells[{row, column}] = table.Text(row, column);

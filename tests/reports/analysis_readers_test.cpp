@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/support/report_run.h"
+#include "tests/reports/support/report_run.h"
 
 namespace vexil::testing {
 namespace {

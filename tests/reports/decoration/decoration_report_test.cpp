@@ -8,10 +8,10 @@
 
 #include "reports/common/progress.h"
 #include "reports/common/report_failure.h"
-#include "tests/support/block_rows.h"
+#include "tests/reports/support/block_rows.h"
 #include "tests/support/document_step_calls.h"
 #include "tests/support/estimate_literal.h"
-#include "tests/support/report_run.h"
+#include "tests/reports/support/report_run.h"
 #include "tests/support/written_texts.h"
 
 namespace vexil::testing {
@@ -41,7 +41,7 @@ std::string Line(int kind, const std::string& name, double rate = 0) {
 }
 
 // One bill item "B1" with these children in one group; the report prints it alone.
-DocumentView RunOneBill(const std::vector<std::string>& children, std::optional<int> childCount = std::nullopt) {
+docx::DocumentView RunOneBill(const std::vector<std::string>& children, std::optional<int> childCount = std::nullopt) {
   ReportRun run(lit::Estimate({lit::Group("装饰工程", {lit::Bill("B1", "块料楼地面", children, childCount)})}));
   run.Select({"B1"});
   run.Export("QDFX");
@@ -73,9 +73,9 @@ TEST(DecorationReportTest, SectionsGrowByTheirLinesAndMergeTheirSideColumns) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string fees = lit::FeeTable({{"GLF", lit::Num(4)}});
-    const DocumentView doc = RunOneBill({Quota("Q", c.resources, {lit::FeeLine("管理费", "MB")}, fees), Material("NEXT")});
-    ASSERT_EQ(doc.tables.size(), 1u);
-    const TableView& t = doc.tables[0];
+    const docx::DocumentView doc = RunOneBill({Quota("Q", c.resources, {lit::FeeLine("管理费", "MB")}, fees), Material("NEXT")});
+    ASSERT_EQ(doc.TableCount(), 1);
+    const TableView& t = Table(doc, 1);
     const int height = static_cast<int>(c.column11.size());
     const int r = kFirstBlockRow - 1;
     EXPECT_EQ(t.RowCount(), 2 + height + 7);
@@ -110,12 +110,12 @@ TEST(DecorationReportTest, OneRowSectionsAreStillMerged) {
   run.Export("QDFX");
   const auto& calls = run.CallLog().calls;
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "Selection.Cells.Merge"), 12) << "columns 7 to 10 of three sections";
-  EXPECT_EQ(run.Document().tables.at(0).RowCount(), 9);
+  EXPECT_EQ(Table(run.Document(), 1).RowCount(), 9);
 }
 
 TEST(DecorationReportTest, ResourceRowsShowPricesUnroundedAndSumsRounded) {
-  const DocumentView doc = RunOneBill({Quota("Q", {lit::Resource(6, "切割机", "台班", 12.3456, 0.125, 1.05, 0.125)})});
-  const TableView& t = doc.tables.at(0);
+  const docx::DocumentView doc = RunOneBill({Quota("Q", {lit::Resource(6, "切割机", "台班", 12.3456, 0.125, 1.05, 0.125)})});
+  const TableView& t = Table(doc, 1);
   const std::vector<std::string> expected = {"切割机", "台班", "12.3456", "0.125", "1.05", "0.12"};
   for (int column = 11; column <= 16; ++column) EXPECT_EQ(t.Text(5, column), expected[column - 11]) << column;
 }
@@ -129,8 +129,8 @@ TEST(DecorationReportTest, FeeRowsAreChosenByFeeName) {
       lit::FeeLine("堤防费及税金", "SB"),  lit::FeeLine("辅材费", "again"),   lit::FeeLine("人工费 ", "blank after"),
       lit::FeeLine("利润", "short name"),     lit::FeeLine("管理费", "GB2"),
   };
-  const DocumentView doc = RunOneBill({Quota("Q", {Line(1, "L1"), Line(1, "L2")}, feeLines, fees)});
-  const TableView& t = doc.tables.at(0);
+  const docx::DocumentView doc = RunOneBill({Quota("Q", {Line(1, "L1"), Line(1, "L2")}, feeLines, fees)});
+  const TableView& t = Table(doc, 1);
   const struct {
     int row;
     const char* basis;
@@ -150,8 +150,8 @@ TEST(DecorationReportTest, EachMaterialFeeNameWritesTheMaterialRow) {
   const std::string fees = lit::FeeTable({{"ZCF", lit::Num(2)}, {"FCF", lit::Num(0.5)}});
   for (const char* name : {"主材费", "辅材费", "材料费"}) {
     SCOPED_TRACE(name);
-    const DocumentView doc = RunOneBill({Quota("Q", {Line(1, "L1"), Line(1, "L2")}, {lit::FeeLine(name, "basis")}, fees)});
-    const TableView& t = doc.tables.at(0);
+    const docx::DocumentView doc = RunOneBill({Quota("Q", {Line(1, "L1"), Line(1, "L2")}, {lit::FeeLine(name, "basis")}, fees)});
+    const TableView& t = Table(doc, 1);
     EXPECT_EQ(t.Text(5, 9), "CLF");
     EXPECT_EQ(t.Text(5, 10), "2.5");
   }
@@ -160,12 +160,12 @@ TEST(DecorationReportTest, EachMaterialFeeNameWritesTheMaterialRow) {
 TEST(DecorationReportTest, EntryLinesInEachNumberText) {
   const std::string materialFees = lit::FeeTable({{"SUM", lit::Num(0.125)}, {"ZCF", lit::Num(8.456)},
                                                   {"QZF", lit::Num(2.5)}, {"SJF", lit::Num(3)}});
-  const DocumentView doc = RunOneBill({
+  const docx::DocumentView doc = RunOneBill({
       Quota("whole", {}, {}, "{}", 5, 12.3456, 12.3456),
       Material("主材", 2.5, 8.456, materialFees, 1.02, 0.375),
       Quota("fraction", {}, {}, "{}", 0.125, 2.5, 0.125),
   });
-  const TableView& t = doc.tables.at(0);
+  const TableView& t = Table(doc, 1);
   const struct {
     int row;
     std::vector<std::string> columns1to6;
@@ -261,7 +261,7 @@ TEST(DecorationReportTest, BlocksFollowChildCountAndEveryPrintedEntryGetsOne) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ExpectBlockRows(RunOneBill(c.children, c.childCount).tables.at(0), c);
+    ExpectBlockRows(Table(RunOneBill(c.children, c.childCount), 1), c);
   }
 }
 
@@ -278,13 +278,13 @@ TEST(DecorationReportTest, BillsFollowInSelectionOrderEachWithItsHeaderAndSerial
   run.Export("QDFX");
   reports::SetProgressHook(nullptr);
   EXPECT_EQ(progress, (std::vector<std::string>{"ExportQDFX1 1/2", "ExportQDFX1 2/2"}));
-  const DocumentView doc = run.Document();
-  ASSERT_EQ(doc.tables.size(), 2u);
-  EXPECT_EQ(doc.tables[0].Text(3, 2), "M1");
-  EXPECT_EQ(doc.tables[0].Text(3, 1), "1");
-  EXPECT_EQ(doc.tables[1].Text(3, 2), "A1");
-  EXPECT_EQ(doc.tables[1].Text(10, 1), "2");
-  const std::string text = doc.ParagraphText();
+  const docx::DocumentView doc = run.Document();
+  ASSERT_EQ(doc.TableCount(), 2);
+  EXPECT_EQ(Table(doc, 1).Text(3, 2), "M1");
+  EXPECT_EQ(Table(doc, 1).Text(3, 1), "1");
+  EXPECT_EQ(Table(doc, 2).Text(3, 2), "A1");
+  EXPECT_EQ(Table(doc, 2).Text(10, 1), "2");
+  const std::string text = ParagraphText(doc);
   const auto second = text.find("块料楼地面");
   const auto first = text.find("墙面抹灰");
   ASSERT_NE(first, std::string::npos);
@@ -301,10 +301,10 @@ TEST(DecorationReportTest, MergeRunAppendsToTheMergeDocumentAndClosesItsOwn) {
   run.StartMergeRun("前一报表");
   run.Export("QDFX");
   EXPECT_EQ(run.WordInstances(), 0) << "the merge run's Word is used";
-  const DocumentView merged = run.MergeDocument();
-  ASSERT_EQ(merged.tables.size(), 1u);
-  EXPECT_EQ(merged.tables[0].Text(3, 2), "A1");
-  const std::string text = merged.ParagraphText();
+  const docx::DocumentView merged = run.MergeDocument();
+  ASSERT_EQ(merged.TableCount(), 1);
+  EXPECT_EQ(Table(merged, 1).Text(3, 2), "A1");
+  const std::string text = ParagraphText(merged);
   EXPECT_LT(text.find("前一报表"), text.find("块料楼地面"));
   EXPECT_EQ(run.DocumentCount(0), 1) << "only the merge document stays open";
 }
@@ -321,7 +321,7 @@ TEST(DecorationReportTest, MissingTemplateIsReportedAndLeavesNoOtherDocument) {
   ASSERT_EQ(run.Messages().size(), 1u);
   EXPECT_EQ(run.Messages()[0], failures[0].reason);
   EXPECT_EQ(run.DocumentCount(), 1) << "the empty collector only";
-  EXPECT_TRUE(run.Document().tables.empty()) << "nothing is written into the collector";
+  EXPECT_EQ(run.Document().TableCount(), 0) << "nothing is written into the collector";
 }
 
 TEST(DecorationReportTest, WordThatCannotStartIsReported) {
@@ -344,7 +344,7 @@ TEST(DecorationReportTest, AFailingCallSkipsExactlyItsStatement) {
   reference.Select({"B1"});
   reference.FailWordCall(0);
   reference.Export("QDFX");
-  const TableView expected = reference.Document().tables.at(0);
+  const TableView expected = Table(reference.Document(), 1);
 
   const struct {
     const char* call;
@@ -362,7 +362,7 @@ TEST(DecorationReportTest, AFailingCallSkipsExactlyItsStatement) {
     run.Select({"B1"});
     run.FailWordCall(n);
     run.Export("QDFX");
-    const TableView t = run.Document().tables.at(0);
+    const TableView t = Table(run.Document(), 1);
     ASSERT_EQ(t.RowCount(), expected.RowCount());
     for (int row = 1; row <= t.RowCount(); ++row)
       for (int column = 1; column <= 16; ++column) {

@@ -10,23 +10,13 @@
 #include "component/cls_vexil.h"
 #include "component/run_state.h"
 #include "reports/common/report_failure.h"
+#include "tests/support/recording_message_box.h"
 
 namespace vexil::reports {
 namespace {
 
-struct Shown {
-  std::string prompt;
-  int32_t style;
-  std::string title;
-};
-
-class RecordingMessageBox : public automation::MessageBoxService {
- public:
-  void Show(std::string_view prompt, int32_t style, std::string_view title) override {
-    shown.push_back({std::string(prompt), style, std::string(title)});
-  }
-  std::vector<Shown> shown;
-};
+using testing::RecordingMessageBox;
+using testing::ShownMessage;
 
 TEST(DecorationEmptySelectionTest, ShowsTheMessageAndStartsNoWord) {
   RecordingMessageBox messages;
@@ -54,7 +44,7 @@ TEST(DecorationEmptySelectionTest, ShowsTheMessageAndStartsNoWord) {
   component::CurrentRunState().mBillArr.reset();
   EXPECT_EQ(wordInstances, 0);
   ASSERT_EQ(messages.shown.size(), 2u);
-  for (const Shown& s : messages.shown) {
+  for (const ShownMessage& s : messages.shown) {
     EXPECT_EQ(s.prompt, "请在主界面的分部分项中选择要打印的清单!");
     EXPECT_EQ(s.style, automation::vbInformation | automation::vbOKOnly);
     EXPECT_EQ(s.title, automation::kApplicationTitle);

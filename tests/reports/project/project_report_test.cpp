@@ -11,11 +11,11 @@
 #include "component/cls_vexil.h"
 #include "component/run_state.h"
 #include "reports/common/report_failure.h"
-#include "tests/support/block_rows.h"
+#include "tests/reports/support/block_rows.h"
 #include "tests/support/document_step_calls.h"
-#include "tests/support/engine_word.h"
+#include "tests/reports/support/engine_word.h"
 #include "tests/support/estimate_literal.h"
-#include "tests/support/report_run.h"
+#include "tests/reports/support/report_run.h"
 #include "tests/support/written_texts.h"
 
 namespace vexil::testing {
@@ -52,17 +52,17 @@ std::string Line(int kind, const std::string& name, double rate = 1.5, double su
   return lit::Resource(kind, name, "u", 12.3456, 0.5, rate, sum);
 }
 
-DocumentView RunProject(const std::string& estimate, int32_t expectedTables) {
+docx::DocumentView RunProject(const std::string& estimate, int32_t expectedTables) {
   ReportRun run(estimate);
   run.ExportWholeProject();
   EXPECT_EQ(run.WordInstances(), 1);
   EXPECT_EQ(run.DocumentCount(), 1) << "only the collector stays open";
-  DocumentView doc = run.Document();
-  EXPECT_EQ(static_cast<int32_t>(doc.tables.size()), expectedTables);
+  docx::DocumentView doc = run.Document();
+  EXPECT_EQ(doc.TableCount(), expectedTables);
   return doc;
 }
 
-DocumentView RunOneBill(const std::vector<std::string>& children, std::optional<int> childCount = std::nullopt) {
+docx::DocumentView RunOneBill(const std::vector<std::string>& children, std::optional<int> childCount = std::nullopt) {
   return RunProject(lit::Estimate({lit::Group("安装工程", {lit::Bill("B1", "配管", children, childCount)})}), 1);
 }
 
@@ -88,8 +88,8 @@ TEST(ProjectReportTest, SectionsGrowByTheirLinesAndMergeOnlyWhenTheyHaveSeveral)
   const QuotaFigures figures{.labour = 1, .material = 2, .machine = 3, .management = 4, .profit = 5};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const DocumentView doc = RunOneBill({Quota("Q", c.resources, figures), Material("NEXT")});
-    const TableView& t = doc.tables.at(0);
+    const docx::DocumentView doc = RunOneBill({Quota("Q", c.resources, figures), Material("NEXT")});
+    const TableView& t = Table(doc, 1);
     const int height = static_cast<int>(c.column11.size());
     const int r = 2;
     EXPECT_EQ(t.RowCount(), 2 + height + 7);
@@ -127,14 +127,14 @@ TEST(ProjectReportTest, OneRowSectionsMakeNoMergeCall) {
 TEST(ProjectReportTest, FeeRowsByPositionAndTheComputedEmbankmentAndTaxRow) {
   const QuotaFigures figures{.labour = 100, .material = 200, .machine = 50, .management = 20, .profit = 10,
                              .quantity = 12.3456, .unitPrice = 12.3456, .amount = 12.3456};
-  const DocumentView doc = RunOneBill({
+  const docx::DocumentView doc = RunOneBill({
       Quota("Q", {Line(1, "L", 1, 0.125), Line(6, "K", 2, 0.375)}, figures, lit::FeeTable({{"GDF", lit::Num(20)}})),
       Quota("half", {}, {.labour = 12.5}),
       // Rounded first, the six amounts would give 400.12 x 0.0354 = 14.164248, written 14.16.
       Quota("unrounded", {}, {.labour = 100.124, .material = 200.004, .machine = 50.004, .management = 20.004,
                               .profit = 10.004}, lit::FeeTable({{"GDF", lit::Num(20.004)}})),
   });
-  const TableView& t = doc.tables.at(0);
+  const TableView& t = Table(doc, 1);
   const struct {
     int row, column;
     const char* text;
@@ -152,12 +152,12 @@ TEST(ProjectReportTest, FeeRowsByPositionAndTheComputedEmbankmentAndTaxRow) {
 }
 
 TEST(ProjectReportTest, MainMaterialBlockIsTheReducedSevenRowBlock) {
-  const DocumentView doc = RunOneBill({
+  const docx::DocumentView doc = RunOneBill({
       Quota("Q", {Line(1, "L"), Line(2, "M"), Line(6, "K")}),
       Material("钢管", 2.5, 40, 99.999, lit::FeeTable({{"GDF", lit::Str("3.5元")}}), 123.456, 0.125),
       Material("无GDF"),
   });
-  const TableView& t = doc.tables.at(0);
+  const TableView& t = Table(doc, 1);
   EXPECT_EQ(t.RowCount(), 23);
   const struct {
     int row, column;
@@ -230,7 +230,7 @@ TEST(ProjectReportTest, BlocksFollowChildCountAndEveryPrintedEntryGetsOne) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ExpectBlockRows(RunOneBill(c.children, c.childCount).tables.at(0), c);
+    ExpectBlockRows(Table(RunOneBill(c.children, c.childCount), 1), c);
   }
 }
 
@@ -243,10 +243,10 @@ TEST(ProjectReportTest, BillsFollowGroupByGroupInTreeOrder) {
                         lit::Bill("C", "丙again", {Quota("c2", {})})}),
       lit::Group("三", {lit::Bill("A", "甲again", {Quota("a2", {})})}),
   });
-  const DocumentView doc = RunProject(estimate, 5);
+  const docx::DocumentView doc = RunProject(estimate, 5);
   const char* entries[] = {"a", "b", "c", "d", "a2"};
-  for (size_t k = 0; k < 5; ++k) EXPECT_EQ(doc.tables[k].Text(3, 2), entries[k]) << "table " << k + 1;
-  const std::string text = doc.ParagraphText();
+  for (size_t k = 0; k < 5; ++k) EXPECT_EQ(Table(doc, static_cast<int32_t>(k) + 1).Text(3, 2), entries[k]) << "table " << k + 1;
+  const std::string text = ParagraphText(doc);
   size_t at = 0;
   for (const char* bill : {"甲", "乙", "丙", "丁", "甲again"}) {
     const size_t found = text.find(bill, at);
@@ -261,7 +261,7 @@ TEST(ProjectReportTest, ProjectWithoutBillsGivesTheEmptyCollectorAndNoMessage) {
   ReportRun run(lit::Estimate({lit::Group("空", {})}));
   run.ExportWholeProject();
   EXPECT_EQ(run.DocumentCount(), 1);
-  EXPECT_TRUE(run.Document().tables.empty());
+  EXPECT_EQ(run.Document().TableCount(), 0);
   EXPECT_TRUE(run.Messages().empty());
 }
 
@@ -292,9 +292,9 @@ TEST(ProjectReportTest, MergeBoxHasNoEffect) {
   run.StartMergeRun("前一报表");
   run.ExportWholeProject();
   EXPECT_EQ(run.WordInstances(), 1) << "its own Word instance";
-  EXPECT_EQ(run.Document().tables.size(), 1u);
-  const DocumentView merged = run.MergeDocument();
-  EXPECT_TRUE(merged.tables.empty()) << "the merge document is not touched";
+  EXPECT_EQ(run.Document().TableCount(), 1);
+  const docx::DocumentView merged = run.MergeDocument();
+  EXPECT_EQ(merged.TableCount(), 0) << "the merge document is not touched";
   EXPECT_EQ(run.DocumentCount(0), 1);
 }
 
@@ -308,7 +308,7 @@ TEST(ProjectReportTest, MissingTemplateIsReported) {
   EXPECT_EQ(failures[0].report, "ExportQDFX");
   EXPECT_EQ(run.Messages(), std::vector<std::string>{failures[0].reason});
   EXPECT_EQ(run.DocumentCount(), 1);
-  EXPECT_TRUE(run.Document().tables.empty());
+  EXPECT_EQ(run.Document().TableCount(), 0);
 }
 
 }  // namespace

@@ -8,46 +8,26 @@
 #include "estimate/estimate_error.h"
 #include "host/collect_bills.h"
 #include "reports/common/report_failure.h"
+#include "tests/reports/support/engine_word.h"
+#include "tests/reports/support/run_generator.h"
 #include "tests/support/failing_word.h"
+#include "tests/support/find_bill.h"
 
 namespace vexil::report_tests {
 
-namespace {
-
 using automation::Ref;
-
-// Depth-first search of the bill tree for the bill item with this key.
-Ref<host::BillItem> FindBill(const Ref<host::BillGroup>& group, std::string_view key) {
-  auto walk = group->NewEnum();
-  for (Ref<host::TreeEntry> entry = walk->Next(); entry; entry = walk->Next()) {
-    if (entry->Kind() == host::kGroup) {
-      if (auto found = FindBill(automation::As<host::BillGroup>(entry), key)) return found;
-    } else if (entry->Kind() == host::kBill) {
-      auto bill = automation::As<host::BillItem>(entry);
-      if (bill->Key() == key) return bill;
-    }
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 void ReportHarness::SetUp() {
   docx::InstallWord();
   automation::SetMessageBoxService(&messages_);
   reports::TakeReportFailures();
   applicationsBefore_ = docx::LiveApplications().size();
-  scratch_ = std::filesystem::temp_directory_path() /
-             ("vexil_report_test_" + std::to_string(::getpid()) + "_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  std::filesystem::create_directories(scratch_);
 }
 
 void ReportHarness::TearDown() {
   run() = component::RunState{};
   automation::SetMessageBoxService(nullptr);
   reports::TakeReportFailures();
-  std::filesystem::remove_all(scratch_);
 }
 
 void ReportHarness::LoadEstimate(std::string_view json) {
@@ -61,21 +41,16 @@ void ReportHarness::LoadEstimate(std::string_view json) {
 void ReportHarness::SelectBills(std::initializer_list<std::string_view> keys) {
   run().mBillArr = automation::MakeRef<automation::Collection>();
   for (std::string_view key : keys) {
-    Ref<host::BillItem> bill = FindBill(run().mcDoc->RootGroup(), key);
+    Ref<host::BillItem> bill = testing::FindBill(run().mcDoc->RootGroup(), key);
     ASSERT_TRUE(bill) << key;
     run().mBillArr->Add(bill);
   }
 }
 
 void ReportHarness::Run(Generator generator, const std::string& appPath) {
-  reports::ReportContext context{run(), mBills_,
-                                 [this](const Ref<host::BillGroup>& group) {
-                                   host::CollectBills(group, mBills_, [](const automation::AutomationError& e) {
-                                     ADD_FAILURE() << "CollectBills: " << e.Description();
-                                   });
-                                 },
-                                 appPath};
-  generator(context);
+  testing::RunGenerator(generator, run(), mBills_, appPath, [](const automation::AutomationError& e) {
+    ADD_FAILURE() << "CollectBills: " << e.Description();
+  });
 }
 
 std::vector<std::string> ReportHarness::DocumentStepCalls(Generator generator) {
@@ -160,11 +135,8 @@ docx::DocumentView ReportHarness::ResultDocument() const {
   return SavedCopy(started[0].documents[0]);
 }
 
-docx::DocumentView ReportHarness::SavedCopy(const Ref<word::Document>& document) const {
-  static int saved = 0;
-  const std::filesystem::path path = scratch_ / ("result" + std::to_string(++saved) + ".docx");
-  docx::SaveDocument(document, path, docx::Overwrite::kReplace);
-  return docx::DocumentView::Open(path);
+docx::DocumentView ReportHarness::SavedCopy(const Ref<word::Document>& document) {
+  return testing::ReadBack(document);
 }
 
 std::string ReportHarness::TemplateFolder() { return VEXIL_TEMPLATE_DIR; }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -16,22 +15,13 @@
 #include "docx/engine.h"
 #include "docx/readback.h"
 #include "reports/common/report_context.h"
+#include "tests/reports/support/run_generator.h"
+#include "tests/support/recording_message_box.h"
 
 namespace vexil::report_tests {
 
-struct ShownMessage {
-  std::string prompt;
-  int32_t style;
-  std::string title;
-};
-
-class RecordingMessageBox : public automation::MessageBoxService {
- public:
-  void Show(std::string_view prompt, int32_t style, std::string_view title) override {
-    shown.push_back({std::string(prompt), style, std::string(title)});
-  }
-  std::vector<ShownMessage> shown;
-};
+using testing::RecordingMessageBox;
+using testing::ShownMessage;
 
 // The dialog as the generators see it: only its merge check box.
 class FixedDialog : public component::ReportDialog {
@@ -45,7 +35,7 @@ class FixedDialog : public component::ReportDialog {
 
 class ReportHarness : public ::testing::Test {
  protected:
-  using Generator = void (*)(reports::ReportContext&);
+  using Generator = testing::Generator;
 
   void SetUp() override;
   void TearDown() override;
@@ -76,7 +66,7 @@ class ReportHarness : public ::testing::Test {
   std::vector<docx::LiveApplication> NewApplications() const;
   // The one document the test's single new Word instance holds, saved and read back.
   docx::DocumentView ResultDocument() const;
-  docx::DocumentView SavedCopy(const automation::Ref<word::Document>& document) const;
+  static docx::DocumentView SavedCopy(const automation::Ref<word::Document>& document);
 
   static std::string TemplateFolder();
   // Texts of the body paragraphs that begin with `label`, in document order.
@@ -91,7 +81,6 @@ class ReportHarness : public ::testing::Test {
 
  private:
   size_t applicationsBefore_ = 0;
-  std::filesystem::path scratch_;
 };
 
 }  // namespace vexil::report_tests

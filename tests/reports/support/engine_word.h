@@ -1,7 +1,9 @@
 // The document engine as the tests' Word: new instances, and documents saved and read back.
 #pragma once
 
-#include "tests/support/report_run.h"
+#include <string>
+
+#include "docx/readback.h"
 #include "word/word.h"
 
 namespace vexil::testing {
@@ -13,6 +15,6 @@ automation::Ref<word::Application> CreateEngineApplication();
 void SaveDocx(const automation::Ref<word::Document>& document, const std::string& path);
 
 // Saves the document as a .docx in a temporary folder and reads the saved file back.
-DocumentView ReadBack(const automation::Ref<word::Document>& document);
+docx::DocumentView ReadBack(const automation::Ref<word::Document>& document);
 
 }  // namespace vexil::testing

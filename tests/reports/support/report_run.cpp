@@ -1,4 +1,6 @@
-#include "tests/support/report_run.h"
+#include "tests/reports/support/report_run.h"
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <utility>
@@ -13,53 +15,16 @@
 #include "host/collect_bills.h"
 #include "reports/common/report_failure.h"
 #include "reports/generators.h"
-#include "tests/support/engine_word.h"
+#include "tests/reports/support/engine_word.h"
+#include "tests/reports/support/run_generator.h"
+#include "tests/support/find_bill.h"
+#include "tests/support/recording_message_box.h"
 #include "tests/support/test_dialog_presenter.h"
 
 namespace vexil::testing {
 
 using automation::MakeRef;
 using automation::Ref;
-
-std::string TableView::Text(int32_t row, int32_t column) const {
-  if (row < 1 || row > RowCount()) return "";
-  const auto& cells = rows[static_cast<size_t>(row - 1)];
-  if (column < 1 || column > static_cast<int32_t>(cells.size())) return "";
-  return cells[static_cast<size_t>(column - 1)].text;
-}
-
-bool TableView::Continues(int32_t row, int32_t column) const {
-  if (row < 1 || row > RowCount()) return false;
-  const auto& cells = rows[static_cast<size_t>(row - 1)];
-  if (column < 1 || column > static_cast<int32_t>(cells.size())) return false;
-  return cells[static_cast<size_t>(column - 1)].continuation;
-}
-
-std::string DocumentView::ParagraphText() const {
-  std::string out;
-  for (const std::string& p : paragraphs) out += p + "\n";
-  return out;
-}
-
-namespace {
-
-class RecordingMessageBox : public automation::MessageBoxService {
- public:
-  void Show(std::string_view prompt, int32_t, std::string_view) override { shown.emplace_back(prompt); }
-  std::vector<std::string> shown;
-};
-
-// The bill items of the tree, in pre-order, by key.
-void FindBills(const Ref<host::BillGroup>& group, const std::string& key, Ref<host::BillItem>& found) {
-  for (int32_t i = 1; i <= group->Count() && !found; ++i) {
-    Ref<host::TreeEntry> entry = group->Item(i);
-    if (entry->Kind() == host::kGroup) FindBills(automation::As<host::BillGroup>(entry), key, found);
-    if (entry->Kind() == host::kBill && automation::As<host::BillItem>(entry)->Key() == key)
-      found = automation::As<host::BillItem>(entry);
-  }
-}
-
-}  // namespace
 
 struct ReportRun::State {
   Ref<host::ProjectDoc> doc;
@@ -87,7 +52,9 @@ struct ReportRun::State {
     return Ref<automation::Object>(wrapWord ? WrapFailing(app, log) : app);
   }
 
-  void Run(const std::function<void(component::clsVexil&, reports::ReportContext*)>& call) {
+  // Through the object's entry point, or with another template folder the generator directly
+  // (none: nothing runs).
+  void Run(const std::function<void(component::clsVexil&)>& viaObject, Generator direct) {
     automation::SetMessageBoxService(&messages);
     if (mergeRun) mergeApp = CreateEngineApplication();
     if (wordInstalled) {
@@ -104,16 +71,12 @@ struct ReportRun::State {
         mergeDoc = mergeApp->ActiveDocument();
         mergeDoc->Range(0, 0)->SetText(mergeContent);
       }
-      auto object = MakeRef<component::clsVexil>();
       if (templateFolder) {
         Ref<automation::Collection> bills;
-        auto collect = [&bills](const Ref<host::BillGroup>& group) {
-          host::CollectBills(group, bills, [](const automation::AutomationError&) {});
-        };
-        reports::ReportContext context{run, bills, collect, *templateFolder};
-        call(*object, &context);
+        if (direct) RunGenerator(direct, run, bills, *templateFolder, [](const automation::AutomationError&) {});
       } else {
-        call(*object, nullptr);
+        auto object = MakeRef<component::clsVexil>();
+        viaObject(*object);
       }
       run.mUnionDoc.reset();
       run.mWordApp.reset();
@@ -135,8 +98,8 @@ ReportRun::~ReportRun() = default;
 
 void ReportRun::Select(const std::vector<std::string>& keys) {
   for (const std::string& key : keys) {
-    Ref<host::BillItem> bill;
-    FindBills(state_->doc->RootGroup(), key, bill);
+    Ref<host::BillItem> bill = FindBill(state_->doc->RootGroup(), key);
+    EXPECT_TRUE(bill) << "no bill item " << key;
     state_->selection->Add(automation::Variant(bill));
   }
 }
@@ -161,24 +124,16 @@ void ReportRun::WithoutWord() { state_->wordInstalled = false; }
 void ReportRun::UseTemplateFolder(const std::string& folder) { state_->templateFolder = folder; }
 
 void ReportRun::Export(const std::string& key) {
-  state_->Run([&](component::clsVexil& object, reports::ReportContext* context) {
-    if (!context) {
-      automation::Variant catalogKey(key);
-      object.Export(catalogKey);
-    } else if (key == "QDFX") {
-      reports::ExportQDFX1(*context);
-    }
-  });
+  state_->Run(
+      [&](component::clsVexil& object) {
+        automation::Variant catalogKey(key);
+        object.Export(catalogKey);
+      },
+      key == "QDFX" ? &reports::ExportQDFX1 : nullptr);
 }
 
 void ReportRun::ExportWholeProject() {
-  state_->Run([&](component::clsVexil& object, reports::ReportContext* context) {
-    if (context) {
-      reports::ExportQDFX(*context);
-    } else {
-      object.ExportQDFX();
-    }
-  });
+  state_->Run([](component::clsVexil& object) { object.ExportQDFX(); }, &reports::ExportQDFX);
 }
 
 int32_t ReportRun::WordInstances() const { return static_cast<int32_t>(state_->created.size()); }
@@ -188,11 +143,11 @@ int32_t ReportRun::DocumentCount(int32_t instance) const {
   return app->Documents()->Count();
 }
 
-DocumentView ReportRun::Document(int32_t instance, int32_t index) const {
+docx::DocumentView ReportRun::Document(int32_t instance, int32_t index) const {
   return ReadBack(state_->created.at(instance - 1)->Documents()->Item(index));
 }
 
-DocumentView ReportRun::MergeDocument() const { return ReadBack(state_->mergeDoc); }
+docx::DocumentView ReportRun::MergeDocument() const { return ReadBack(state_->mergeDoc); }
 
 void ReportRun::Save(int32_t instance, int32_t index, const std::string& path) const {
   SaveDocx(state_->created.at(instance - 1)->Documents()->Item(index), path);
@@ -200,6 +155,6 @@ void ReportRun::Save(int32_t instance, int32_t index, const std::string& path) c
 
 const WordCallLog& ReportRun::CallLog() const { return *state_->log; }
 
-const std::vector<std::string>& ReportRun::Messages() const { return state_->messages.shown; }
+std::vector<std::string> ReportRun::Messages() const { return state_->messages.Prompts(); }
 
 }  // namespace vexil::testing

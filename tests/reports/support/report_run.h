@@ -9,33 +9,13 @@
 #include <vector>
 
 #include "automation/object.h"
+#include "docx/readback.h"
+#include "tests/reports/support/table_view.h"
 #include "host/project_model.h"
 #include "tests/support/failing_word.h"
 #include "word/word.h"
 
 namespace vexil::testing {
-
-// What a test reads of one table of a saved document. Rows and columns are Word's (1-based,
-// cells counted per row as Table.Cell counts them).
-class TableView {
- public:
-  struct CellView {
-    std::string text;           // without the end-of-cell mark; paragraphs joined by "\n"
-    bool continuation = false;  // the lower part of a vertical merge
-  };
-  int32_t RowCount() const { return static_cast<int32_t>(rows.size()); }
-  // "" past the end, so a test can say what it expects of a row that is not there.
-  std::string Text(int32_t row, int32_t column) const;
-  bool Continues(int32_t row, int32_t column) const;
-
-  std::vector<std::vector<CellView>> rows;
-};
-
-struct DocumentView {
-  std::vector<TableView> tables;  // in document order
-  std::vector<std::string> paragraphs;  // body paragraphs outside tables, in order
-  std::string ParagraphText() const;    // those joined by "\n"
-};
 
 class ReportRun {
  public:
@@ -68,14 +48,14 @@ class ReportRun {
   // Open documents of the i-th Word instance created (1-based; 0 is a merge run's instance),
   // and document d of it, saved and read back. MergeDocument() reads back mUnionDoc.
   int32_t DocumentCount(int32_t instance = 1) const;
-  DocumentView Document(int32_t instance = 1, int32_t index = 1) const;
-  DocumentView MergeDocument() const;
+  docx::DocumentView Document(int32_t instance = 1, int32_t index = 1) const;
+  docx::DocumentView MergeDocument() const;
   // Saves document `index` of instance `instance` as a .docx at path.
   void Save(int32_t instance, int32_t index, const std::string& path) const;
   const WordCallLog& CallLog() const;
 
   // The messages shown (prompt texts) in order.
-  const std::vector<std::string>& Messages() const;
+  std::vector<std::string> Messages() const;
 
  private:
   struct State;

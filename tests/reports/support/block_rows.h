@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/report_run.h"
+#include "tests/reports/support/report_run.h"
 
 namespace vexil::testing {
 
