@@ -1,0 +1,41 @@
+// Reading an estimate file (JSON, UTF-8) into the host model of host/project_model.h.
+//
+//   {"info": {CAPTION: TEXT, ...}, "root": GROUP}
+//
+// Every entry carries "kind": "group", "bill", "quota", "material", or an integer (0 to 3 are
+// the same four; any other integer is an entry of another kind that has only "name").
+//   group:    name, remark, total, fees, children
+//   bill:     key, code, name, unit, quantity, unitPrice, amount, feeLines, children, childCount
+//   quota:    code, name, displayName, unit, managementFeeBasis, quantity, unitPrice, amount,
+//             labourCost, materialCost, machineCost, managementFee, profit, fees, feeLines,
+//             resources
+//   material: code, name, unit, quantity, unitPrice, amount, materialCost, rate, profit, fees
+// fees is an object of fee code to number or text; feeLines an array of
+// {feeCode, feeName, feeBasis, rate}; resources an array of
+// {kind (integer), name, unit, price, amount, rate, sum}; children an array of entries.
+// childCount (integer) overrides the count of a bill item's children of kinds 2 and 3.
+//
+// A missing number reads as 0, a missing text as "", a missing list or table as empty; null
+// counts as missing. Fields an entry's kind does not have, and unknown fields, are ignored, but
+// must still be well-formed JSON. A field given twice is an error. Values of the wrong type,
+// malformed JSON, an unknown kind, and nesting deeper than kMaxNestingDepth are errors.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "automation/object.h"
+#include "estimate/estimate_error.h"
+#include "host/project_model.h"
+
+namespace vexil::estimate {
+
+// Arrays and objects open at once, the top-level object counting as 1.
+inline constexpr int kMaxNestingDepth = 256;
+
+// Both raise EstimateError and then return nothing: an estimate is loaded whole or not at all.
+// sourceName is the file name the errors show. Neither depends on the locale.
+automation::Ref<host::ProjectDoc> LoadEstimate(const std::filesystem::path& path);
+automation::Ref<host::ProjectDoc> ParseEstimate(std::string_view json, std::string_view sourceName);
+
+}  // namespace vexil::estimate
