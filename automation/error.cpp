@@ -11,6 +11,7 @@ std::string StandardDescription(int32_t number) {
     case kObjectNotSet: return "Object variable or With block variable not set";
     case kCannotCreateObject: return "ActiveX component can't create object";
     case kObjectDoesNotSupport: return "Object doesn't support this property or method";
+    case kWrongArgumentCount: return "Wrong number of arguments or invalid property assignment";
     case kDuplicateKey: return "This key is already associated with an element of this collection";
     default: return "Application-defined or object-defined error";
   }

@@ -29,6 +29,7 @@ inline constexpr int32_t kInvalidProcedureCall = 5;
 inline constexpr int32_t kObjectNotSet = 91;
 inline constexpr int32_t kCannotCreateObject = 429;
 inline constexpr int32_t kObjectDoesNotSupport = 438;
+inline constexpr int32_t kWrongArgumentCount = 450;
 inline constexpr int32_t kDuplicateKey = 457;
 inline constexpr int32_t kFileNotFound = 53;
 

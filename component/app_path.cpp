@@ -9,7 +9,9 @@ namespace vexil::component {
 std::string AppPath() {
   Dl_info info{};
   if (dladdr(reinterpret_cast<void*>(&AppPath), &info) == 0 || !info.dli_fname) return ".";
-  std::filesystem::path file = std::filesystem::weakly_canonical(info.dli_fname);
+  std::error_code error;
+  std::filesystem::path file = std::filesystem::weakly_canonical(info.dli_fname, error);
+  if (error) file = info.dli_fname;
   return file.parent_path().string();
 }
 

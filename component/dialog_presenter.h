@@ -1,5 +1,5 @@
 // How Init shows the report selection dialog: modally, returning when the dialog is unloaded.
-// The built-in presenter is the Qt window; the headless program and tests install their own.
+// The program installs the Qt window's presenter; tests and headless runs install their own.
 #pragma once
 
 #include "component/run_state.h"
@@ -9,13 +9,15 @@ namespace vexil::component {
 class DialogPresenter {
  public:
   virtual ~DialogPresenter() = default;
-  // Loads the dialog (sets run.dialog while it is loaded), runs it until it is unloaded; the
-  // unload releases run.mBillArr, then run.mcDoc.
+  // Creates the dialog on first use, loads it (sets run.dialog while it is loaded) and runs it
+  // until it is unloaded; the unload releases run.mBillArr, then run.mcDoc, and clears
+  // run.dialog. Errors propagate to Init's caller.
   virtual void ShowModal(RunState& run) = 0;
 };
 
-// The presenter in use; nullptr restores the built-in one. Not owned.
+// The presenter in use; nullptr removes it. Not owned.
 void SetDialogPresenter(DialogPresenter* presenter);
+// Raises 429 when no presenter is installed.
 DialogPresenter& CurrentDialogPresenter();
 
 }  // namespace vexil::component

@@ -7,4 +7,9 @@ RunState& CurrentRunState() {
   return state;
 }
 
+int32_t UnionCheckValue() {
+  const ReportDialog* dialog = CurrentRunState().dialog;
+  return dialog ? dialog->UnionCheckValue() : 0;
+}
+
 }  // namespace vexil::component

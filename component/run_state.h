@@ -9,18 +9,22 @@
 #include "host/project_model.h"
 #include "word/word.h"
 
-namespace vexil::dialog {
-class frmRptSel;
-}
-
 namespace vexil::component {
+
+// What the report generators read of the loaded report selection dialog. frmRptSel implements
+// it; tests install their own.
+class ReportDialog {
+ public:
+  virtual ~ReportDialog() = default;
+  virtual int32_t UnionCheckValue() const = 0;  // chk_Union: 0 clear, 1 ticked
+};
 
 struct RunState {
   automation::Ref<host::ProjectDoc> mcDoc;          // Init; released by the dialog's unload
   automation::Ref<automation::Collection> mBillArr;  // Init; released by the dialog's unload
   automation::Ref<word::Application> mWordApp;       // merge-mode OK only
   automation::Ref<word::Document> mUnionDoc;         // merge-mode OK only
-  dialog::frmRptSel* dialog = nullptr;               // the loaded dialog, if any; not owned
+  ReportDialog* dialog = nullptr;                     // the loaded dialog, if any; not owned
 };
 
 RunState& CurrentRunState();

@@ -1,0 +1,95 @@
+#include "component/error_log.h"
+
+#include <cstdio>
+
+#include "automation/platform.h"
+#include "component/app_path.h"
+
+namespace vexil::component {
+
+namespace {
+
+std::string LocalTimeText(const char* format, std::time_t now) {
+  std::tm local{};
+  if (!localtime_r(&now, &local)) return {};
+  char text[128];
+  const size_t length = std::strftime(text, sizeof text, format, &local);
+  return std::string(text, length);
+}
+
+std::string ClassPart(const automation::Object* source) {
+  if (!source) return {};
+  try {
+    return source->ClassName() + ".";
+  } catch (...) {
+    return {};  // the step fails and is passed over
+  }
+}
+
+const automation::Object* SourceObject(const automation::Variant& source) {
+  return source.IsObject() ? source.ToObject().get() : nullptr;
+}
+
+std::string RecordText(std::time_t now, const automation::Object* source, std::string_view procedureName,
+                       std::string_view argumentText, const automation::AutomationError& error) {
+  std::string line;
+  line += automation::kApplicationTitle;
+  line += ".Ver:" + std::to_string(VEXIL_VERSION_MAJOR) + "." + std::to_string(VEXIL_VERSION_MINOR) + "." +
+          std::to_string(VEXIL_VERSION_PATCH);
+  line += " " + LocalTimeText("%x", now);
+  line += " " + LocalTimeText("%X", now);
+  line += " " + ClassPart(source);
+  line += procedureName;
+  line += "(";
+  line += argumentText;
+  line += ")";
+  line += " Err(" + std::to_string(error.Number()) + "):";
+  line += error.Description();
+  return "\"" + line + "\"\r\n";
+}
+
+}  // namespace
+
+void LogError(const automation::Object* source, std::string_view procedureName, std::string_view argumentText,
+              const automation::AutomationError& error) noexcept {
+  std::string folder;
+  try {
+    folder = AppPath();
+  } catch (...) {
+    return;  // without a folder there is no log to write to
+  }
+  detail::LogErrorIn(folder, std::time(nullptr), source, procedureName, argumentText, error);
+}
+
+void LogError(const automation::Variant& source, std::string_view procedureName, std::string_view argumentText,
+              const automation::AutomationError& error) noexcept {
+  LogError(SourceObject(source), procedureName, argumentText, error);
+}
+
+namespace detail {
+
+void LogErrorIn(const std::string& folder, std::time_t now, const automation::Object* source,
+                std::string_view procedureName, std::string_view argumentText,
+                const automation::AutomationError& error) noexcept {
+  try {
+    const std::string record = RecordText(now, source, procedureName, argumentText, error);
+    const std::string path = folder + "/" + std::string(kErrorLogFileName);
+    // Opened for this one record only; appending creates the file.
+    std::FILE* file = std::fopen(path.c_str(), "ab");
+    if (!file) return;
+    std::fwrite(record.data(), 1, record.size(), file);
+    std::fclose(file);
+  } catch (...) {
+    // Building the record ran out of memory: the record is lost, the caller goes on.
+  }
+}
+
+void LogErrorIn(const std::string& folder, std::time_t now, const automation::Variant& source,
+                std::string_view procedureName, std::string_view argumentText,
+                const automation::AutomationError& error) noexcept {
+  LogErrorIn(folder, now, SourceObject(source), procedureName, argumentText, error);
+}
+
+}  // namespace detail
+
+}  // namespace vexil::component
