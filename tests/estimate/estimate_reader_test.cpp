@@ -1,6 +1,7 @@
 #include "estimate/estimate.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
@@ -394,7 +395,7 @@ class LoadEstimateTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() /
-           ("vexil-estimate-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+           ("vexil-estimate-" + std::to_string(getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
   }

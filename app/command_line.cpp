@@ -1,0 +1,36 @@
+#include "app/command_line.h"
+
+#include <exception>
+
+namespace vexil::app {
+
+CommandLine::CommandLine(std::ostream& out, std::ostream& err)
+    : out_(out), err_(err), app_("Vexil: printed cost-engineering reports from an estimate file.", "vexil") {
+  app_.set_version_flag("--version", "vexil " VEXIL_VERSION);
+  app_.require_subcommand(1);
+}
+
+CLI::App* CommandLine::Add(const std::string& name, const std::string& description,
+                           std::function<int()> action) {
+  CLI::App* command = app_.add_subcommand(name, description);
+  command->callback([this, action = std::move(action)] { chosen_ = action; });
+  return command;
+}
+
+int CommandLine::Run(int argc, const char* const* argv) {
+  try {
+    app_.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int code = app_.exit(e, out_, err_);  // prints help, version or the usage error
+    return code == 0 ? kExitDone : kExitBadUsage;
+  }
+  try {
+    return chosen_ ? chosen_() : kExitBadUsage;
+  } catch (const std::exception& e) {
+    out_.flush();
+    err_ << e.what() << '\n';
+    return kExitBadInput;
+  }
+}
+
+}  // namespace vexil::app

@@ -1,0 +1,44 @@
+// The `vexil` program's command line: one subcommand per job, each in a file of its own.
+//
+// A command adds its subcommand with Add(); when the user chose it, its action runs after the
+// whole line parsed. Exit codes: 0 done, 1 bad input (one line on the error stream, nothing on
+// the output), 2 bad usage.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <functional>
+#include <ostream>
+
+namespace vexil::app {
+
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitBadInput = 1;
+inline constexpr int kExitBadUsage = 2;
+
+class CommandLine {
+ public:
+  CommandLine(std::ostream& out, std::ostream& err);
+
+  CLI::App& Parser() { return app_; }
+  std::ostream& Out() { return out_; }
+  std::ostream& Err() { return err_; }
+
+  // A subcommand whose action returns the exit code.
+  CLI::App* Add(const std::string& name, const std::string& description, std::function<int()> action);
+
+  // Parses argv and runs the chosen command. Input errors (std::exception) become exit code 1.
+  int Run(int argc, const char* const* argv);
+
+ private:
+  std::ostream& out_;
+  std::ostream& err_;
+  CLI::App app_;
+  std::function<int()> chosen_;
+};
+
+// The commands of this program, each defined in its own <name>_command.cpp.
+void AddListCommand(CommandLine& commandLine);
+void AddSampleCommand(CommandLine& commandLine);
+
+}  // namespace vexil::app

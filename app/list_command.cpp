@@ -1,0 +1,47 @@
+// vexil list ESTIMATE: every bill item in tree order, one tab-separated line each:
+// key, code, name, unit. The walk is the component's: each top-level group in turn.
+#include <memory>
+#include <string>
+
+#include "app/command_line.h"
+#include "automation/collection.h"
+#include "estimate/estimate.h"
+#include "host/collect_bills.h"
+
+namespace vexil::app {
+namespace {
+
+int ListBills(CommandLine& commandLine, const std::string& path) {
+  auto doc = estimate::LoadEstimate(path);
+  automation::Ref<automation::Collection> bills(new automation::Collection);
+  // The walk passes over what it cannot take (a key given twice keeps its first bill item):
+  // say so, but list the rest.
+  auto trap = [&](const automation::AutomationError& error) {
+    commandLine.Err() << "vexil: " << path << ": a bill item left out: " << error.Description() << '\n';
+  };
+  auto root = doc->RootGroup();
+  for (int32_t i = 1; i <= root->Count(); ++i) {
+    auto entry = root->Item(i);
+    if (entry->Kind() != host::kGroup) continue;  // the walk starts at groups only
+    host::CollectBills(automation::As<host::BillGroup>(entry), bills, trap);
+  }
+  std::string lines;
+  for (const automation::Variant& element : *bills) {
+    auto bill = element.ToObjectAs<host::BillItem>();
+    lines += bill->Key() + '\t' + bill->Code() + '\t' + bill->Name() + '\t' + bill->Unit() + '\n';
+  }
+  commandLine.Out() << lines << std::flush;
+  return kExitDone;
+}
+
+}  // namespace
+
+void AddListCommand(CommandLine& commandLine) {
+  auto path = std::make_shared<std::string>();
+  CLI::App* command = commandLine.Add(
+      "list", "List the bill items of an estimate in tree order: key, code, name and unit, tab-separated.",
+      [&commandLine, path] { return ListBills(commandLine, *path); });
+  command->add_option("ESTIMATE", *path, "the estimate file (JSON)")->required();
+}
+
+}  // namespace vexil::app

@@ -1,0 +1,126 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vexil::app {
+namespace {
+
+struct Outcome {
+  int code;
+  std::string out, err;
+};
+
+Outcome RunVexil(std::vector<std::string> args) {
+  std::ostringstream out, err;
+  CommandLine commandLine(out, err);
+  AddListCommand(commandLine);
+  AddSampleCommand(commandLine);
+  args.insert(args.begin(), "vexil");
+  std::vector<const char*> argv;
+  for (const auto& a : args) argv.push_back(a.c_str());
+  const int code = commandLine.Run(static_cast<int>(argv.size()), argv.data());
+  return {code, out.str(), err.str()};
+}
+
+class CommandLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("vexil-cli-" + std::to_string(getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string Write(const std::string& name, const std::string& text) {
+    const auto path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(CommandLineTest, ListPrintsEveryBillInTreeOrder) {
+  // A, then the sub-group's C, then B; the bill directly under the root is not walked, and a key
+  // given twice keeps its first bill item.
+  const std::string path = Write("tree.json", R"({"root": {"kind": "group", "children": [
+      {"kind": "group", "name": "装饰工程", "children": [
+        {"kind": "bill", "key": "A", "code": "011102003001", "name": "块料楼地面", "unit": "m2"},
+        {"kind": "group", "children": [{"kind": "bill", "key": "C", "code": "011302001001", "name": "吊顶天棚", "unit": "m2"}]},
+        {"kind": "bill", "key": "B", "code": "011105003001", "name": "块料踢脚线", "unit": "m"},
+        {"kind": "bill", "key": "a", "code": "x", "name": "again", "unit": "m"}]},
+      {"kind": "bill", "key": "TOP", "name": "outside every group"},
+      {"kind": "group", "name": "安装工程", "children": [{"kind": "bill", "key": "D"}]}]}})");
+  const Outcome outcome = RunVexil({"list", path});
+  EXPECT_EQ(outcome.code, kExitDone);
+  EXPECT_EQ(outcome.out,
+            "A\t011102003001\t块料楼地面\tm2\n"
+            "C\t011302001001\t吊顶天棚\tm2\n"
+            "B\t011105003001\t块料踢脚线\tm\n"
+            "D\t\t\t\n");
+  EXPECT_EQ(outcome.err,
+            "vexil: " + path + ": a bill item left out: This key is already associated with an element of this collection\n");
+}
+
+TEST_F(CommandLineTest, ExitCodesAndMessages) {
+  const std::string broken = Write("broken.json", "{\"root\": {\"kind\": \"group\",\n  \"total\": \"12\"}}");
+  const std::string missing = (dir_ / "missing.json").string();
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int code;
+    std::string out;  // exactly, unless marked as a part
+    std::string err;
+    bool partial = false;
+  };
+  const Case cases[] = {
+      {"version", {"--version"}, kExitDone, "vexil 1.0.0\n", ""},
+      {"help", {"--help"}, kExitDone, "Subcommands:", "", true},
+      {"broken estimate", {"list", broken}, kExitBadInput, "",
+       broken + ":2:12: expected a number for \"total\", found a text\n"},
+      {"missing estimate", {"list", missing}, kExitBadInput, "",
+       missing + ":1:1: cannot open the estimate: No such file or directory\n"},
+      {"no subcommand", {}, kExitBadUsage, "", "A subcommand is required", true},
+      {"unknown subcommand", {"lst", broken}, kExitBadUsage, "", "A subcommand is required", true},
+      {"list without a file", {"list"}, kExitBadUsage, "", "ESTIMATE is required", true},
+      {"sample without a count", {"sample"}, kExitBadUsage, "", "--bills is required", true},
+      {"negative count", {"sample", "--bills", "-3"}, kExitBadUsage, "", "--bills", true},
+      {"count not a number", {"sample", "--bills", "many"}, kExitBadUsage, "", "--bills", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome outcome = RunVexil(c.args);
+    EXPECT_EQ(outcome.code, c.code);
+    if (c.partial) {
+      EXPECT_NE((c.out.empty() ? outcome.err : outcome.out).find(c.out.empty() ? c.err : c.out), std::string::npos)
+          << outcome.out << outcome.err;
+      if (c.code != kExitDone) {
+        EXPECT_EQ(outcome.out, "");
+      }
+    } else {
+      EXPECT_EQ(outcome.out, c.out);
+      EXPECT_EQ(outcome.err, c.err);
+    }
+  }
+}
+
+TEST_F(CommandLineTest, SampleWritesAnEstimateThatListsItsBills) {
+  const Outcome sample = RunVexil({"sample", "--bills", "25", "--seed", "9"});
+  ASSERT_EQ(sample.code, kExitDone);
+  EXPECT_EQ(sample.err, "");
+  EXPECT_EQ(RunVexil({"sample", "--bills", "25", "--seed", "9"}).out, sample.out);
+  EXPECT_NE(RunVexil({"sample", "--bills", "25", "--seed", "10"}).out, sample.out);
+
+  const Outcome list = RunVexil({"list", Write("sample.json", sample.out)});
+  EXPECT_EQ(list.code, kExitDone);
+  EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 25);
+  EXPECT_EQ(list.out.substr(0, 9), "QD000001\t");
+}
+
+}  // namespace
+}  // namespace vexil::app
