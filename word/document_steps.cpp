@@ -1,0 +1,151 @@
+#include "word/document_steps.h"
+
+#include "reports/common/skip_on_error.h"
+
+namespace vexil::word {
+
+namespace {
+
+using automation::AutomationError;
+
+// One skip-on-error statement that says whether it ran through.
+template <class F>
+bool Ran(F&& statement) {
+  bool ran = false;
+  reports::Statement([&] {
+    statement();
+    ran = true;
+  });
+  return ran;
+}
+
+StepFailure FailureOf(const AutomationError& error) { return {error.Number(), error.Description()}; }
+
+// WholeStory and Copy on the active document, the target's Activate, then `beforePaste` and the
+// Paste. True when pasted; nothing is pasted when the copy failed.
+template <class BeforePaste>
+bool CopyStoryAndPaste(const Ref<Application>& app, const Ref<Document>& target, BeforePaste&& beforePaste) {
+  reports::Statement([&] { app->Selection()->WholeStory(); });
+  const bool copied = Ran([&] { app->Selection()->Copy(); });
+  reports::Statement([&] { target->Activate(); });
+  beforePaste();
+  return copied && Ran([&] { app->Selection()->Paste(); });
+}
+
+}  // namespace
+
+std::string TemplatePath(std::string_view folder, std::string_view fileName) {
+  std::string path(folder);
+  path += '/';
+  path += fileName;
+  return path;
+}
+
+Ref<Application> WordApplication(const component::RunState& run, StepFailure& failure) {
+  if (component::UnionCheckValue() != 1) return NewWordApplication(failure);
+  if (!run.mWordApp) failure = {automation::errors::kObjectNotSet, "合并打印的 Word 应用程序不存在"};
+  return run.mWordApp;
+}
+
+Ref<Application> NewWordApplication(StepFailure& failure) {
+  try {
+    return CreateApplication();
+  } catch (const AutomationError& error) {
+    failure = FailureOf(error);
+    return nullptr;
+  }
+}
+
+Ref<Document> CollectorDocument(const Ref<Application>& app, StepFailure& failure) {
+  Ref<Document> collector;
+  try {
+    collector = app->Documents()->Add();
+  } catch (const AutomationError& error) {
+    failure = FailureOf(error);
+    return nullptr;
+  }
+  reports::Statement([&] { app->SetVisible(true); });
+  return collector;
+}
+
+Ref<Document> TemplateDocument(const Ref<Application>& app, const std::string& templatePath, StepFailure& failure,
+                               TemplateTaken taken) {
+  Ref<Document> added;
+  try {
+    added = app->Documents()->Add(templatePath);
+  } catch (const AutomationError& error) {
+    failure = FailureOf(error);
+    return nullptr;
+  }
+  if (taken == TemplateTaken::kActivated) {
+    reports::Statement([&] { added->Activate(); });
+    return added;
+  }
+  Ref<Document> active;
+  reports::Statement([&] { active = app->ActiveDocument(); });
+  return active;
+}
+
+bool CopyBlock(const Ref<Document>& document) {
+  int32_t start = 0;
+  int32_t end = 0;
+  const bool hasStart = Ran([&] { start = document->Bookmarks()->Item("start")->Start(); });
+  const bool hasEnd = Ran([&] { end = document->Bookmarks()->Item("end")->End(); });
+  // Without both the range would start at the top of the document or be empty: no block.
+  return hasStart && hasEnd && Ran([&] { document->Range(start, end)->Copy(); });
+}
+
+bool CopyBookmarkThroughSelection(const Ref<Application>& app, const Ref<Document>& document, std::string_view name) {
+  return Ran([&] { document->Bookmarks()->Item(name)->Select(); }) && Ran([&] { app->Selection()->Copy(); });
+}
+
+int32_t PasteBlocks(const Ref<Application>& app, const Ref<Document>& document, std::string_view at,
+                    int32_t blockCount) {
+  if (!Ran([&] { document->Bookmarks()->Item(at)->Select(); })) return 0;
+  int32_t pasted = 0;
+  for (int32_t k = 1; k < blockCount; ++k) {
+    if (Ran([&] { app->Selection()->Paste(); })) ++pasted;
+  }
+  return pasted;
+}
+
+int32_t ReplicateBlock(const Ref<Application>& app, const Ref<Document>& document, int32_t blockCount) {
+  if (!CopyBlock(document)) return 0;
+  return PasteBlocks(app, document, "end1", blockCount);
+}
+
+void SetBookmarkText(const Ref<Document>& document, std::string_view name, const std::function<std::string()>& value) {
+  reports::Statement([&] { document->Bookmarks()->Item(name)->Range()->SetText(value()); });
+}
+
+void SetProjectName(const Ref<Document>& document, const component::RunState& run) {
+  SetBookmarkText(document, "PrjName", [&] { return run.mcDoc->Info()->GetValue("工程名称"); });
+}
+
+bool CollectorAppend(const Ref<Application>& app, Ref<Document>& templateDocument, const Ref<Document>& collector) {
+  const bool pasted = CopyStoryAndPaste(app, collector, [] {});
+  if (pasted) reports::Statement([&] { templateDocument->Close(false); });
+  templateDocument.reset();
+  return pasted;
+}
+
+bool MergeAppend(const Ref<Application>& app, Ref<Document>& ownDocument, const component::RunState& run) {
+  if (component::UnionCheckValue() != 1) return false;
+  return AppendAtEnd(app, ownDocument, run.mUnionDoc);
+}
+
+bool AppendAtEnd(const Ref<Application>& app, Ref<Document>& ownDocument, const Ref<Document>& target) {
+  reports::Statement([&] { ownDocument->Activate(); });
+  const bool pasted =
+      CopyStoryAndPaste(app, target, [&] { reports::Statement([&] { app->Selection()->EndKey(wdStory); }); });
+  if (pasted) reports::Statement([&] { ownDocument->Close(false); });
+  ownDocument.reset();
+  return pasted;
+}
+
+void Release(Ref<Application>& app, Ref<automation::Collection>& mBills) {
+  app.reset();
+  mBills = nullptr;
+}
+
+}  // namespace vexil::word
