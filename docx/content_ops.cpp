@@ -1,0 +1,250 @@
+#include "docx/content_ops.h"
+
+#include <vector>
+
+#include "docx/host_text.h"
+#include "docx/wml.h"
+#include "docx/word_errors.h"
+
+namespace vexil::docx::detail {
+
+namespace {
+
+bool IsMarker(pugi::xml_node node) { return Is(node, "w:bookmarkStart") || Is(node, "w:bookmarkEnd"); }
+
+pugi::xml_node FirstContentChild(pugi::xml_node p) {
+  pugi::xml_node child = p.first_child();
+  while (child && (child.type() != pugi::node_element || Is(child, "w:pPr"))) child = child.next_sibling();
+  return child;
+}
+
+// Text of inline content, following field state across runs.
+class TextCollector {
+ public:
+  void Inline(pugi::xml_node node) {
+    if (node.type() != pugi::node_element) return;
+    if (Is(node, "w:r")) {
+      Run(node);
+    } else if (Is(node, "w:pPr") || Is(node, "w:del") || IsMarker(node)) {
+      return;
+    } else {
+      for (pugi::xml_node child : node.children()) Inline(child);
+    }
+  }
+  std::string text;
+
+ private:
+  void Run(pugi::xml_node run) {
+    for (pugi::xml_node c : run.children()) {
+      if (c.type() != pugi::node_element) continue;
+      std::string_view name = c.name();
+      if (name == "w:fldChar") {
+        std::string_view type = c.attribute("w:fldCharType").value();
+        if (type == "begin") inCode_.push_back(true);
+        else if (type == "separate" && !inCode_.empty()) inCode_.back() = false;
+        else if (type == "end" && !inCode_.empty()) inCode_.pop_back();
+        continue;
+      }
+      if (!inCode_.empty() && inCode_.back()) continue;
+      if (name == "w:t") text += c.text().get();
+      else if (name == "w:tab") text += '\t';
+      else if (name == "w:br" || name == "w:cr") text += std::string_view(c.attribute("w:type").value()) == "page" ? '\f' : '\v';
+      else if (name == "w:noBreakHyphen") text += '-';
+    }
+  }
+  std::vector<bool> inCode_;
+};
+
+void AppendPieces(pugi::xml_node run, const std::vector<TextPiece>& pieces) {
+  for (const TextPiece& piece : pieces) {
+    switch (piece.kind) {
+      case PieceKind::kText: {
+        pugi::xml_node t = run.append_child("w:t");
+        if (!piece.text.empty() && (piece.text.front() == ' ' || piece.text.back() == ' '))
+          t.append_attribute("xml:space") = "preserve";
+        t.text().set(piece.text.c_str());
+        break;
+      }
+      case PieceKind::kTab: run.append_child("w:tab"); break;
+      case PieceKind::kLineBreak: run.append_child("w:br"); break;
+      case PieceKind::kPageBreak: run.append_child("w:br").append_attribute("w:type") = "page"; break;
+    }
+  }
+}
+
+}  // namespace
+
+InlinePoint ParagraphStart(pugi::xml_node p) { return {p, FirstContentChild(p)}; }
+
+pugi::xml_node FirstParagraphIn(pugi::xml_node container) {
+  for (pugi::xml_node child : container.children()) {
+    if (Is(child, "w:p")) return child;
+    if (Is(child, "w:tbl")) {
+      pugi::xml_node cell = child.child("w:tr").child("w:tc");
+      if (pugi::xml_node p = FirstParagraphIn(cell)) return p;
+    }
+  }
+  return {};
+}
+
+InlinePoint PointOfMarker(pugi::xml_node marker) {
+  pugi::xml_node parent = marker.parent();
+  if (Is(parent, "w:p")) return {parent, marker};
+  if (pugi::xml_node p = Enclosing(parent, "w:p")) {
+    pugi::xml_node top = marker;
+    while (top.parent() != p) top = top.parent();
+    return {p, top};
+  }
+  for (pugi::xml_node next = marker.next_sibling(); next; next = next.next_sibling()) {
+    if (Is(next, "w:p")) return ParagraphStart(next);
+    if (Is(next, "w:tbl") || Is(next, "w:tr") || Is(next, "w:tc"))
+      if (pugi::xml_node p = FirstParagraphIn(Is(next, "w:tc") ? next : Is(next, "w:tr") ? next.child("w:tc") : next))
+        return ParagraphStart(p);
+  }
+  for (pugi::xml_node prev = marker.previous_sibling(); prev; prev = prev.previous_sibling())
+    if (Is(prev, "w:p")) return {prev, {}};
+  return {};
+}
+
+std::string ParagraphText(pugi::xml_node p) {
+  TextCollector collector;
+  for (pugi::xml_node child : p.children()) collector.Inline(child);
+  return collector.text;
+}
+
+std::string InlineText(InlinePoint from, InlinePoint to) {
+  TextCollector collector;
+  for (pugi::xml_node n = from.before; n && n != to.before; n = n.next_sibling()) collector.Inline(n);
+  return collector.text;
+}
+
+std::string CellContentText(pugi::xml_node tc) {
+  std::string text;
+  bool first = true;
+  for (pugi::xml_node child : tc.children()) {
+    if (!Is(child, "w:p")) continue;
+    if (!first) text += '\r';
+    text += ParagraphText(child);
+    first = false;
+  }
+  return text;
+}
+
+bool CellHasText(pugi::xml_node tc) {
+  for (pugi::xml_node child : tc.children())
+    if (Is(child, "w:p") && !ParagraphText(child).empty()) return true;
+    else if (Is(child, "w:tbl")) return true;
+  return false;
+}
+
+pugi::xml_node FirstRunProperties(pugi::xml_node scope) {
+  pugi::xml_node run = scope.find_node([](pugi::xml_node n) { return Is(n, "w:r") && n.child("w:rPr"); });
+  if (run) return run.child("w:rPr");
+  pugi::xml_node p = Is(scope, "w:p") ? scope : scope.child("w:p");
+  return p.child("w:pPr").child("w:rPr");
+}
+
+void FillRun(pugi::xml_node run, std::string_view paragraphText) {
+  auto paragraphs = SplitHostText(paragraphText);
+  AppendPieces(run, paragraphs.front());
+}
+
+void SetCellText(DocumentModel& model, pugi::xml_node tc, std::string_view text) {
+  pugi::xml_node firstP = tc.child("w:p");
+  pugi::xml_node pPr = firstP.child("w:pPr");
+  pugi::xml_node rPr = FirstRunProperties(tc);
+  pugi::xml_node firstContent = tc.first_child();
+  while (firstContent && Is(firstContent, "w:tcPr")) firstContent = firstContent.next_sibling();
+
+  pugi::xml_node p = model.InsertElementBefore(tc, firstContent, "w:p");
+  if (pPr) p.append_copy(pPr).remove_child("w:sectPr");
+  pugi::xml_node run = p.append_child("w:r");
+  if (rPr) run.append_copy(rPr);
+  for (pugi::xml_node old = p.next_sibling(); old;) {
+    pugi::xml_node next = old.next_sibling();
+    model.Remove(old, std::make_pair(p, run));
+    old = next;
+  }
+  auto paragraphs = SplitHostText(text);
+  AppendPieces(run, paragraphs.front());
+  for (size_t k = 1; k < paragraphs.size(); ++k) {
+    pugi::xml_node more = tc.append_child("w:p");
+    if (pPr = p.child("w:pPr"); pPr) more.append_copy(pPr);
+    pugi::xml_node moreRun = more.append_child("w:r");
+    if (pugi::xml_node runPr = run.child("w:rPr")) moreRun.append_copy(runPr);
+    AppendPieces(moreRun, paragraphs[k]);
+    if (!moreRun.child("w:t") && !moreRun.child("w:tab") && !moreRun.child("w:br")) more.remove_child(moreRun);
+  }
+  if (!run.child("w:t") && !run.child("w:tab") && !run.child("w:br")) {
+    // An empty cell keeps only its mark, formatted like the text it held.
+    if (pugi::xml_node runPr = run.child("w:rPr"); runPr && !p.child("w:pPr").child("w:rPr"))
+      Ensure(p, "w:pPr", true).append_copy(runPr);
+    p.remove_child(run);
+  }
+  model.Changed();
+}
+
+pugi::xml_node SplitParagraph(DocumentModel& model, InlinePoint at) {
+  pugi::xml_node p = at.paragraph;
+  pugi::xml_node first = model.InsertElementBefore(p.parent(), p, "w:p");
+  if (pugi::xml_node pPr = p.child("w:pPr")) first.append_copy(pPr).remove_child("w:sectPr");
+  std::vector<pugi::xml_node> moved;
+  for (pugi::xml_node n = FirstContentChild(p); n && n != at.before; n = n.next_sibling()) moved.push_back(n);
+  for (pugi::xml_node n : moved) first.append_move(n);
+  SelectionState& s = model.Selection();
+  for (InlinePoint* point : {&s.start, &s.end})
+    if (point->paragraph == p && point->before && point->before.parent() == first) point->paragraph = first;
+  model.Changed();
+  return p;
+}
+
+void DeleteInline(DocumentModel& model, InlinePoint from, InlinePoint to) {
+  std::vector<pugi::xml_node> doomed;
+  for (pugi::xml_node n = from.before; n && n != to.before; n = n.next_sibling()) doomed.push_back(n);
+  for (pugi::xml_node n : doomed) model.Remove(n, std::make_pair(to.paragraph, to.before));
+}
+
+InlinePoint InsertText(DocumentModel& model, InlinePoint at, std::string_view text, pugi::xml_node rPr) {
+  auto paragraphs = SplitHostText(text);
+  for (size_t k = 0; k < paragraphs.size(); ++k) {
+    if (k > 0) at.paragraph = SplitParagraph(model, at);
+    if (paragraphs[k].empty()) continue;
+    pugi::xml_node run = model.InsertElementBefore(at.paragraph, at.before, "w:r");
+    if (rPr) run.append_copy(rPr);
+    AppendPieces(run, paragraphs[k]);
+  }
+  model.Changed();
+  return at;
+}
+
+void ReplaceBookmarkText(DocumentModel& model, std::string_view name, std::string_view text) {
+  const BookmarkMarkers* markers = model.FindBookmark(name);
+  if (!markers) RaiseWord(kMemberDoesNotExist);
+  std::string realName = markers->name;
+  pugi::xml_node startMarker = markers->start, endMarker = markers->end;
+  InlinePoint from = PointOfMarker(startMarker);
+  InlinePoint to = PointOfMarker(endMarker);
+  if (!from.paragraph || from.paragraph != to.paragraph)
+    RaiseWord(kCommandNotAvailable, "the bookmark \"" + realName + "\" spans more than one paragraph");
+  pugi::xml_node p = from.paragraph;
+  pugi::xml_node rPr;
+  for (pugi::xml_node n = from.before == startMarker ? startMarker.next_sibling() : from.before;
+       n && n != to.before && !rPr; n = n.next_sibling()) {
+    if (Is(n, "w:r")) rPr = n.child("w:rPr");
+    else if (n.type() == pugi::node_element)
+      rPr = n.find_node([](pugi::xml_node r) { return Is(r, "w:r") && r.child("w:rPr"); }).child("w:rPr");
+  }
+  if (!rPr)
+    for (pugi::xml_node n = startMarker.previous_sibling(); n && !rPr; n = n.previous_sibling())
+      if (Is(n, "w:r")) rPr = n.child("w:rPr");
+  // Keep the formatting in a holder run while the old text goes.
+  pugi::xml_node holder = model.InsertElementBefore(p, to.before, "w:r");
+  if (rPr) holder.append_copy(rPr);
+  if (from.before == startMarker) from.before = startMarker.next_sibling();
+  DeleteInline(model, from, InlinePoint{p, holder});
+  InsertText(model, InlinePoint{p, holder}, text, holder.child("w:rPr"));
+  model.Remove(holder);
+  model.DeleteBookmark(realName);
+}
+
+}  // namespace vexil::docx::detail

@@ -1,0 +1,325 @@
+#include "docx/copy_paste.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "docx/content_ops.h"
+#include "docx/wml.h"
+#include "docx/word_errors.h"
+
+namespace vexil::docx::detail {
+
+namespace {
+
+bool IsMarker(pugi::xml_node node) { return Is(node, "w:bookmarkStart") || Is(node, "w:bookmarkEnd"); }
+
+pugi::xml_node PreviousBlock(pugi::xml_node node) {
+  pugi::xml_node prev = node.previous_sibling();
+  while (prev && (prev.type() != pugi::node_element || IsMarker(prev))) prev = prev.previous_sibling();
+  return prev;
+}
+
+pugi::xml_node NextElement(pugi::xml_node node) {
+  pugi::xml_node next = node.next_sibling();
+  while (next && next.type() != pugi::node_element) next = next.next_sibling();
+  return next;
+}
+
+bool PointAtParagraphStart(InlinePoint point) {
+  for (pugi::xml_node n = ParagraphStart(point.paragraph).before; n && n != point.before; n = n.next_sibling())
+    if (!IsMarker(n)) return false;
+  return true;
+}
+
+bool HasInlineContent(pugi::xml_node p) {
+  for (pugi::xml_node c : p.children())
+    if (c.type() == pugi::node_element && !Is(c, "w:pPr") && !IsMarker(c)) return true;
+  return false;
+}
+
+// Places a w:sectPr copy into a paragraph's properties, where CT_PPr wants it.
+void PutSectionBreak(pugi::xml_node p, pugi::xml_node sectPr) {
+  pugi::xml_node pPr = Ensure(p, "w:pPr", true);
+  pPr.remove_child("w:sectPr");
+  if (pugi::xml_node change = pPr.child("w:pPrChange")) pPr.insert_copy_before(sectPr, change);
+  else pPr.append_copy(sectPr);
+}
+
+void StartOnNewPage(pugi::xml_node sectPr) {
+  pugi::xml_node type = sectPr.child("w:type");
+  std::string_view val = type.attribute("w:val").value();
+  if (type && (val == "continuous" || val == "nextColumn")) sectPr.remove_child(type);
+}
+
+// Brings into the target what pasted nodes refer to in their source package.
+class ResourceImporter {
+ public:
+  ResourceImporter(DocumentModel& target, const SourceSnapshot& source) : target_(target), source_(source) {}
+
+  void ImportStyles(bool adoptWhole) {
+    if (!source_.styles) return;
+    if (adoptWhole) {
+      target_.ReplaceStyles(source_.styles);
+      return;
+    }
+    const std::shared_ptr<StyleSheet>& own = target_.Styles();
+    std::vector<pugi::xml_node> missing;
+    for (const auto& [id, style] : source_.styles->byId)
+      if (!own || !own->byId.count(id)) missing.push_back(style);
+    if (missing.empty()) return;
+    StyleSheet* sheet = target_.MutableStyles();
+    pugi::xml_node root = sheet->xml.child("w:styles");
+    for (pugi::xml_node style : source_.styles->xml.child("w:styles").children("w:style"))
+      if (!sheet->byId.count(style.attribute("w:styleId").value())) root.append_copy(style);
+    sheet->Reindex();
+  }
+
+  // Rewrites relationship ids (r:id, r:embed, ...) in the subtree to ids of the target.
+  void Remap(pugi::xml_node subtree) {
+    auto visit = [&](pugi::xml_node n) {
+      for (pugi::xml_attribute a : n.attributes())
+        if (std::string_view(a.name()).rfind("r:", 0) == 0) a.set_value(ImportRelationship(a.value()).c_str());
+    };
+    ForEachElement(subtree, visit);
+  }
+
+ private:
+  std::string ImportRelationship(const std::string& id) {
+    if (auto it = ids_.find(id); it != ids_.end()) return it->second;
+    const Relationship* rel = source_.relationships.Find(id);
+    if (!rel) return id;
+    std::string newId;
+    if (rel->external) {
+      newId = target_.MainRelationships().Add(rel->type, rel->target, true);
+    } else {
+      std::string part = ImportPart(ResolveTarget(source_.mainPart, rel->target));
+      newId = target_.MainRelationships().Add(rel->type, RelativeTarget(target_.MainPartName(), part), false);
+    }
+    ids_.emplace(id, newId);
+    return newId;
+  }
+
+  std::string FreeName(const std::string& name) {
+    if (!target_.RawPackage().Has(name)) return name;
+    auto dot = name.rfind('.');
+    std::string stem = name.substr(0, dot), extension = dot == std::string::npos ? "" : name.substr(dot);
+    while (!stem.empty() && std::isdigit(static_cast<unsigned char>(stem.back()))) stem.pop_back();
+    for (int k = 1;; ++k)
+      if (std::string candidate = stem + std::to_string(k) + extension; !target_.RawPackage().Has(candidate))
+        return candidate;
+  }
+
+  std::string ImportPart(const std::string& sourcePart) {
+    if (auto it = parts_.find(sourcePart); it != parts_.end()) return it->second;
+    std::string name = FreeName(sourcePart);
+    parts_.emplace(sourcePart, name);
+    if (auto data = source_.package.Share(sourcePart)) target_.MutablePackage().Put(name, data);
+    std::string type = source_.types.TypeOf(sourcePart);
+    if (!type.empty() && target_.Types().TypeOf(name) != type) target_.Types().SetOverride(name, type);
+    if (const std::string* rels = source_.package.Find(RelationshipsPartOf(sourcePart))) {
+      Relationships own = Relationships::Parse(*rels);
+      Relationships copied;
+      for (const Relationship& rel : own.All()) {
+        Relationship r = rel;
+        if (!rel.external) r.target = RelativeTarget(name, ImportPart(ResolveTarget(sourcePart, rel.target)));
+        copied.AddWithId(r);
+      }
+      target_.MutablePackage().Put(RelationshipsPartOf(name), copied.Serialize());
+    }
+    return name;
+  }
+
+  DocumentModel& target_;
+  const SourceSnapshot& source_;
+  std::unordered_map<std::string, std::string> ids_;
+  std::unordered_map<std::string, std::string> parts_;
+};
+
+std::vector<pugi::xml_node> Children(pugi::xml_node container) {
+  std::vector<pugi::xml_node> nodes;
+  for (pugi::xml_node c : container.children())
+    if (c.type() == pugi::node_element) nodes.push_back(c);
+  return nodes;
+}
+
+std::vector<pugi::xml_node> WithoutBlanks(std::vector<pugi::xml_node> nodes) {
+  std::erase_if(nodes, [](pugi::xml_node n) { return !n; });
+  return nodes;
+}
+
+void PasteRows(DocumentModel& target, const Fragment& fragment, bool foreign) {
+  SelectionState& sel = target.Selection();
+  std::vector<pugi::xml_node> protos = Children(fragment.Content());
+  std::vector<pugi::xml_node> rows;
+  if (sel.kind == SelectionState::Kind::kCells || sel.kind == SelectionState::Kind::kRows) {
+    pugi::xml_node first = sel.kind == SelectionState::Kind::kRows ? sel.firstRow : sel.anchorCell.parent();
+    rows = target.InsertRowCopiesBefore(first.parent(), first, protos);
+  } else if (sel.kind == SelectionState::Kind::kPoint || sel.kind == SelectionState::Kind::kSpan) {
+    if (sel.kind == SelectionState::Kind::kSpan) DeleteInline(target, sel.start, sel.end);
+    InlinePoint point = sel.start;
+    pugi::xml_node p = point.paragraph;
+    pugi::xml_node tbl = PreviousBlock(p);
+    if (!Is(tbl, "w:tbl")) {
+      if (!PointAtParagraphStart(point)) p = SplitParagraph(target, point);
+      tbl = target.InsertElementBefore(p.parent(), p, "w:tbl");
+      for (pugi::xml_node c : fragment.TableProperties().children()) tbl.append_copy(c);
+    }
+    rows = target.InsertRowCopiesBefore(tbl, {}, protos);
+    sel.kind = SelectionState::Kind::kPoint;
+    sel.start = sel.end = point.paragraph == p ? point : ParagraphStart(p);
+  } else {
+    RaiseWord(kCommandNotAvailable, "rows cannot be pasted over the whole story");
+  }
+  if (!foreign) return;
+  ResourceImporter importer(target, *fragment.source);
+  importer.ImportStyles(false);
+  for (pugi::xml_node row : rows) importer.Remap(row);
+}
+
+void PasteText(DocumentModel& target, const Fragment& fragment, bool foreign) {
+  SelectionState& sel = target.Selection();
+  if (sel.kind == SelectionState::Kind::kCells) {
+    pugi::xml_node tc = sel.anchorCell;
+    SetCellText(target, tc, "");
+    pugi::xml_node p = tc.child("w:p");
+    sel = SelectionState{};
+    sel.start = sel.end = InlinePoint{p, {}};
+  } else if (sel.kind == SelectionState::Kind::kSpan) {
+    if (sel.start.paragraph != sel.end.paragraph)
+      RaiseWord(kCommandNotAvailable, "text cannot replace a selection over several paragraphs");
+    DeleteInline(target, sel.start, sel.end);
+  } else if (sel.kind != SelectionState::Kind::kPoint) {
+    RaiseWord(kCommandNotAvailable, "text cannot be pasted over whole rows or the whole story");
+  }
+  InlinePoint at = sel.end.paragraph ? sel.end : sel.start;
+  auto nodes = WithoutBlanks(target.InsertCopiesBefore(at.paragraph, at.before, Children(fragment.Content())));
+  sel.kind = SelectionState::Kind::kPoint;
+  sel.start = sel.end = at;
+  if (!foreign) return;
+  ResourceImporter importer(target, *fragment.source);
+  importer.ImportStyles(false);
+  for (pugi::xml_node n : nodes) importer.Remap(n);
+}
+
+void PasteBlocks(DocumentModel& target, const Fragment& fragment, bool foreign) {
+  SelectionState& sel = target.Selection();
+  if (sel.kind == SelectionState::Kind::kSpan) {
+    if (sel.start.paragraph != sel.end.paragraph)
+      RaiseWord(kCommandNotAvailable, "content cannot replace a selection over several paragraphs");
+    DeleteInline(target, sel.start, sel.end);
+  } else if (sel.kind != SelectionState::Kind::kPoint) {
+    RaiseWord(kCommandNotAvailable, "a document's content can be pasted only at an insertion point");
+  }
+  InlinePoint point = sel.start;
+  pugi::xml_node p = point.paragraph;
+  if (!PointAtParagraphStart(point)) p = SplitParagraph(target, point);
+  pugi::xml_node parent = p.parent();
+  pugi::xml_node body = target.Body();
+  const bool bodyLevel = parent == body;
+  pugi::xml_node previous = PreviousBlock(p);
+  const bool targetEmpty = bodyLevel && !previous && !HasInlineContent(p) && !Is(NextElement(p), "w:p") &&
+                           !Is(NextElement(p), "w:tbl");
+  const bool sectioned = fragment.wholeStory && bodyLevel;
+
+  pugi::xml_node receiving;  // the w:sectPr of the section the story lands in
+  if (sectioned) {
+    for (pugi::xml_node n = p; n && !receiving; n = NextElement(n))
+      if (Is(n, "w:p")) receiving = n.child("w:pPr").child("w:sectPr");
+    if (!receiving) receiving = body.child("w:sectPr");
+    if (!receiving) receiving = target.InsertElementBefore(body, {}, "w:sectPr");
+    if (previous) {
+      if (Is(previous, "w:p") && !previous.child("w:pPr").child("w:sectPr")) {
+        PutSectionBreak(previous, receiving);
+      } else if (!Is(previous, "w:p")) {
+        pugi::xml_node breakParagraph = target.InsertElementBefore(parent, p, "w:p");
+        PutSectionBreak(breakParagraph, receiving);
+      }
+    }
+  }
+
+  auto nodes = WithoutBlanks(target.InsertCopiesBefore(parent, p, Children(fragment.Content())));
+  std::unique_ptr<ResourceImporter> importer;
+  if (foreign) {
+    importer = std::make_unique<ResourceImporter>(target, *fragment.source);
+    importer->ImportStyles(targetEmpty && fragment.wholeStory);
+    for (pugi::xml_node n : nodes) importer->Remap(n);
+  }
+  if (sectioned) {
+    // A story without section properties keeps the receiving section's page set-up.
+    pugi::xml_node section = receiving;
+    if (fragment.Section()) {
+      section = receiving.parent().insert_copy_after(fragment.Section(), receiving);
+      receiving.parent().remove_child(receiving);
+      if (importer) importer->Remap(section);
+    }
+    if (previous) {
+      pugi::xml_node first = section;
+      for (pugi::xml_node n : nodes)
+        if (pugi::xml_node s = n.child("w:pPr").child("w:sectPr")) {
+          first = s;
+          break;
+        }
+      StartOnNewPage(first);
+    }
+  }
+  target.Changed();
+  sel = SelectionState{};
+  sel.start = sel.end = ParagraphStart(p);
+}
+
+}  // namespace
+
+std::shared_ptr<Fragment> CopyRows(DocumentModel& model, pugi::xml_node firstRow, pugi::xml_node lastRow) {
+  auto fragment = NewFragment(Fragment::Kind::kRows, model);
+  pugi::xml_node tbl = firstRow.parent();
+  for (const char* name : {"w:tblPr", "w:tblGrid"})
+    if (pugi::xml_node c = tbl.child(name)) fragment->TableProperties().append_copy(c);
+  pugi::xml_node content = fragment->Content();
+  for (pugi::xml_node tr = firstRow; tr; tr = tr.next_sibling("w:tr")) {
+    content.append_copy(tr);
+    if (tr == lastRow) break;
+  }
+  return fragment;
+}
+
+std::shared_ptr<Fragment> CopyStory(DocumentModel& model) {
+  auto fragment = NewFragment(Fragment::Kind::kBlocks, model);
+  fragment->wholeStory = true;
+  pugi::xml_node content = fragment->Content();
+  for (pugi::xml_node c : model.Body().children()) {
+    if (c.type() != pugi::node_element) continue;
+    if (Is(c, "w:sectPr")) fragment->xml.child("fragment").child("section").append_copy(c);
+    else content.append_copy(c);
+  }
+  return fragment;
+}
+
+std::shared_ptr<Fragment> CopyInline(DocumentModel& model, InlinePoint from, InlinePoint to) {
+  auto fragment = NewFragment(Fragment::Kind::kText, model);
+  pugi::xml_node content = fragment->Content();
+  for (pugi::xml_node n = from.before; n && n != to.before; n = n.next_sibling())
+    if (n.type() == pugi::node_element) content.append_copy(n);
+  return fragment;
+}
+
+std::shared_ptr<Fragment> CopyParagraphs(DocumentModel& model, pugi::xml_node first, pugi::xml_node last) {
+  auto fragment = NewFragment(Fragment::Kind::kBlocks, model);
+  pugi::xml_node content = fragment->Content();
+  for (pugi::xml_node n = first; n; n = n.next_sibling()) {
+    if (n.type() == pugi::node_element && !Is(n, "w:sectPr")) content.append_copy(n);
+    if (n == last) break;
+  }
+  return fragment;
+}
+
+void Paste(DocumentModel& target, const Fragment& fragment) {
+  const bool foreign = fragment.source->documentId != target.Id();
+  switch (fragment.kind) {
+    case Fragment::Kind::kRows: return PasteRows(target, fragment, foreign);
+    case Fragment::Kind::kText: return PasteText(target, fragment, foreign);
+    case Fragment::Kind::kBlocks: return PasteBlocks(target, fragment, foreign);
+  }
+}
+
+}  // namespace vexil::docx::detail

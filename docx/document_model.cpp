@@ -1,0 +1,491 @@
+#include "docx/document_model.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cassert>
+#include <sstream>
+
+#include "docx/wml.h"
+
+namespace vexil::docx::detail {
+
+namespace {
+
+constexpr std::string_view kTemplateMain = "application/vnd.ms-word.template.macroEnabledTemplate.main+xml";
+constexpr std::string_view kTemplateMainPlain =
+    "application/vnd.openxmlformats-officedocument.wordprocessingml.template.main+xml";
+constexpr std::string_view kDocumentMain =
+    "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+
+std::atomic<uint64_t> nextDocumentId{1};
+
+std::string XmlText(pugi::xml_node element) {
+  std::ostringstream out;
+  out << R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)" << "\n";
+  element.print(out, "", pugi::format_raw);
+  return out.str();
+}
+
+bool IsMarker(pugi::xml_node node) { return Is(node, "w:bookmarkStart") || Is(node, "w:bookmarkEnd"); }
+
+}  // namespace
+
+std::string FoldBookmarkName(std::string_view name) {
+  std::string out(name);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+std::shared_ptr<StyleSheet> StyleSheet::Parse(std::string_view xml) {
+  auto sheet = std::make_shared<StyleSheet>();
+  pugi::xml_parse_result result = sheet->xml.load_buffer(xml.data(), xml.size(), kParseOptions);
+  if (!result || !sheet->xml.child("w:styles"))
+    throw PackageError(std::string("word/styles.xml: malformed XML (") + result.description() + ")");
+  sheet->Reindex();
+  return sheet;
+}
+
+std::shared_ptr<StyleSheet> StyleSheet::Clone() const {
+  auto sheet = std::make_shared<StyleSheet>();
+  sheet->xml.reset(xml);
+  sheet->Reindex();
+  return sheet;
+}
+
+void StyleSheet::Reindex() {
+  byId.clear();
+  for (pugi::xml_node style : xml.child("w:styles").children("w:style"))
+    byId.emplace(style.attribute("w:styleId").value(), style);
+}
+
+DocumentModel::DocumentModel(Package package) : id_(nextDocumentId++), package_(std::move(package)) {
+  const std::string* types = package_.Find("[Content_Types].xml");
+  if (!types) throw PackageError("[Content_Types].xml is missing");
+  types_ = ContentTypes::Parse(*types);
+
+  mainPart_ = "word/document.xml";
+  if (const std::string* rootRels = package_.Find("_rels/.rels")) {
+    Relationships rels = Relationships::Parse(*rootRels);
+    if (const Relationship* office = rels.FindByType("/officeDocument"))
+      mainPart_ = ResolveTarget("", office->target);
+  }
+  const std::string* main = package_.Find(mainPart_);
+  if (!main) throw PackageError(mainPart_ + " (the main document part) is missing");
+  std::string mainType = types_.TypeOf(mainPart_);
+  if (mainType == kTemplateMainPlain || mainType == kTemplateMain) types_.SetOverride(mainPart_, kDocumentMain);
+
+  if (const std::string* rels = package_.Find(RelationshipsPartOf(mainPart_))) mainRels_ = Relationships::Parse(*rels);
+
+  pugi::xml_parse_result parsed = xml_.load_buffer(main->data(), main->size(), kParseOptions);
+  if (!parsed)
+    throw PackageError(mainPart_ + ": malformed XML (" + parsed.description() + " at offset " +
+                       std::to_string(parsed.offset) + ")");
+  pugi::xml_node root = xml_.document_element();
+  if (!Is(root, "w:document")) throw PackageError(mainPart_ + ": the root element is not w:document");
+  body_ = root.child("w:body");
+  if (!body_) throw PackageError(mainPart_ + ": no w:body");
+
+  // Word's story always ends with a paragraph, which carries the last section.
+  pugi::xml_node last = body_.last_child();
+  while (last && (last.type() != pugi::node_element || Is(last, "w:sectPr") || IsMarker(last)))
+    last = last.previous_sibling();
+  if (!Is(last, "w:p")) {
+    pugi::xml_node sectPr = body_.child("w:sectPr");
+    sectPr ? body_.insert_child_before("w:p", sectPr) : body_.append_child("w:p");
+  }
+  graveyard_ = xml_.append_child("removed");
+  BuildBookmarkTable();
+  ResetSelection({});
+}
+
+const std::shared_ptr<StyleSheet>& DocumentModel::Styles() {
+  if (!stylesLoaded_) {
+    stylesLoaded_ = true;
+    if (const std::string* xml = package_.Find(StylesPartName())) styles_ = StyleSheet::Parse(*xml);
+  }
+  return styles_;
+}
+
+StyleSheet* DocumentModel::MutableStyles() {
+  Styles();
+  if (!styles_) {
+    styles_ = StyleSheet::Parse(
+        R"(<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"/>)");
+    if (!mainRels_.FindByType("/styles"))
+      mainRels_.Add("http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles",
+                    RelativeTarget(mainPart_, StylesPartName()), false);
+    types_.SetOverride(StylesPartName(),
+                       "application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml");
+  } else if (styles_.use_count() > 1) {
+    styles_ = styles_->Clone();
+  }
+  stylesChanged_ = true;
+  return styles_.get();
+}
+
+void DocumentModel::ReplaceStyles(std::shared_ptr<StyleSheet> styles) {
+  MutableStyles();
+  styles_ = std::move(styles);
+}
+
+std::string DocumentModel::StylesPartName() const {
+  if (const Relationship* rel = mainRels_.FindByType("/styles")) return ResolveTarget(mainPart_, rel->target);
+  return "word/styles.xml";
+}
+
+Package DocumentModel::Serialize() const {
+  Package out = package_;
+  out.Put(mainPart_, XmlText(xml_.document_element()));
+  out.Put("[Content_Types].xml", types_.Serialize());
+  out.Put(RelationshipsPartOf(mainPart_), mainRels_.Serialize());
+  if (stylesChanged_ && styles_) out.Put(StylesPartName(), XmlText(styles_->xml.document_element()));
+  return out;
+}
+
+std::string DocumentModel::BodyXml() const {
+  std::ostringstream out;
+  for (pugi::xml_node child : body_.children()) child.print(out, "", pugi::format_raw);
+  return out.str();
+}
+
+void DocumentModel::BuildBookmarkTable() {
+  std::unordered_map<std::string, pugi::xml_node> openById;
+  ForEachElement(body_, [&](pugi::xml_node node) {
+    if (Is(node, "w:bookmarkStart")) {
+      openById[node.attribute("w:id").value()] = node;
+    } else if (Is(node, "w:bookmarkEnd")) {
+      std::string id = node.attribute("w:id").value();
+      auto it = openById.find(id);
+      if (it == openById.end()) return;
+      std::string name = it->second.attribute("w:name").value();
+      std::string key = FoldBookmarkName(name);
+      if (!name.empty() && !bookmarks_.count(key)) {
+        bookmarks_.emplace(key, BookmarkMarkers{name, it->second, node});
+        bookmarkIdToKey_[id] = key;
+      }
+      openById.erase(it);
+    }
+    if (IsMarker(node)) nextBookmarkId_ = std::max<int64_t>(nextBookmarkId_, node.attribute("w:id").as_llong() + 1);
+  });
+}
+
+void DocumentModel::RegisterBookmarks(std::vector<pugi::xml_node>& subtrees) {
+  std::vector<pugi::xml_node> markers;
+  for (pugi::xml_node subtree : subtrees)
+    ForEachElement(subtree, [&](pugi::xml_node node) {
+      if (IsMarker(node)) markers.push_back(node);
+    });
+  if (markers.empty()) return;
+  std::unordered_map<std::string, pugi::xml_node> starts;
+  std::vector<pugi::xml_node> drop;
+  for (pugi::xml_node m : markers)
+    if (Is(m, "w:bookmarkStart")) starts[m.attribute("w:id").value()] = m;
+  for (pugi::xml_node m : markers) {
+    if (!Is(m, "w:bookmarkEnd")) continue;
+    auto it = starts.find(m.attribute("w:id").value());
+    if (it == starts.end()) {
+      drop.push_back(m);
+      continue;
+    }
+    pugi::xml_node start = it->second;
+    starts.erase(it);
+    std::string name = start.attribute("w:name").value();
+    std::string key = FoldBookmarkName(name);
+    if (name.empty() || bookmarks_.count(key)) {  // the document keeps its own bookmark
+      drop.push_back(start);
+      drop.push_back(m);
+      continue;
+    }
+    std::string id = std::to_string(nextBookmarkId_++);
+    start.attribute("w:id").set_value(id.c_str());
+    m.attribute("w:id").set_value(id.c_str());
+    bookmarks_.emplace(key, BookmarkMarkers{name, start, m});
+    bookmarkIdToKey_[id] = key;
+  }
+  for (auto& [id, start] : starts) drop.push_back(start);
+  for (pugi::xml_node m : drop) {
+    for (pugi::xml_node& root : subtrees)
+      if (root == m) root = pugi::xml_node();
+    m.parent().remove_child(m);
+  }
+}
+
+std::vector<pugi::xml_node> DocumentModel::InsertCopiesBefore(pugi::xml_node parent, pugi::xml_node before,
+                                                              const std::vector<pugi::xml_node>& protos) {
+  std::vector<pugi::xml_node> nodes;
+  for (pugi::xml_node proto : protos) {
+    nodes.push_back(before ? parent.insert_copy_before(proto, before) : parent.append_copy(proto));
+    assert(nodes.back());
+  }
+  RegisterBookmarks(nodes);
+  if (Is(parent, "w:tbl")) locators_.erase(parent.internal_object());
+  Changed();
+  return nodes;
+}
+
+pugi::xml_node DocumentModel::InsertCopyBefore(pugi::xml_node parent, pugi::xml_node before, pugi::xml_node proto) {
+  return InsertCopiesBefore(parent, before, {proto}).front();
+}
+
+pugi::xml_node DocumentModel::InsertMoveBefore(pugi::xml_node parent, pugi::xml_node before, pugi::xml_node node) {
+  SelectionLeaves(node);
+  pugi::xml_node moved = before ? parent.insert_move_before(node, before) : parent.append_move(node);
+  assert(moved);
+  if (Is(moved, "w:tr") || Is(moved, "w:tbl")) locators_.clear();
+  Changed();
+  return moved;
+}
+
+pugi::xml_node DocumentModel::InsertElementBefore(pugi::xml_node parent, pugi::xml_node before, const char* name) {
+  pugi::xml_node node = before ? parent.insert_child_before(name, before) : parent.append_child(name);
+  assert(node);
+  Changed();
+  return node;
+}
+
+void DocumentModel::Remove(pugi::xml_node node, std::optional<std::pair<pugi::xml_node, pugi::xml_node>> relocate) {
+  RemoveImpl(node, relocate, false);
+}
+
+void DocumentModel::RemoveImpl(pugi::xml_node node,
+                               std::optional<std::pair<pugi::xml_node, pugi::xml_node>> relocate, bool trackedRow) {
+  assert(node && node.parent());
+  SelectionLeaves(node);
+  std::vector<pugi::xml_node> markers;
+  bool holdsRows = false;
+  ForEachElement(node, [&](pugi::xml_node n) {
+    if (IsMarker(n)) markers.push_back(n);
+    else if (Is(n, "w:tr") || Is(n, "w:tbl")) holdsRows = true;
+  });
+  for (pugi::xml_node marker : markers) {
+    auto key = bookmarkIdToKey_.find(marker.attribute("w:id").value());
+    if (key == bookmarkIdToKey_.end()) continue;
+    auto bookmark = bookmarks_.find(key->second);
+    if (bookmark == bookmarks_.end() || (bookmark->second.start != marker && bookmark->second.end != marker)) continue;
+    pugi::xml_node partner = bookmark->second.start == marker ? bookmark->second.end : bookmark->second.start;
+    if (IsAncestorOrSelf(node, partner)) {
+      bookmarkIdToKey_.erase(key);
+      bookmarks_.erase(bookmark);
+    } else if (relocate) {
+      relocate->second ? relocate->first.insert_move_before(marker, relocate->second)
+                       : relocate->first.append_move(marker);
+    } else {
+      SelectionLeaves(partner);
+      partner.parent().remove_child(partner);
+      bookmarkIdToKey_.erase(key);
+      bookmarks_.erase(bookmark);
+    }
+  }
+  if (holdsRows && !trackedRow) locators_.clear();
+  if (handles_ > 0) graveyard_.append_move(node);
+  else node.parent().remove_child(node);
+  Changed();
+}
+
+void DocumentModel::DropHandle() {
+  assert(handles_ > 0);
+  if (--handles_ > 0) return;
+  while (pugi::xml_node child = graveyard_.first_child()) graveyard_.remove_child(child);
+}
+
+bool DocumentModel::IsRemoved(pugi::xml_node node) const {
+  if (!node) return true;
+  for (; node; node = node.parent())
+    if (node == graveyard_) return true;
+  return false;
+}
+
+void DocumentModel::SelectionLeaves(pugi::xml_node subtree) {
+  SelectionState& s = selection_;
+  auto inside = [&](pugi::xml_node n) { return n && IsAncestorOrSelf(subtree, n); };
+  auto fixPoint = [&](InlinePoint& point) {
+    if (!inside(point.before) || inside(point.paragraph)) return true;
+    pugi::xml_node top = point.before;
+    while (top.parent() != point.paragraph) top = top.parent();
+    point.before = top.next_sibling();
+    return true;
+  };
+  bool lost = false;
+  switch (s.kind) {
+    case SelectionState::Kind::kPoint:
+    case SelectionState::Kind::kSpan:
+      lost = inside(s.start.paragraph) || inside(s.end.paragraph);
+      if (!lost) {
+        fixPoint(s.start);
+        fixPoint(s.end);
+      }
+      break;
+    case SelectionState::Kind::kCells:
+      lost = inside(s.anchorCell) || inside(s.activeCell);
+      break;
+    case SelectionState::Kind::kRows:
+      lost = inside(s.firstRow) || inside(s.lastRow);
+      break;
+    case SelectionState::Kind::kStory:
+      break;
+  }
+  if (lost) ResetSelection(subtree);
+}
+
+void DocumentModel::ResetSelection(pugi::xml_node avoid) {
+  selection_ = SelectionState{};
+  pugi::xml_node first;
+  ForEachElement(body_, [&](pugi::xml_node n) {
+    if (!first && Is(n, "w:p") && !(avoid && IsAncestorOrSelf(avoid, n))) first = n;
+  });
+  pugi::xml_node before = first.first_child();
+  while (before && Is(before, "w:pPr")) before = before.next_sibling();
+  selection_.start = selection_.end = InlinePoint{first, before};
+}
+
+DocumentModel::TableLocator& DocumentModel::Locator(pugi::xml_node tbl) { return locators_[tbl.internal_object()]; }
+
+pugi::xml_node DocumentModel::RowAt(pugi::xml_node tbl, int32_t index) {
+  if (index < 1) return {};
+  TableLocator& loc = Locator(tbl);
+  if (loc.count >= 0 && index > loc.count) return {};
+  pugi::xml_node row = tbl.child("w:tr");
+  int32_t at = 1;
+  if (loc.index > 0 && std::abs(index - loc.index) < index - 1) {
+    row = loc.row;
+    at = loc.index;
+  }
+  if (loc.count >= 0 && loc.count - index < std::abs(index - at)) {
+    pugi::xml_node last = tbl.last_child();
+    while (last && !Is(last, "w:tr")) last = last.previous_sibling();
+    row = last;
+    at = loc.count;
+  }
+  while (row && at < index) {
+    pugi::xml_node next = row.next_sibling("w:tr");
+    if (!next) {
+      loc.count = at;
+      return {};
+    }
+    row = next;
+    ++at;
+  }
+  while (row && at > index) {
+    row = row.previous_sibling("w:tr");
+    --at;
+  }
+  if (!row) return {};
+  loc.row = row;
+  loc.index = index;
+  return row;
+}
+
+int32_t DocumentModel::IndexOfRow(pugi::xml_node tr) {
+  pugi::xml_node tbl = tr.parent();
+  TableLocator& loc = Locator(tbl);
+  if (loc.index > 0) {
+    pugi::xml_node up = loc.row, down = loc.row;
+    for (int32_t distance = 0; up || down; ++distance) {
+      if (down == tr) {
+        loc.row = tr;
+        loc.index += distance;
+        return loc.index;
+      }
+      if (up == tr) {
+        loc.row = tr;
+        loc.index -= distance;
+        return loc.index;
+      }
+      if (down) down = down.next_sibling("w:tr");
+      if (up) up = up.previous_sibling("w:tr");
+    }
+  }
+  int32_t index = 1;
+  for (pugi::xml_node row = tbl.child("w:tr"); row && row != tr; row = row.next_sibling("w:tr")) ++index;
+  loc.row = tr;
+  loc.index = index;
+  return index;
+}
+
+int32_t DocumentModel::RowCount(pugi::xml_node tbl) {
+  TableLocator& loc = Locator(tbl);
+  if (loc.count < 0) {
+    loc.count = 0;
+    for (pugi::xml_node row = tbl.child("w:tr"); row; row = row.next_sibling("w:tr")) ++loc.count;
+  }
+  return loc.count;
+}
+
+std::vector<pugi::xml_node> DocumentModel::InsertRowCopiesBefore(pugi::xml_node tbl, pugi::xml_node beforeRow,
+                                                                 const std::vector<pugi::xml_node>& protos) {
+  int32_t beforeIndex = beforeRow ? IndexOfRow(beforeRow) : 0;
+  std::vector<pugi::xml_node> rows;
+  for (pugi::xml_node proto : protos) {
+    pugi::xml_node row;
+    if (proto) row = beforeRow ? tbl.insert_copy_before(proto, beforeRow) : tbl.append_copy(proto);
+    else row = beforeRow ? tbl.insert_child_before("w:tr", beforeRow) : tbl.append_child("w:tr");
+    assert(row);
+    rows.push_back(row);
+  }
+  RegisterBookmarks(rows);
+  TableLocator& loc = Locator(tbl);
+  if (beforeRow && !rows.empty()) {
+    loc.row = rows.front();
+    loc.index = beforeIndex;
+  }
+  if (loc.count >= 0) loc.count += static_cast<int32_t>(rows.size());
+  Changed();
+  return rows;
+}
+
+void DocumentModel::RemoveRow(pugi::xml_node tr, std::optional<std::pair<pugi::xml_node, pugi::xml_node>> relocate) {
+  pugi::xml_node tbl = tr.parent();
+  int32_t index = IndexOfRow(tr);
+  TableLocator saved = Locator(tbl);
+  if (pugi::xml_node next = tr.next_sibling("w:tr")) {
+    saved.row = next;
+    saved.index = index;
+  } else if (pugi::xml_node previous = tr.previous_sibling("w:tr")) {
+    saved.row = previous;
+    saved.index = index - 1;
+  } else {
+    saved.index = 0;
+  }
+  if (saved.count >= 0) --saved.count;
+  RemoveImpl(tr, relocate, true);
+  locators_[tbl.internal_object()] = saved;
+}
+
+const BookmarkMarkers* DocumentModel::FindBookmark(std::string_view name) const {
+  auto it = bookmarks_.find(FoldBookmarkName(name));
+  return it == bookmarks_.end() ? nullptr : &it->second;
+}
+
+void DocumentModel::DeleteBookmark(std::string_view name) {
+  auto it = bookmarks_.find(FoldBookmarkName(name));
+  if (it == bookmarks_.end()) return;
+  bookmarkIdToKey_.erase(it->second.start.attribute("w:id").value());
+  pugi::xml_node start = it->second.start, end = it->second.end;
+  bookmarks_.erase(it);
+  SelectionLeaves(start);
+  SelectionLeaves(end);
+  start.parent().remove_child(start);
+  end.parent().remove_child(end);
+  Changed();
+}
+
+std::vector<std::string> DocumentModel::BookmarkNames() const {
+  std::vector<std::string> names;
+  for (const auto& [key, markers] : bookmarks_) names.push_back(markers.name);
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return FoldBookmarkName(a) < FoldBookmarkName(b);
+  });
+  return names;
+}
+
+const PositionIndex& DocumentModel::Positions() {
+  if (positionsVersion_ != version_) {
+    positions_ = BuildPositionIndex(body_);
+    positionsVersion_ = version_;
+  }
+  return positions_;
+}
+
+}  // namespace vexil::docx::detail

@@ -1,0 +1,139 @@
+// One open document: its package, the main part as an XML tree, and the indexes that keep the
+// Word operations local (bookmark names, a row locator per table, character positions on demand).
+//
+// All tree surgery goes through a few primitives here (Insert*, Remove, Bury), which keep the
+// bookmark table, the row locators and the selection consistent with the tree.
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "docx/package.h"
+#include "docx/positions.h"
+#include "docx/selection_state.h"
+
+namespace vexil::docx::detail {
+
+// The parsed style part: shared read-only by clipboard snapshots, copied before a change.
+struct StyleSheet {
+  pugi::xml_document xml;
+  std::unordered_map<std::string, pugi::xml_node> byId;
+  static std::shared_ptr<StyleSheet> Parse(std::string_view xml);  // throws PackageError
+  std::shared_ptr<StyleSheet> Clone() const;
+  void Reindex();
+};
+
+struct BookmarkMarkers {
+  std::string name;  // as written
+  pugi::xml_node start, end;
+};
+
+class DocumentModel {
+ public:
+  // Takes the package of a document or template; throws PackageError when it has no readable
+  // main document part.
+  explicit DocumentModel(Package package);
+  DocumentModel(const DocumentModel&) = delete;
+  DocumentModel& operator=(const DocumentModel&) = delete;
+
+  uint64_t Id() const { return id_; }
+  pugi::xml_node Body() const { return body_; }
+  const std::string& MainPartName() const { return mainPart_; }
+  const Package& RawPackage() const { return package_; }
+  Package& MutablePackage() { return package_; }
+  ContentTypes& Types() { return types_; }
+  Relationships& MainRelationships() { return mainRels_; }
+  const std::shared_ptr<StyleSheet>& Styles();           // may be null: no style part
+  StyleSheet* MutableStyles();                            // copy-on-write; creates the part if needed
+  void ReplaceStyles(std::shared_ptr<StyleSheet> styles);
+  Package Serialize() const;                              // the package as it would be saved
+  std::string BodyXml() const;                            // the body, raw, for tests and diagnostics
+
+  // Tree surgery. Inserted subtrees have their bookmarks registered; a bookmark whose name the
+  // document already has is dropped, ids are renumbered.
+  pugi::xml_node InsertCopyBefore(pugi::xml_node parent, pugi::xml_node before, pugi::xml_node proto);
+  std::vector<pugi::xml_node> InsertCopiesBefore(pugi::xml_node parent, pugi::xml_node before,
+                                                 const std::vector<pugi::xml_node>& protos);
+  pugi::xml_node InsertMoveBefore(pugi::xml_node parent, pugi::xml_node before, pugi::xml_node node);
+  pugi::xml_node InsertElementBefore(pugi::xml_node parent, pugi::xml_node before, const char* name);
+  // Removes node and its subtree. A bookmark with both markers inside is deleted; a marker whose
+  // partner lies outside moves to `relocate` (parent, before) when given, else the bookmark is
+  // deleted. The selection leaves the subtree first.
+  void Remove(pugi::xml_node node, std::optional<std::pair<pugi::xml_node, pugi::xml_node>> relocate = {});
+  void Changed() { ++version_; }
+
+  // Rows of a table, located near the last row used: cost grows with the distance walked.
+  pugi::xml_node RowAt(pugi::xml_node tbl, int32_t index);  // 1-based; empty when out of range
+  int32_t IndexOfRow(pugi::xml_node tr);                     // 1-based
+  int32_t RowCount(pugi::xml_node tbl);
+  // Rows inserted before beforeRow (empty: at the end), copies of protos (an empty proto gives an
+  // empty w:tr); bookmarks are registered over all of them together. Copies that were bare
+  // bookmark markers and got dropped come back as empty handles.
+  std::vector<pugi::xml_node> InsertRowCopiesBefore(pugi::xml_node tbl, pugi::xml_node beforeRow,
+                                                    const std::vector<pugi::xml_node>& protos);
+  void RemoveRow(pugi::xml_node tr, std::optional<std::pair<pugi::xml_node, pugi::xml_node>> relocate);
+
+  // Bookmarks by name, without regard to letter case.
+  const BookmarkMarkers* FindBookmark(std::string_view name) const;
+  int32_t BookmarkCount() const { return static_cast<int32_t>(bookmarks_.size()); }
+  void DeleteBookmark(std::string_view name);
+  std::vector<std::string> BookmarkNames() const;
+
+  const PositionIndex& Positions();
+
+  SelectionState& Selection() { return selection_; }
+
+  // Handles (tables, cells, ranges) that hold nodes of this tree. While any is alive, removed
+  // subtrees are kept aside (never freed), so that a handle can tell it was deleted.
+  void AddHandle() { ++handles_; }
+  void DropHandle();
+  int64_t HandleCount() const { return handles_; }
+  bool IsRemoved(pugi::xml_node node) const;
+
+ private:
+  struct TableLocator {
+    pugi::xml_node row;
+    int32_t index = 0;     // 0: no row remembered
+    int32_t count = -1;    // -1: not counted yet
+  };
+  TableLocator& Locator(pugi::xml_node tbl);
+  // Dropped markers that are roots themselves are blanked out in `subtrees`.
+  void RegisterBookmarks(std::vector<pugi::xml_node>& subtrees);
+  void RemoveImpl(pugi::xml_node node, std::optional<std::pair<pugi::xml_node, pugi::xml_node>> relocate, bool trackedRow);
+  void ResetSelection(pugi::xml_node avoid);
+  std::string StylesPartName() const;
+  void SelectionLeaves(pugi::xml_node subtree);
+  void BuildBookmarkTable();
+
+  uint64_t id_;
+  Package package_;
+  std::string mainPart_;
+  ContentTypes types_;
+  Relationships mainRels_;
+  std::shared_ptr<StyleSheet> styles_;
+  bool stylesLoaded_ = false;
+  bool stylesChanged_ = false;
+  pugi::xml_document xml_;
+  pugi::xml_node body_;
+  pugi::xml_node graveyard_;
+  std::unordered_map<std::string, BookmarkMarkers> bookmarks_;  // key: folded name
+  std::unordered_map<std::string, std::string> bookmarkIdToKey_;  // w:id -> folded name
+  int64_t nextBookmarkId_ = 0;
+  std::unordered_map<const void*, TableLocator> locators_;
+  SelectionState selection_;
+  uint64_t version_ = 1;
+  uint64_t positionsVersion_ = 0;
+  PositionIndex positions_;
+  int64_t handles_ = 0;
+};
+
+std::string FoldBookmarkName(std::string_view name);
+
+}  // namespace vexil::docx::detail

@@ -1,0 +1,45 @@
+// The document engine behind the Word interface: installing it, finding the instances it
+// started, saving documents, and reading documents back.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "word/word.h"
+
+namespace vexil::docx {
+
+// Registers "Word.Application" with the automation runtime: from then on
+// word::CreateApplication() (CreateObject "Word.Application") starts a new engine instance.
+void InstallWord();
+void UninstallWord();
+
+// Every instance started in this process, in creation order, with its open documents (in the
+// order they were added). Instances are never quit, like Word processes left running.
+struct LiveApplication {
+  automation::Ref<word::Application> application;
+  bool visible = false;
+  std::vector<automation::Ref<word::Document>> documents;
+};
+std::vector<LiveApplication> LiveApplications();
+
+enum class Overwrite { kNever, kReplace };
+
+// Writes the document as a .docx, atomically: a temporary file in the target folder, then a
+// rename. With Overwrite::kNever an existing file is left alone. Raises AutomationError:
+// 76 "Path not found" (missing folder), 58 "File already exists", 75 "Path/File access error"
+// (folder not writable), 61 "Disk full"; the text names the path. The same operations on the same
+// template give byte-identical files.
+void SaveDocument(const automation::Ref<word::Document>& document, const std::filesystem::path& path,
+                  Overwrite overwrite);
+// The bytes SaveDocument would write.
+std::string SerializeDocument(const automation::Ref<word::Document>& document);
+
+// A .docx whose body is bodyXml (children of w:body, "w:" and "r:" prefixes declared), on the
+// engine's normal template: for fixtures.
+std::string PackageWithBody(std::string_view bodyXml);
+
+}  // namespace vexil::docx

@@ -1,0 +1,144 @@
+#include "docx/positions.h"
+
+#include <algorithm>
+
+#include "docx/host_text.h"
+#include "docx/wml.h"
+
+namespace vexil::docx::detail {
+
+namespace {
+
+bool IsMarker(pugi::xml_node node) { return Is(node, "w:bookmarkStart") || Is(node, "w:bookmarkEnd"); }
+
+int32_t RunContentLength(pugi::xml_node run) {
+  int32_t length = 0;
+  for (pugi::xml_node c : run.children()) {
+    if (c.type() != pugi::node_element) continue;
+    std::string_view name = c.name();
+    if (name == "w:t" || name == "w:instrText") length += Utf16Length(c.text().get());
+    else if (name == "w:rPr" || name == "w:lastRenderedPageBreak" || name == "w:delText" || name == "w:delInstrText") continue;
+    else ++length;  // tab, br, cr, fldChar, sym, drawing, ...
+  }
+  return length;
+}
+
+class Walker {
+ public:
+  explicit Walker(PositionIndex& index) : index_(index) {}
+
+  void Blocks(pugi::xml_node container, pugi::xml_node bodyTable) {
+    for (pugi::xml_node child : container.children()) {
+      if (Is(child, "w:p")) Paragraph(child);
+      else if (Is(child, "w:tbl")) Table(child, bodyTable ? bodyTable : (container == body_ ? child : pugi::xml_node()));
+      else if (IsMarker(child)) index_.markers[child.internal_object()] = position_;
+      else if (Is(child, "w:sdt")) Blocks(child.child("w:sdtContent"), bodyTable);
+      else if (Is(child, "w:customXml")) Blocks(child, bodyTable);
+    }
+  }
+
+  void Table(pugi::xml_node tbl, pugi::xml_node bodyTable) {
+    for (pugi::xml_node child : tbl.children()) {
+      if (IsMarker(child)) {
+        index_.markers[child.internal_object()] = position_;
+        continue;
+      }
+      if (!Is(child, "w:tr")) continue;
+      int32_t start = position_;
+      for (pugi::xml_node cell : child.children()) {
+        if (Is(cell, "w:tc")) Blocks(cell, bodyTable);
+        else if (IsMarker(cell)) index_.markers[cell.internal_object()] = position_;
+      }
+      ++position_;  // end-of-row mark
+      if (bodyTable == tbl) {
+        index_.rowByNode[child.internal_object()] = index_.rows.size();
+        index_.rows.push_back({start, position_, child, tbl});
+      }
+    }
+  }
+
+  void Paragraph(pugi::xml_node p) {
+    int32_t start = position_;
+    Inline(p);
+    index_.paragraphByNode[p.internal_object()] = index_.paragraphs.size();
+    index_.paragraphs.push_back({start, position_, p});
+    ++position_;  // paragraph mark
+  }
+
+  void Inline(pugi::xml_node container) {
+    for (pugi::xml_node child : container.children()) {
+      if (child.type() != pugi::node_element) continue;
+      if (IsMarker(child)) index_.markers[child.internal_object()] = position_;
+      else if (Is(child, "w:r")) position_ += RunContentLength(child);
+      else if (Is(child, "w:pPr") || Is(child, "w:del") || Is(child, "w:moveFrom")) continue;
+      else if (Is(child, "w:sdt")) Inline(child.child("w:sdtContent"));
+      else Inline(child);  // hyperlink, ins, smartTag, fldSimple, customXml
+    }
+  }
+
+  int32_t Run(pugi::xml_node body) {
+    body_ = body;
+    Blocks(body, {});
+    return position_;
+  }
+
+ private:
+  PositionIndex& index_;
+  pugi::xml_node body_;
+  int32_t position_ = 0;
+};
+
+}  // namespace
+
+int32_t InlineLength(pugi::xml_node node) {
+  if (Is(node, "w:r")) return RunContentLength(node);
+  if (IsMarker(node) || Is(node, "w:pPr") || Is(node, "w:del")) return 0;
+  int32_t length = 0;
+  for (pugi::xml_node c : node.children())
+    if (c.type() == pugi::node_element) length += InlineLength(Is(c, "w:sdtContent") ? c : c);
+  return length;
+}
+
+PositionIndex BuildPositionIndex(pugi::xml_node body) {
+  PositionIndex index;
+  Walker walker(index);
+  index.storyEnd = walker.Run(body);
+  return index;
+}
+
+int32_t PositionIndex::MarkerPosition(pugi::xml_node marker) const {
+  auto it = markers.find(marker.internal_object());
+  return it == markers.end() ? -1 : it->second;
+}
+
+const PositionIndex::Paragraph* PositionIndex::ParagraphAt(int32_t position) const {
+  // Paragraphs are in document order, and so are their starts.
+  auto it = std::upper_bound(paragraphs.begin(), paragraphs.end(), position,
+                             [](int32_t pos, const Paragraph& p) { return pos < p.start; });
+  while (it != paragraphs.begin()) {
+    --it;
+    if (position >= it->start && position <= it->mark) return &*it;
+    if (it->mark < position) break;
+  }
+  return nullptr;
+}
+
+const PositionIndex::Row* PositionIndex::RowAt(int32_t position) const {
+  auto it = std::upper_bound(rows.begin(), rows.end(), position,
+                             [](int32_t pos, const Row& r) { return pos < r.start; });
+  if (it == rows.begin()) return nullptr;
+  --it;
+  return position < it->end ? &*it : nullptr;
+}
+
+const PositionIndex::Paragraph* PositionIndex::Of(pugi::xml_node p) const {
+  auto it = paragraphByNode.find(p.internal_object());
+  return it == paragraphByNode.end() ? nullptr : &paragraphs[it->second];
+}
+
+const PositionIndex::Row* PositionIndex::RowOf(pugi::xml_node tr) const {
+  auto it = rowByNode.find(tr.internal_object());
+  return it == rowByNode.end() ? nullptr : &rows[it->second];
+}
+
+}  // namespace vexil::docx::detail

@@ -1,0 +1,46 @@
+// Character positions of the main story, counted as Word counts them: each character of text
+// (UTF-16 units), tab and break 1, each paragraph mark 1, each end-of-cell mark (the last
+// paragraph mark of a cell) 1, each end-of-row mark 1, field characters 1 each and the field code
+// text as characters. Built by one walk over the body; the document rebuilds it after changes.
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace vexil::docx::detail {
+
+struct PositionIndex {
+  struct Paragraph {
+    int32_t start;  // first character
+    int32_t mark;   // position of the paragraph mark
+    pugi::xml_node p;
+  };
+  struct Row {
+    int32_t start;
+    int32_t end;  // just after the end-of-row mark
+    pugi::xml_node tr;
+    pugi::xml_node tbl;  // the body-level table that holds the row
+  };
+  std::vector<Paragraph> paragraphs;  // document order, nested cells included
+  std::vector<Row> rows;              // rows of body-level tables only
+  std::unordered_map<const void*, int32_t> markers;  // bookmarkStart/End node -> position
+  std::unordered_map<const void*, size_t> paragraphByNode;  // w:p -> index in paragraphs
+  std::unordered_map<const void*, size_t> rowByNode;        // w:tr -> index in rows
+  int32_t storyEnd = 0;                                     // after the final paragraph mark
+
+  int32_t MarkerPosition(pugi::xml_node marker) const;
+  const Paragraph* ParagraphAt(int32_t position) const;  // the paragraph whose span holds it
+  const Row* RowAt(int32_t position) const;              // nullptr outside body-level tables
+  const Paragraph* Of(pugi::xml_node p) const;           // nullptr when unknown
+  const Row* RowOf(pugi::xml_node tr) const;
+};
+
+PositionIndex BuildPositionIndex(pugi::xml_node body);
+
+// Characters an inline node (run, hyperlink, field, ...) occupies.
+int32_t InlineLength(pugi::xml_node node);
+
+}  // namespace vexil::docx::detail

@@ -1,0 +1,522 @@
+#include "docx/selection_ops.h"
+
+#include <algorithm>
+
+#include "automation/number_conversion.h"
+#include "docx/content_ops.h"
+#include "docx/copy_paste.h"
+#include "docx/formula.h"
+#include "docx/host_text.h"
+#include "docx/positions.h"
+#include "docx/table_ops.h"
+#include "docx/wml.h"
+#include "docx/word_errors.h"
+#include "word/word.h"
+
+namespace vexil::docx::detail {
+
+namespace {
+
+using Kind = SelectionState::Kind;
+
+bool IsMarker(pugi::xml_node node) { return Is(node, "w:bookmarkStart") || Is(node, "w:bookmarkEnd"); }
+
+pugi::xml_node PreviousBlock(pugi::xml_node node) {
+  pugi::xml_node prev = node.previous_sibling();
+  while (prev && (prev.type() != pugi::node_element || IsMarker(prev))) prev = prev.previous_sibling();
+  return prev;
+}
+
+pugi::xml_node LastRowOf(pugi::xml_node tbl) {
+  pugi::xml_node last = tbl.last_child();
+  while (last && !Is(last, "w:tr")) last = last.previous_sibling();
+  return last;
+}
+
+// Splits the run so that `offset` characters stay in it; returns the run holding the rest.
+pugi::xml_node SplitRun(DocumentModel& model, pugi::xml_node run, int32_t offset) {
+  pugi::xml_node rest = model.InsertElementBefore(run.parent(), run.next_sibling(), "w:r");
+  if (pugi::xml_node rPr = run.child("w:rPr")) rest.append_copy(rPr);
+  std::vector<pugi::xml_node> move;
+  for (pugi::xml_node c : run.children()) {
+    if (c.type() != pugi::node_element || Is(c, "w:rPr")) continue;
+    if (offset <= 0) {
+      move.push_back(c);
+      continue;
+    }
+    int32_t length = Is(c, "w:t") || Is(c, "w:instrText") ? Utf16Length(c.text().get()) : 1;
+    if (length > offset && Is(c, "w:t")) {
+      std::string text = c.text().get();
+      // offset counts UTF-16 units; find the byte where they end
+      size_t byte = 0;
+      for (int32_t units = 0; byte < text.size() && units < offset;) {
+        unsigned char lead = static_cast<unsigned char>(text[byte]);
+        size_t len = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        units += len == 4 ? 2 : 1;
+        byte += len;
+      }
+      c.text().set(text.substr(0, byte).c_str());
+      pugi::xml_node t = rest.append_child("w:t");
+      t.append_attribute("xml:space") = "preserve";
+      t.text().set(text.substr(byte).c_str());
+      if (pugi::xml_attribute space = c.attribute("xml:space"); !space) c.append_attribute("xml:space") = "preserve";
+    }
+    offset -= length;
+  }
+  for (pugi::xml_node c : move) rest.append_move(c);
+  return rest;
+}
+
+InlinePoint PointAt(DocumentModel& model, const PositionIndex::Paragraph& para, int32_t position) {
+  int32_t offset = position - para.start;
+  pugi::xml_node p = para.p;
+  for (pugi::xml_node child = ParagraphStart(p).before; child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_element) continue;
+    if (offset == 0) return {p, child};
+    int32_t length = InlineLength(child);
+    if (offset < length) {
+      if (Is(child, "w:r")) return {p, SplitRun(model, child, offset)};
+      return {p, child};  // inside a hyperlink or field: the whole of it
+    }
+    offset -= length;
+  }
+  return {p, {}};
+}
+
+SelectionState Point(InlinePoint p) {
+  SelectionState s;
+  s.kind = Kind::kPoint;
+  s.start = s.end = p;
+  return s;
+}
+
+SelectionState Span(InlinePoint a, InlinePoint b) {
+  if (a == b) return Point(a);
+  SelectionState s;
+  s.kind = Kind::kSpan;
+  s.start = a;
+  s.end = b;
+  return s;
+}
+
+SelectionState Rows(pugi::xml_node first, pugi::xml_node last) {
+  SelectionState s;
+  s.kind = Kind::kRows;
+  s.table = first.parent();
+  s.firstRow = first;
+  s.lastRow = last;
+  return s;
+}
+
+SelectionState Cells(pugi::xml_node anchor, pugi::xml_node active) {
+  SelectionState s;
+  s.kind = Kind::kCells;
+  s.table = anchor.parent().parent();
+  s.anchorCell = anchor;
+  s.activeCell = active;
+  return s;
+}
+
+pugi::xml_node CellOfState(const SelectionState& s) {
+  if (s.kind == Kind::kCells) return s.activeCell;
+  if (s.kind == Kind::kPoint || s.kind == Kind::kSpan) return Enclosing(s.start.paragraph, "w:tc");
+  return {};
+}
+
+// The table in which the block holding `node` sits at body level.
+pugi::xml_node BodyTableOf(DocumentModel& model, pugi::xml_node node) {
+  pugi::xml_node tbl;
+  for (pugi::xml_node n = node; n && n != model.Body(); n = n.parent())
+    if (Is(n, "w:tbl")) tbl = n;
+  return tbl;
+}
+
+}  // namespace
+
+int32_t PositionOf(DocumentModel& model, InlinePoint point) {
+  const PositionIndex& index = model.Positions();
+  const PositionIndex::Paragraph* para = index.Of(point.paragraph);
+  if (!para) return 0;
+  if (!point.before) return para->mark;
+  int32_t position = para->start;
+  for (pugi::xml_node child = point.paragraph.first_child(); child && child != point.before; child = child.next_sibling())
+    if (child.type() == pugi::node_element) position += InlineLength(child);
+  return position;
+}
+
+std::pair<int32_t, int32_t> CellSpan(DocumentModel& model, pugi::xml_node tc) {
+  const PositionIndex& index = model.Positions();
+  pugi::xml_node first = FirstParagraphIn(tc);
+  pugi::xml_node last;
+  for (pugi::xml_node c : tc.children())
+    if (Is(c, "w:p")) last = c;
+  const PositionIndex::Paragraph* a = index.Of(first);
+  const PositionIndex::Paragraph* b = index.Of(last);
+  if (!a || !b) return {0, 0};
+  return {a->start, b->mark + 1};
+}
+
+std::pair<int32_t, int32_t> SpanOf(DocumentModel& model, const SelectionState& s) {
+  switch (s.kind) {
+    case Kind::kPoint: {
+      int32_t p = PositionOf(model, s.start);
+      return {p, p};
+    }
+    case Kind::kSpan: return {PositionOf(model, s.start), PositionOf(model, s.end)};
+    case Kind::kCells: {
+      auto a = CellSpan(model, s.anchorCell), b = CellSpan(model, s.activeCell);
+      return {std::min(a.first, b.first), std::max(a.second, b.second)};
+    }
+    case Kind::kRows: {
+      const PositionIndex& index = model.Positions();
+      const PositionIndex::Row* a = index.RowOf(s.firstRow);
+      const PositionIndex::Row* b = index.RowOf(s.lastRow);
+      if (a && b) return {a->start, b->end};
+      auto first = CellSpan(model, s.firstRow.child("w:tc"));
+      auto last = CellSpan(model, CellsOf(s.lastRow).back());
+      return {first.first, last.second + 1};
+    }
+    case Kind::kStory: return {0, model.Positions().storyEnd};
+  }
+  return {0, 0};
+}
+
+std::string TextOf(DocumentModel& model, const SelectionState& s) {
+  auto cellText = [](pugi::xml_node tc) { return CellContentText(tc) + "\r\a"; };
+  switch (s.kind) {
+    case Kind::kPoint: return {};
+    case Kind::kSpan: {
+      if (s.start.paragraph == s.end.paragraph) return InlineText(s.start, s.end);
+      std::string text = InlineText(s.start, InlinePoint{s.start.paragraph, {}}) + "\r";
+      for (pugi::xml_node p = s.start.paragraph.next_sibling(); p && p != s.end.paragraph; p = p.next_sibling())
+        if (Is(p, "w:p")) text += ParagraphText(p) + "\r";
+      return text + InlineText(ParagraphStart(s.end.paragraph), s.end);
+    }
+    case Kind::kCells: {
+      if (s.anchorCell == s.activeCell) return cellText(s.anchorCell);
+      auto [first, last] = RowsOf(model, s);
+      int32_t left = std::min(GridColumnOf(s.anchorCell), GridColumnOf(s.activeCell));
+      int32_t right = std::max(GridColumnOf(s.anchorCell) + GridSpan(s.anchorCell),
+                               GridColumnOf(s.activeCell) + GridSpan(s.activeCell)) - 1;
+      std::string text;
+      for (pugi::xml_node tr = first; tr; tr = tr.next_sibling("w:tr")) {
+        for (pugi::xml_node tc : CellsOf(tr)) {
+          int32_t l = GridColumnOf(tc), r = l + GridSpan(tc) - 1;
+          if (r >= left && l <= right) text += cellText(tc);
+        }
+        if (tr == last) break;
+      }
+      return text;
+    }
+    case Kind::kRows: {
+      std::string text;
+      for (pugi::xml_node tr = s.firstRow; tr; tr = tr.next_sibling("w:tr")) {
+        for (pugi::xml_node tc : CellsOf(tr)) text += cellText(tc);
+        text += "\r\a";
+        if (tr == s.lastRow) break;
+      }
+      return text;
+    }
+    case Kind::kStory: {
+      std::string text;
+      ForEachElement(model.Body(), [&](pugi::xml_node n) {
+        if (Is(n, "w:p")) text += ParagraphText(n) + "\r";
+      });
+      return text;
+    }
+  }
+  return {};
+}
+
+SelectionState StateForPositions(DocumentModel& model, int32_t start, int32_t end) {
+  const PositionIndex& index = model.Positions();
+  if (start > end) std::swap(start, end);
+  start = std::clamp(start, 0, index.storyEnd - 1);
+  end = std::clamp(end, 0, index.storyEnd);
+  const PositionIndex::Row* rowA = index.RowAt(start);
+  const PositionIndex::Row* rowB = index.RowAt(end);
+  if (rowB && end > start && rowB->start == end && rowB != rowA) rowB = index.RowAt(end - 1);
+  if (rowA && rowB && rowA->tbl == rowB->tbl && rowA->tr != rowB->tr) return Rows(rowA->tr, rowB->tr);
+  if (rowA && !rowB) {
+    const PositionIndex::Paragraph* after = index.ParagraphAt(end);
+    if (after && Is(after->p.parent(), "w:body") && PreviousBlock(after->p) == rowA->tbl)
+      return Rows(rowA->tr, LastRowOf(rowA->tbl));
+    RaiseWord(kCommandNotAvailable, "the range starts in a table and ends beyond the paragraph after it");
+  }
+  const PositionIndex::Paragraph* paraA = index.ParagraphAt(start);
+  const PositionIndex::Paragraph* paraB = index.ParagraphAt(std::min(end, index.storyEnd - 1));
+  if (!paraA || !paraB) RaiseWord(kCommandNotAvailable, "the range does not start in a paragraph");
+  pugi::xml_node cellA = Enclosing(paraA->p, "w:tc"), cellB = Enclosing(paraB->p, "w:tc");
+  if (rowA && rowB && cellA != cellB) return Cells(cellA, cellB);
+  if (cellA && cellA == cellB) {
+    auto span = CellSpan(model, cellA);
+    if (start <= span.first && end >= span.second - 1 && end > start) return Cells(cellA, cellA);
+  }
+  // Copy the paragraph entries: splitting runs rebuilds the index.
+  PositionIndex::Paragraph a = *paraA, b = *paraB;
+  InlinePoint to = end > b.mark ? InlinePoint{b.p, {}} : PointAt(model, b, end);
+  InlinePoint from = PointAt(model, a, start);
+  return Span(from, to);
+}
+
+SelectionState StateForBookmark(DocumentModel& model, const BookmarkMarkers& markers) {
+  InlinePoint from = PointOfMarker(markers.start);
+  InlinePoint to = PointOfMarker(markers.end);
+  if (!from.paragraph || !to.paragraph) RaiseWord(kCommandNotAvailable, "the bookmark has no place in the text");
+  pugi::xml_node cellA = Enclosing(from.paragraph, "w:tc"), cellB = Enclosing(to.paragraph, "w:tc");
+  pugi::xml_node rowA = cellA.parent(), rowB = cellB.parent();
+  if (cellA && cellB && rowA != rowB && rowA.parent() == rowB.parent()) return Rows(rowA, rowB);
+  if (cellA && cellB && rowA == rowB && cellA != cellB) return Cells(cellA, cellB);
+  if (cellA && !cellB) {
+    pugi::xml_node tbl = BodyTableOf(model, cellA);
+    if (tbl && PreviousBlock(to.paragraph) == tbl) {
+      pugi::xml_node top = rowA;
+      while (top.parent() != tbl) top = Enclosing(top.parent(), "w:tr");
+      return Rows(top, LastRowOf(tbl));
+    }
+  }
+  if (from.before == markers.start) from.before = markers.start.next_sibling();
+  if (from.paragraph == to.paragraph && to.before == markers.end) {
+    // A collapsed bookmark: the insertion point stands at it.
+    bool collapsed = true;
+    for (pugi::xml_node n = from.before; n && n != to.before; n = n.next_sibling())
+      if (!IsMarker(n)) collapsed = false;
+    if (collapsed) return Point({from.paragraph, markers.start});
+  }
+  return Span(from, to);
+}
+
+SelectionState StateForCell(pugi::xml_node tc) { return Cells(tc, tc); }
+
+std::shared_ptr<Fragment> CopyState(DocumentModel& model, const SelectionState& s) {
+  switch (s.kind) {
+    case Kind::kPoint: RaiseWord(kCommandNotAvailable, "nothing is selected");
+    case Kind::kSpan:
+      if (s.start.paragraph == s.end.paragraph) return CopyInline(model, s.start, s.end);
+      return CopyParagraphs(model, s.start.paragraph, s.end.paragraph);
+    case Kind::kCells: {
+      auto [first, last] = RowsOf(model, s);
+      if (s.anchorCell == s.activeCell) {
+        pugi::xml_node p = s.anchorCell.child("w:p");
+        pugi::xml_node lastP;
+        for (pugi::xml_node c : s.anchorCell.children())
+          if (Is(c, "w:p")) lastP = c;
+        if (p == lastP) return CopyInline(model, ParagraphStart(p), InlinePoint{p, {}});
+        return CopyParagraphs(model, p, lastP);
+      }
+      return CopyRows(model, first, last);
+    }
+    case Kind::kRows: return CopyRows(model, s.firstRow, s.lastRow);
+    case Kind::kStory: return CopyStory(model);
+  }
+  RaiseWord(kCommandNotAvailable);
+}
+
+void SetTextOf(DocumentModel& model, const SelectionState& s, std::string_view text) {
+  if (s.kind == Kind::kCells && s.anchorCell == s.activeCell) return SetCellText(model, s.anchorCell, text);
+  if (s.kind == Kind::kPoint) {
+    InsertText(model, s.start, text, FirstRunProperties(s.start.paragraph));
+    return;
+  }
+  if (s.kind == Kind::kSpan && s.start.paragraph == s.end.paragraph) {
+    pugi::xml_node rPr;
+    for (pugi::xml_node n = s.start.before; n && n != s.end.before && !rPr; n = n.next_sibling())
+      if (Is(n, "w:r")) rPr = n.child("w:rPr");
+    pugi::xml_node holder = model.InsertElementBefore(s.end.paragraph, s.end.before, "w:r");
+    if (rPr) holder.append_copy(rPr);
+    DeleteInline(model, s.start, InlinePoint{s.end.paragraph, holder});
+    InsertText(model, InlinePoint{s.end.paragraph, holder}, text, holder.child("w:rPr"));
+    model.Remove(holder);
+    return;
+  }
+  RaiseWord(kCommandNotAvailable, "text can replace only text within one paragraph or one cell");
+}
+
+std::pair<pugi::xml_node, pugi::xml_node> RowsOf(DocumentModel& model, const SelectionState& s) {
+  switch (s.kind) {
+    case Kind::kRows: return {s.firstRow, s.lastRow};
+    case Kind::kCells: {
+      pugi::xml_node a = s.anchorCell.parent(), b = s.activeCell.parent();
+      if (a == b) return {a, a};
+      return model.IndexOfRow(a) <= model.IndexOfRow(b) ? std::make_pair(a, b) : std::make_pair(b, a);
+    }
+    case Kind::kPoint:
+    case Kind::kSpan: {
+      pugi::xml_node tr = Enclosing(s.start.paragraph, "w:tr");
+      return {tr, tr};
+    }
+    case Kind::kStory: return {};
+  }
+  return {};
+}
+
+int32_t CellCountOf(DocumentModel& model, const SelectionState& s) {
+  auto [first, last] = RowsOf(model, s);
+  if (!first) return 0;
+  if (s.kind == Kind::kPoint || s.kind == Kind::kSpan) return 1;
+  int32_t left = 0, right = 1 << 30;
+  if (s.kind == Kind::kCells) {
+    left = std::min(GridColumnOf(s.anchorCell), GridColumnOf(s.activeCell));
+    right = std::max(GridColumnOf(s.anchorCell) + GridSpan(s.anchorCell),
+                     GridColumnOf(s.activeCell) + GridSpan(s.activeCell)) - 1;
+  }
+  int32_t count = 0;
+  for (pugi::xml_node tr = first; tr; tr = tr.next_sibling("w:tr")) {
+    for (pugi::xml_node tc : CellsOf(tr)) {
+      int32_t l = GridColumnOf(tc), r = l + GridSpan(tc) - 1;
+      if (r >= left && l <= right && VMergeOf(tc) != VMerge::kContinue) ++count;
+    }
+    if (tr == last) break;
+  }
+  return count;
+}
+
+int32_t MoveVertical(DocumentModel& model, bool down, int32_t unit, int32_t count, int32_t extend) {
+  if (unit != word::wdLine) RaiseWord(kCommandNotAvailable, "only moves by lines are supported");
+  SelectionState& s = model.Selection();
+  pugi::xml_node cell = CellOfState(s);
+  if (!cell) return 0;  // outside tables a line is the layout's; not modelled
+  pugi::xml_node anchor = s.kind == Kind::kCells ? s.anchorCell : cell;
+  const int32_t grid = GridColumnOf(cell);
+  int32_t moved = 0;
+  for (; moved < count; ++moved) {
+    pugi::xml_node next;
+    if (down) {
+      pugi::xml_node row = cell.parent().next_sibling("w:tr");
+      while (row && CellCoveringGrid(row, grid) && VMergeOf(CellCoveringGrid(row, grid)) == VMerge::kContinue)
+        row = row.next_sibling("w:tr");
+      if (row) next = CellCoveringGrid(row, grid);
+    } else {
+      pugi::xml_node row = VisibleCell(cell).parent().previous_sibling("w:tr");
+      if (row) next = CellCoveringGrid(row, grid);
+      if (next) next = VisibleCell(next);
+    }
+    if (!next) break;
+    cell = next;
+  }
+  if (extend == word::wdExtend) s = Cells(anchor, cell);
+  else s = Point(ParagraphStart(FirstParagraphIn(cell)));
+  return moved;
+}
+
+int32_t MoveRight(DocumentModel& model, int32_t unit, int32_t count, int32_t extend) {
+  if (unit != word::wdCharacter) RaiseWord(kCommandNotAvailable, "only moves by characters are supported");
+  SelectionState& s = model.Selection();
+  if (s.kind != Kind::kCells) return 0;  // character moves inside text are not modelled
+  pugi::xml_node cell = s.activeCell;
+  int32_t moved = 0;
+  for (; moved < count; ++moved) {
+    pugi::xml_node next = cell.next_sibling("w:tc");
+    if (!next) break;
+    cell = next;
+  }
+  if (extend == word::wdExtend) s = Cells(s.anchorCell, cell);
+  else s = Point(ParagraphStart(FirstParagraphIn(cell)));
+  return moved;
+}
+
+int32_t EndKey(DocumentModel& model, int32_t unit, int32_t extend) {
+  if (unit != word::wdStory) RaiseWord(kCommandNotAvailable, "only the end of the story is supported");
+  SelectionState& s = model.Selection();
+  int32_t before = SpanOf(model, s).second;
+  pugi::xml_node last = model.Body().last_child();
+  while (last && !Is(last, "w:p")) last = last.previous_sibling();
+  InlinePoint end{last, {}};
+  if (extend == word::wdExtend && s.kind == Kind::kPoint) s = Span(s.start, end);
+  else s = Point(end);
+  return std::max(0, PositionOf(model, end) - before);
+}
+
+void AddRowAboveSelection(DocumentModel& model) {
+  auto [first, last] = RowsOf(model, model.Selection());
+  if (!first) RaiseWord(kCommandNotAvailable, "the selection is not in a table");
+  InsertEmptyRowAbove(model, first);
+}
+
+void DeleteSelectedRows(DocumentModel& model) {
+  SelectionState& s = model.Selection();
+  auto [first, last] = RowsOf(model, s);
+  if (!first) RaiseWord(kCommandNotAvailable, "the selection is not in a table");
+  pugi::xml_node tbl = first.parent();
+  std::vector<pugi::xml_node> rows;
+  for (pugi::xml_node tr = first; tr; tr = tr.next_sibling("w:tr")) {
+    rows.push_back(tr);
+    if (tr == last) break;
+  }
+  // The selection moves to the row below (same cell number), or after the table.
+  size_t column = 0;
+  if (pugi::xml_node cell = CellOfState(s))
+    for (pugi::xml_node c = cell.previous_sibling("w:tc"); c; c = c.previous_sibling("w:tc")) ++column;
+  pugi::xml_node below = last.next_sibling("w:tr");
+  pugi::xml_node afterTable;
+  for (pugi::xml_node n = tbl.next_sibling(); n && !afterTable; n = n.next_sibling())
+    if (Is(n, "w:p")) afterTable = n;
+  if (below) {
+    std::vector<pugi::xml_node> cells = CellsOf(below);
+    s = Cells(cells[std::min(column, cells.size() - 1)], cells[std::min(column, cells.size() - 1)]);
+  } else if (afterTable) {
+    s = Point(ParagraphStart(afterTable));
+  }
+  for (pugi::xml_node tr : rows) DeleteRow(model, tr);
+  if (!tbl.child("w:tr")) model.Remove(tbl);
+  if (s.kind == Kind::kCells && VMergeOf(s.anchorCell) == VMerge::kContinue) s = Cells(VisibleCell(s.anchorCell), VisibleCell(s.anchorCell));
+}
+
+void MergeSelectedCells(DocumentModel& model) {
+  SelectionState& s = model.Selection();
+  auto [first, last] = RowsOf(model, s);
+  if (!first) RaiseWord(kCommandNotAvailable, "the selection is not in a table");
+  int32_t left = 0, right = 1 << 30;
+  if (s.kind == Kind::kCells) {
+    left = std::min(GridColumnOf(s.anchorCell), GridColumnOf(s.activeCell));
+    right = std::max(GridColumnOf(s.anchorCell) + GridSpan(s.anchorCell),
+                     GridColumnOf(s.activeCell) + GridSpan(s.activeCell)) - 1;
+  } else if (s.kind != Kind::kRows) {
+    RaiseWord(kCommandNotAvailable, "a single cell cannot be merged");
+  }
+  pugi::xml_node merged = MergeCells(model, first, last, left, right);
+  s = Cells(merged, merged);
+}
+
+void InsertFormulaAtSelection(DocumentModel& model, std::string_view formula, std::string_view numberFormat) {
+  SelectionState& s = model.Selection();
+  pugi::xml_node tc = CellOfState(s);
+  if (!tc) RaiseWord(kCommandNotAvailable, "a table formula needs a table cell");
+  if (s.kind == Kind::kCells) tc = s.anchorCell;
+  std::optional<double> value = EvaluateTableFormula(tc, formula);
+  if (!value) RaiseWord(kCommandNotAvailable, "formula not supported: " + std::string(formula));
+  std::string result = numberFormat.empty() ? automation::CStr(*value) : FormatNumericPicture(*value, numberFormat);
+  std::string instruction = " " + std::string(formula);
+  if (!numberFormat.empty()) instruction += " \\# \"" + std::string(numberFormat) + "\"";
+  instruction += " ";
+
+  pugi::xml_node rPr = FirstRunProperties(tc);
+  pugi::xml_node holder;
+  if (s.kind == Kind::kCells) {
+    SetCellText(model, tc, "");
+    pugi::xml_node p = tc.child("w:p");
+    holder = model.InsertElementBefore(p, {}, "w:r");
+    rPr = p.child("w:pPr").child("w:rPr");
+  } else {
+    holder = model.InsertElementBefore(s.start.paragraph, s.start.before, "w:r");
+  }
+  pugi::xml_node p = holder.parent();
+  auto run = [&]() {
+    pugi::xml_node r = p.insert_child_before("w:r", holder);
+    if (rPr) r.append_copy(rPr);
+    return r;
+  };
+  run().append_child("w:fldChar").append_attribute("w:fldCharType") = "begin";
+  pugi::xml_node code = run().append_child("w:instrText");
+  code.append_attribute("xml:space") = "preserve";
+  code.text().set(instruction.c_str());
+  run().append_child("w:fldChar").append_attribute("w:fldCharType") = "separate";
+  pugi::xml_node shown = run().append_child("w:t");
+  shown.append_attribute("xml:space") = "preserve";
+  shown.text().set(result.c_str());
+  run().append_child("w:fldChar").append_attribute("w:fldCharType") = "end";
+  model.Remove(holder);
+  if (s.kind == Kind::kCells) s = Cells(tc, tc);
+}
+
+}  // namespace vexil::docx::detail

@@ -1,0 +1,85 @@
+// Small helpers over WordprocessingML elements in pugixml trees. The engine reads and writes
+// the "w:" prefix for the main namespace, as Word and every package we build spell it.
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace vexil::docx::detail {
+
+inline bool Is(pugi::xml_node node, const char* name) {
+  return node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0;
+}
+
+// w:val of the named child, or fallback when there is no such child or attribute.
+inline std::string_view ChildVal(pugi::xml_node node, const char* child, std::string_view fallback = {}) {
+  pugi::xml_node c = node.child(child);
+  if (!c) return fallback;
+  pugi::xml_attribute val = c.attribute("w:val");
+  return val ? std::string_view(val.value()) : fallback;
+}
+
+// The named child, appended (or prepended for property elements) when absent.
+inline pugi::xml_node Ensure(pugi::xml_node parent, const char* name, bool first = false) {
+  if (pugi::xml_node c = parent.child(name)) return c;
+  return first ? parent.prepend_child(name) : parent.append_child(name);
+}
+
+inline void SetVal(pugi::xml_node node, const char* attribute, std::string_view value) {
+  pugi::xml_attribute a = node.attribute(attribute);
+  if (!a) a = node.append_attribute(attribute);
+  a.set_value(std::string(value).c_str());
+}
+
+// Nearest ancestor (or the node itself) with that name; empty when none.
+inline pugi::xml_node Enclosing(pugi::xml_node node, const char* name) {
+  for (; node; node = node.parent())
+    if (Is(node, name)) return node;
+  return {};
+}
+
+inline bool IsAncestorOrSelf(pugi::xml_node ancestor, pugi::xml_node node) {
+  for (; node; node = node.parent())
+    if (node == ancestor) return true;
+  return false;
+}
+
+inline int GridSpan(pugi::xml_node tc) {
+  int span = std::atoi(std::string(ChildVal(tc.child("w:tcPr"), "w:gridSpan", "1")).c_str());
+  return span < 1 ? 1 : span;
+}
+
+enum class VMerge { kNone, kRestart, kContinue };
+
+inline VMerge VMergeOf(pugi::xml_node tc) {
+  pugi::xml_node v = tc.child("w:tcPr").child("w:vMerge");
+  if (!v) return VMerge::kNone;
+  return std::string_view(v.attribute("w:val").value()) == "restart" ? VMerge::kRestart : VMerge::kContinue;
+}
+
+inline int GridBefore(pugi::xml_node tr) {
+  int n = std::atoi(std::string(ChildVal(tr.child("w:trPr"), "w:gridBefore", "0")).c_str());
+  return n < 0 ? 0 : n;
+}
+
+// Visits root and every element below it, in document order.
+template <class F>
+void ForEachElement(pugi::xml_node root, F&& visit) {
+  if (root.type() == pugi::node_element) visit(root);
+  pugi::xml_node node = root.first_child();
+  while (node && node != root) {
+    if (node.type() == pugi::node_element) visit(node);
+    if (node.first_child()) {
+      node = node.first_child();
+      continue;
+    }
+    while (node != root && !node.next_sibling()) node = node.parent();
+    if (node == root) break;
+    node = node.next_sibling();
+  }
+}
+
+}  // namespace vexil::docx::detail

@@ -1,0 +1,432 @@
+#include "docx/word_objects.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "docx/content_ops.h"
+#include "docx/copy_paste.h"
+#include "docx/host_text.h"
+#include "docx/normal_template.h"
+#include "docx/selection_ops.h"
+#include "docx/table_ops.h"
+#include "docx/wml.h"
+#include "docx/word_errors.h"
+
+namespace vexil::docx::detail {
+
+namespace {
+
+using automation::MakeRef;
+
+// A handle that holds a node of an open document: while it lives, removed nodes are kept aside
+// so that it can tell (5825) that its node was deleted.
+class NodeHandle {
+ protected:
+  NodeHandle(Ref<DocumentImpl> document, pugi::xml_node node) : document_(std::move(document)), node_(node) {
+    document_->AcquireHandle();
+  }
+  ~NodeHandle() { document_->ReleaseHandle(); }
+  NodeHandle(const NodeHandle&) = delete;
+  NodeHandle& operator=(const NodeHandle&) = delete;
+
+  DocumentModel& Model() const { return document_->Model(); }
+  pugi::xml_node Node() const {
+    if (Model().IsRemoved(node_)) RaiseWord(kObjectDeleted);
+    return node_;
+  }
+
+  Ref<DocumentImpl> document_;
+  pugi::xml_node node_;
+};
+
+class RangeImpl : public word::Range, NodeHandle {
+ public:
+  enum class Source { kCell, kBookmark, kPositions };
+
+  static Ref<word::Range> OfCell(Ref<DocumentImpl> document, pugi::xml_node tc) {
+    return Ref<word::Range>(new RangeImpl(std::move(document), Source::kCell, tc, {}, 0, 0));
+  }
+  static Ref<word::Range> OfBookmark(Ref<DocumentImpl> document, std::string name) {
+    return Ref<word::Range>(new RangeImpl(std::move(document), Source::kBookmark, {}, std::move(name), 0, 0));
+  }
+  static Ref<word::Range> OfPositions(Ref<DocumentImpl> document, int32_t start, int32_t end) {
+    return Ref<word::Range>(new RangeImpl(std::move(document), Source::kPositions, {}, {}, start, end));
+  }
+
+  std::string ClassName() const override { return "Range"; }
+  int32_t Start() override { return Span().first; }
+  int32_t End() override { return Span().second; }
+  std::string Text() override { return TextOf(Model(), State()); }
+
+  void SetText(std::string_view text) override {
+    DocumentModel& model = Model();
+    switch (source_) {
+      case Source::kCell: return SetCellText(model, Node(), text);
+      case Source::kBookmark: {
+        ReplaceBookmarkText(model, name_, text);
+        // The range now stands for the text that replaced the bookmark, which is gone.
+        source_ = Source::kPositions;
+        start_ = end_ = 0;
+        return;
+      }
+      case Source::kPositions: {
+        int32_t start = start_;
+        SetTextOf(model, State(), text);
+        end_ = start + static_cast<int32_t>(Utf16Length(text));
+        return;
+      }
+    }
+  }
+
+  void Copy() override { SetClipboard(CopyState(Model(), State())); }
+
+ private:
+  RangeImpl(Ref<DocumentImpl> document, Source source, pugi::xml_node node, std::string name, int32_t start, int32_t end)
+      : NodeHandle(std::move(document), node), source_(source), name_(std::move(name)), start_(start), end_(end) {}
+
+  SelectionState State() {
+    DocumentModel& model = Model();
+    switch (source_) {
+      case Source::kCell: return StateForCell(Node());
+      case Source::kBookmark: {
+        const BookmarkMarkers* markers = model.FindBookmark(name_);
+        if (!markers) RaiseWord(kObjectDeleted);
+        return StateForBookmark(model, *markers);
+      }
+      case Source::kPositions: return StateForPositions(model, start_, end_);
+    }
+    RaiseWord(kObjectDeleted);
+  }
+
+  std::pair<int32_t, int32_t> Span() {
+    DocumentModel& model = Model();
+    switch (source_) {
+      case Source::kCell: return CellSpan(model, Node());
+      case Source::kBookmark: {
+        const BookmarkMarkers* markers = model.FindBookmark(name_);
+        if (!markers) RaiseWord(kObjectDeleted);
+        const PositionIndex& index = model.Positions();
+        return {index.MarkerPosition(markers->start), index.MarkerPosition(markers->end)};
+      }
+      case Source::kPositions: return {start_, end_};
+    }
+    return {0, 0};
+  }
+
+  Source source_;
+  std::string name_;
+  int32_t start_, end_;
+};
+
+class BookmarkImpl : public word::Bookmark {
+ public:
+  BookmarkImpl(Ref<DocumentImpl> document, std::string name) : document_(std::move(document)), name_(std::move(name)) {}
+  std::string ClassName() const override { return "Bookmark"; }
+  std::string Name() override { return Markers().name; }
+  Ref<word::Range> Range() override { return RangeImpl::OfBookmark(document_, Markers().name); }
+  int32_t Start() override { return document_->Model().Positions().MarkerPosition(Markers().start); }
+  int32_t End() override { return document_->Model().Positions().MarkerPosition(Markers().end); }
+  void Select() override {
+    DocumentModel& model = document_->Model();
+    model.Selection() = StateForBookmark(model, Markers());
+  }
+
+ private:
+  const BookmarkMarkers& Markers() {
+    const BookmarkMarkers* markers = document_->Model().FindBookmark(name_);
+    if (!markers) RaiseWord(kObjectDeleted);
+    return *markers;
+  }
+  Ref<DocumentImpl> document_;
+  std::string name_;
+};
+
+class BookmarksImpl : public word::Bookmarks {
+ public:
+  explicit BookmarksImpl(Ref<DocumentImpl> document) : document_(std::move(document)) {}
+  std::string ClassName() const override { return "Bookmarks"; }
+  int32_t Count() override { return document_->Model().BookmarkCount(); }
+  Ref<word::Bookmark> Item(std::string_view name) override {
+    const BookmarkMarkers* markers = document_->Model().FindBookmark(name);
+    if (!markers) RaiseWord(kMemberDoesNotExist);
+    return MakeRef<BookmarkImpl>(document_, markers->name);
+  }
+  bool Exists(std::string_view name) override { return document_->Model().FindBookmark(name) != nullptr; }
+
+ private:
+  Ref<DocumentImpl> document_;
+};
+
+class CellImpl : public word::Cell, NodeHandle {
+ public:
+  CellImpl(Ref<DocumentImpl> document, pugi::xml_node tc) : NodeHandle(std::move(document), tc) {}
+  std::string ClassName() const override { return "Cell"; }
+  Ref<word::Range> Range() override { return RangeImpl::OfCell(document_, Node()); }
+  void Select() override { Model().Selection() = StateForCell(Node()); }
+};
+
+// Table.Rows: Add appends a row like the last one; Delete deletes the table's rows.
+class TableRowsImpl : public word::Rows, NodeHandle {
+ public:
+  TableRowsImpl(Ref<DocumentImpl> document, pugi::xml_node tbl) : NodeHandle(std::move(document), tbl) {}
+  std::string ClassName() const override { return "Rows"; }
+  int32_t Count() override { return Model().RowCount(Node()); }
+  void Add() override {
+    DocumentModel& model = Model();
+    pugi::xml_node tbl = Node();
+    pugi::xml_node last = model.RowAt(tbl, model.RowCount(tbl));
+    if (!last) RaiseWord(kCommandNotAvailable, "the table has no row to copy");
+    // A new row above the last one, then the two swap places: the copy ends up last.
+    pugi::xml_node row = InsertEmptyRowAbove(model, last);
+    model.InsertMoveBefore(tbl, {}, row);
+  }
+  void Delete() override {
+    DocumentModel& model = Model();
+    pugi::xml_node tbl = Node();
+    std::vector<pugi::xml_node> rows;
+    for (pugi::xml_node tr = tbl.child("w:tr"); tr; tr = tr.next_sibling("w:tr")) rows.push_back(tr);
+    for (pugi::xml_node tr : rows) DeleteRow(model, tr);
+    model.Remove(tbl);
+  }
+};
+
+class TableImpl : public word::Table, NodeHandle {
+ public:
+  TableImpl(Ref<DocumentImpl> document, pugi::xml_node tbl) : NodeHandle(std::move(document), tbl) {}
+  std::string ClassName() const override { return "Table"; }
+  Ref<word::Cell> Cell(int32_t row, int32_t column) override {
+    return MakeRef<CellImpl>(document_, CellAt(Model(), Node(), row, column));
+  }
+  Ref<word::Rows> Rows() override { return MakeRef<TableRowsImpl>(document_, Node()); }
+};
+
+// Body-level tables in document order; tables written back to back count as one, as Word shows them.
+std::vector<pugi::xml_node> BodyTables(pugi::xml_node body, int32_t upTo) {
+  std::vector<pugi::xml_node> tables;
+  pugi::xml_node previous;
+  for (pugi::xml_node child : body.children()) {
+    if (child.type() != pugi::node_element || Is(child, "w:bookmarkStart") || Is(child, "w:bookmarkEnd")) continue;
+    if (Is(child, "w:tbl") && !Is(previous, "w:tbl")) {
+      tables.push_back(child);
+      if (static_cast<int32_t>(tables.size()) == upTo) break;
+    }
+    previous = child;
+  }
+  return tables;
+}
+
+class TablesImpl : public word::Tables {
+ public:
+  explicit TablesImpl(Ref<DocumentImpl> document) : document_(std::move(document)) {}
+  std::string ClassName() const override { return "Tables"; }
+  int32_t Count() override { return static_cast<int32_t>(BodyTables(document_->Model().Body(), -1).size()); }
+  Ref<word::Table> Item(int32_t index) override {
+    if (index < 1) RaiseWord(kMemberDoesNotExist);
+    auto tables = BodyTables(document_->Model().Body(), index);
+    if (static_cast<int32_t>(tables.size()) < index) RaiseWord(kMemberDoesNotExist);
+    return MakeRef<TableImpl>(document_, tables.back());
+  }
+
+ private:
+  Ref<DocumentImpl> document_;
+};
+
+class SelectionRowsImpl : public word::Rows {
+ public:
+  explicit SelectionRowsImpl(Ref<DocumentImpl> document) : document_(std::move(document)) {}
+  std::string ClassName() const override { return "Rows"; }
+  int32_t Count() override {
+    DocumentModel& model = document_->Model();
+    auto [first, last] = RowsOf(model, model.Selection());
+    if (!first) return 0;
+    return model.IndexOfRow(last) - model.IndexOfRow(first) + 1;
+  }
+  void Add() override { AddRowAboveSelection(document_->Model()); }
+  void Delete() override { DeleteSelectedRows(document_->Model()); }
+
+ private:
+  Ref<DocumentImpl> document_;
+};
+
+class SelectionCellsImpl : public word::Cells {
+ public:
+  explicit SelectionCellsImpl(Ref<DocumentImpl> document) : document_(std::move(document)) {}
+  std::string ClassName() const override { return "Cells"; }
+  int32_t Count() override {
+    DocumentModel& model = document_->Model();
+    return CellCountOf(model, model.Selection());
+  }
+  void Merge() override { MergeSelectedCells(document_->Model()); }
+
+ private:
+  Ref<DocumentImpl> document_;
+};
+
+class SelectionImpl : public word::Selection {
+ public:
+  explicit SelectionImpl(Ref<DocumentImpl> document) : document_(std::move(document)) {}
+  std::string ClassName() const override { return "Selection"; }
+  int32_t Start() override { return SpanOf(Model(), Model().Selection()).first; }
+  int32_t End() override { return SpanOf(Model(), Model().Selection()).second; }
+  std::string Text() override { return TextOf(Model(), Model().Selection()); }
+  Ref<word::Cells> Cells() override { return MakeRef<SelectionCellsImpl>(document_); }
+  Ref<word::Rows> Rows() override { return MakeRef<SelectionRowsImpl>(document_); }
+  int32_t MoveDown(int32_t unit, int32_t count, int32_t extend) override {
+    return MoveVertical(Model(), true, unit, count, extend);
+  }
+  int32_t MoveUp(int32_t unit, int32_t count, int32_t extend) override {
+    return MoveVertical(Model(), false, unit, count, extend);
+  }
+  int32_t MoveRight(int32_t unit, int32_t count, int32_t extend) override {
+    return detail::MoveRight(Model(), unit, count, extend);
+  }
+  int32_t EndKey(int32_t unit, int32_t extend) override { return detail::EndKey(Model(), unit, extend); }
+  void WholeStory() override {
+    SelectionState story;
+    story.kind = SelectionState::Kind::kStory;
+    Model().Selection() = story;
+  }
+  void Copy() override { SetClipboard(CopyState(Model(), Model().Selection())); }
+  void Paste() override {
+    std::shared_ptr<const Fragment> clip = Clipboard();
+    if (!clip) RaiseWord(kCommandNotAvailable, "the clipboard is empty");
+    detail::Paste(Model(), *clip);
+  }
+  void InsertFormula(std::string_view formula, std::string_view numberFormat) override {
+    InsertFormulaAtSelection(Model(), formula, numberFormat);
+  }
+
+ private:
+  DocumentModel& Model() { return document_->Model(); }
+  Ref<DocumentImpl> document_;
+};
+
+class DocumentsImpl : public word::Documents {
+ public:
+  explicit DocumentsImpl(Ref<ApplicationImpl> application) : application_(std::move(application)) {}
+  std::string ClassName() const override { return "Documents"; }
+  int32_t Count() override { return static_cast<int32_t>(application_->OpenDocuments().size()); }
+  Ref<word::Document> Item(int32_t index) override {
+    const auto& documents = application_->OpenDocuments();
+    if (index < 1 || index > static_cast<int32_t>(documents.size())) RaiseWord(kMemberDoesNotExist);
+    return documents[static_cast<size_t>(index - 1)];
+  }
+  Ref<word::Document> Add() override {
+    return application_->AddDocument(std::make_unique<DocumentModel>(NormalTemplatePackage()));
+  }
+  Ref<word::Document> Add(std::string_view templatePath) override {
+    return application_->AddDocument(LoadTemplate(templatePath));
+  }
+
+ private:
+  static std::unique_ptr<DocumentModel> LoadTemplate(std::string_view path) {
+    std::string where(path);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::u8path(where), error)) RaiseWord(kFileNotFound, where);
+    std::ifstream in(std::filesystem::u8path(where), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (!in.good() && !in.eof()) RaiseWord(kFileCorrupt, where + ": cannot be read");
+    try {
+      return std::make_unique<DocumentModel>(Package::FromZip(bytes.str()));
+    } catch (const PackageError& e) {
+      RaiseWord(kFileCorrupt, where + ": " + e.what());
+    }
+  }
+  Ref<ApplicationImpl> application_;
+};
+
+std::vector<Ref<ApplicationImpl>>& ApplicationList() {
+  static std::vector<Ref<ApplicationImpl>> list;
+  return list;
+}
+
+}  // namespace
+
+DocumentImpl::DocumentImpl(ApplicationImpl* application, std::string name, std::unique_ptr<DocumentModel> model)
+    : application_(application), name_(std::move(name)), model_(std::move(model)) {}
+
+DocumentImpl::~DocumentImpl() = default;
+
+std::string DocumentImpl::Name() {
+  Model();
+  return name_;
+}
+
+DocumentModel& DocumentImpl::Model() {
+  if (!open_ || !model_) RaiseWord(kObjectDeleted);
+  return *model_;
+}
+
+void DocumentImpl::ReleaseHandle() {
+  if (!model_) return;
+  model_->DropHandle();
+  if (!open_ && model_->HandleCount() == 0) model_.reset();
+}
+
+Ref<word::Bookmarks> DocumentImpl::Bookmarks() {
+  Model();
+  return MakeRef<BookmarksImpl>(Ref<DocumentImpl>(this));
+}
+
+Ref<word::Tables> DocumentImpl::Tables() {
+  Model();
+  return MakeRef<TablesImpl>(Ref<DocumentImpl>(this));
+}
+
+Ref<word::Range> DocumentImpl::Range(int32_t start, int32_t end) {
+  Model();
+  return RangeImpl::OfPositions(Ref<DocumentImpl>(this), start, end);
+}
+
+void DocumentImpl::Activate() {
+  Model();
+  application_->Activate(this);
+}
+
+void DocumentImpl::Close(bool saveChanges) {
+  Model();
+  if (saveChanges)
+    RaiseWord(kCommandFailed, "the document has never been saved; save it with docx::SaveDocument");
+  open_ = false;
+  Ref<DocumentImpl> keep(this);
+  application_->Forget(this);
+  if (model_->HandleCount() == 0) model_.reset();
+}
+
+Ref<word::Documents> ApplicationImpl::Documents() { return MakeRef<DocumentsImpl>(Ref<ApplicationImpl>(this)); }
+
+Ref<word::Document> ApplicationImpl::ActiveDocument() {
+  if (!active_) RaiseWord(kNoDocumentOpen);
+  return active_;
+}
+
+Ref<word::Selection> ApplicationImpl::Selection() {
+  if (!active_) RaiseWord(kNoDocumentOpen);
+  return MakeRef<SelectionImpl>(active_);
+}
+
+Ref<DocumentImpl> ApplicationImpl::AddDocument(std::unique_ptr<DocumentModel> model) {
+  auto document = MakeRef<DocumentImpl>(this, "文档" + std::to_string(++namesGiven_), std::move(model));
+  documents_.push_back(document);
+  active_ = document;
+  return document;
+}
+
+void ApplicationImpl::Activate(DocumentImpl* document) { active_ = Ref<DocumentImpl>(document); }
+
+void ApplicationImpl::Forget(DocumentImpl* document) {
+  std::erase_if(documents_, [&](const Ref<DocumentImpl>& d) { return d.get() == document; });
+  if (active_.get() == document) active_ = documents_.empty() ? Ref<DocumentImpl>() : documents_.back();
+}
+
+Ref<ApplicationImpl> StartApplication() {
+  auto application = MakeRef<ApplicationImpl>();
+  ApplicationList().push_back(application);
+  return application;
+}
+
+const std::vector<Ref<ApplicationImpl>>& Applications() { return ApplicationList(); }
+
+}  // namespace vexil::docx::detail

@@ -1,0 +1,70 @@
+// The engine's implementation of the Word interface (word/word.h) over DocumentModel.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "docx/document_model.h"
+#include "word/word.h"
+
+namespace vexil::docx::detail {
+
+using automation::Ref;
+
+class ApplicationImpl;
+
+class DocumentImpl : public word::Document {
+ public:
+  DocumentImpl(ApplicationImpl* application, std::string name, std::unique_ptr<DocumentModel> model);
+  ~DocumentImpl() override;
+  std::string ClassName() const override { return "Document"; }
+
+  std::string Name() override;
+  Ref<word::Bookmarks> Bookmarks() override;
+  Ref<word::Tables> Tables() override;
+  Ref<word::Range> Range(int32_t start, int32_t end) override;
+  void Activate() override;
+  void Close(bool saveChanges) override;
+
+  // The open document's model; raises 5825 once the document is closed.
+  DocumentModel& Model();
+  bool IsOpen() const { return open_; }
+  ApplicationImpl* Application() const { return application_; }
+  void AcquireHandle() { if (model_) model_->AddHandle(); }
+  void ReleaseHandle();
+
+ private:
+  ApplicationImpl* application_;  // applications live for the whole process
+  std::string name_;
+  std::unique_ptr<DocumentModel> model_;
+  bool open_ = true;
+};
+
+class ApplicationImpl : public word::Application {
+ public:
+  std::string ClassName() const override { return "Application"; }
+  Ref<word::Documents> Documents() override;
+  Ref<word::Document> ActiveDocument() override;
+  Ref<word::Selection> Selection() override;
+  bool Visible() override { return visible_; }
+  void SetVisible(bool visible) override { visible_ = visible; }
+
+  Ref<DocumentImpl> AddDocument(std::unique_ptr<DocumentModel> model);
+  void Activate(DocumentImpl* document);
+  void Forget(DocumentImpl* document);  // on Close
+  const std::vector<Ref<DocumentImpl>>& OpenDocuments() const { return documents_; }
+  Ref<DocumentImpl> Active() const { return active_; }
+
+ private:
+  std::vector<Ref<DocumentImpl>> documents_;
+  Ref<DocumentImpl> active_;
+  int32_t namesGiven_ = 0;
+  bool visible_ = false;
+};
+
+// A new application, kept in the process's list of instances.
+Ref<ApplicationImpl> StartApplication();
+const std::vector<Ref<ApplicationImpl>>& Applications();
+
+}  // namespace vexil::docx::detail

@@ -1,0 +1,149 @@
+// Copy and paste: block replication at the paragraph after a table, pages gathered in a collector,
+// reports appended to a merge document.
+#include "docx/package.h"
+#include "tests/docx/engine_fixture.h"
+
+namespace vexil::docx::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// The shape of the analysis template: a header bookmark, two heading rows, a two-row block between
+// "start" and "end", and "end1" collapsed in the paragraph after the table.
+std::string BlockTemplate() {
+  return Para(R("工程：") + Marked("PrjName", 1, R("name"))) +
+         Table({Row({"序号", "名称"}), Row({"1", "2"}), Row({CellXml(Marked("start", 2, R("a"))), "b"}),
+                Row({"c", CellXml(Marked("end", 3, R("d")))})},
+               2) +
+         Para(Mark("end1", 4));
+}
+
+void ReplicateBlock(const Ref<word::Application>& app, const Ref<word::Document>& doc, int copies) {
+  int s = doc->Bookmarks()->Item("start")->Start();
+  int e = doc->Bookmarks()->Item("end")->End();
+  doc->Range(s, e)->Copy();
+  doc->Bookmarks()->Item("end1")->Select();
+  for (int i = 1; i < copies; ++i) app->Selection()->Paste();
+}
+
+TEST_F(EngineTest, RowsPastedRepeatedlyAtTheParagraphAfterATableJoinItAtTheEnd) {
+  auto doc = Open(BlockTemplate());
+  ReplicateBlock(app, doc, 3);
+  auto view = View(doc);
+  EXPECT_EQ(view.TableCount(), 1);
+  EXPECT_THAT(Column(view, 1), ElementsAre("序号", "1", "a", "c", "a", "c", "a", "c"));
+  // The copies carry no second "start"/"end"; "end1" stays after the table.
+  EXPECT_EQ(doc->Bookmarks()->Count(), 4);
+  EXPECT_EQ(doc->Bookmarks()->Item("end1")->Start(), doc->Tables()->Item(1)->Cell(8, 2)->Range()->End() + 1);
+  EXPECT_EQ(doc->Tables()->Item(1)->Rows()->Count(), 8);
+}
+
+TEST_F(EngineTest, BookmarkSpanningTwoRowsIsCopiedThroughTheSelectionAsWholeRows) {
+  // "XM" from the first cell of row 2 to the last cell of row 3.
+  auto doc = Open(Table({Row({"h"}), Row({CellXml("<w:bookmarkStart w:id=\"1\" w:name=\"XM\"/>" + R("line"))}),
+                    Row({CellXml(R("total") + "<w:bookmarkEnd w:id=\"1\"/>")})},
+                   1) +
+             Para(Mark("end", 2)));
+  doc->Bookmarks()->Item("XM")->Select();
+  app->Selection()->Copy();
+  doc->Bookmarks()->Item("end")->Select();
+  app->Selection()->Paste();
+  app->Selection()->Paste();
+  EXPECT_THAT(Column(View(doc), 1), ElementsAre("h", "line", "total", "line", "total", "line", "total"));
+}
+
+TEST_F(EngineTest, TextCopiedFromABookmarkIsPastedIntoAParagraph) {
+  auto doc = Open(Para(Marked("src", 1, R("copied", "<w:b/>"))) + Para(R("x") + Mark("dst", 2) + R("y")));
+  doc->Bookmarks()->Item("src")->Range()->Copy();
+  doc->Bookmarks()->Item("dst")->Select();
+  app->Selection()->Paste();
+  EXPECT_THAT(View(doc).ParagraphTexts(), ElementsAre("copied", "xcopiedy"));
+}
+
+TEST_F(EngineTest, PasteWithAnEmptySelectionToCopyRaises4605) {
+  auto doc = Open(Para(Mark("here", 1)));
+  doc->Bookmarks()->Item("here")->Select();
+  EXPECT_WORD_ERROR(app->Selection()->Copy(), 4605);
+}
+
+// A template with its own style and landscape page set-up.
+std::string StyledTemplate(const std::string& title) {
+  Package package = Package::FromZip(PackageWithBody(
+      "<w:p><w:pPr><w:pStyle w:val=\"ReportTitle\"/></w:pPr>" + R(title) + "</w:p>" +
+      Para(Marked("BillName", 1, R("bill"))) + Table({Row({"a", "b"})}, 2) + Para(Mark("end1", 2)) +
+      "<w:sectPr><w:pgSz w:w=\"16838\" w:h=\"11906\" w:orient=\"landscape\"/></w:sectPr>"));
+  std::string styles = *package.Find("word/styles.xml");
+  styles.insert(styles.rfind("</w:styles>"),
+                "<w:style w:type=\"paragraph\" w:styleId=\"ReportTitle\"><w:name w:val=\"Report Title\"/>"
+                "<w:rPr><w:b/><w:sz w:val=\"32\"/></w:rPr></w:style>");
+  package.Put("word/styles.xml", styles);
+  return package.ToZip();
+}
+
+TEST_F(EngineTest, StoriesGatheredInACollectorEachStartANewSectionWithTheirPageSetUp) {
+  std::filesystem::path templatePath = folder / "report.rep";
+  std::ofstream(templatePath, std::ios::binary) << StyledTemplate("分析表");
+  auto collector = app->Documents()->Add();
+  for (const char* bill : {"A", "B", "C"}) {
+    auto page = app->Documents()->Add(templatePath.string());
+    page->Bookmarks()->Item("BillName")->Range()->SetText(bill);
+    app->Selection()->WholeStory();
+    app->Selection()->Copy();
+    collector->Activate();
+    app->Selection()->Paste();
+    page->Close(false);
+  }
+  auto view = View(collector);
+  EXPECT_THAT(view.ParagraphTexts(), ElementsAre("分析表", "A", "", "分析表", "B", "", "分析表", "C", "", ""));
+  EXPECT_EQ(view.TableCount(), 3);
+  EXPECT_EQ(view.SectionCount(), 3);
+  EXPECT_THAT(view.StyleIds(), ::testing::Contains("ReportTitle"));
+  // Each section break carries the template's landscape page; the last one is the body's.
+  std::string body = view.BodyXml();
+  int landscapes = 0;
+  for (size_t at = body.find("w:orient=\"landscape\""); at != std::string::npos; at = body.find("w:orient=\"landscape\"", at + 1))
+    ++landscapes;
+  EXPECT_EQ(landscapes, 3);
+  // "end1" came with the first page only; its later copies were dropped.
+  auto marks = view.Bookmarks();
+  ASSERT_EQ(marks.size(), 1u);
+  EXPECT_EQ(marks[0].name, "end1");
+  EXPECT_EQ(app->Documents()->Count(), 1);
+}
+
+TEST_F(EngineTest, MergeAppendPastesAtTheEndOfANonEmptyDocumentAfterASectionBreak) {
+  auto merge = app->Documents()->Add();
+  auto first = Open(Para(R("first report")) + Para(Mark("end", 1)));
+  app->Selection()->WholeStory();
+  app->Selection()->Copy();
+  merge->Activate();
+  app->Selection()->EndKey(word::wdStory);
+  app->Selection()->Paste();
+  auto second = Open(Para(R("second report")) + Para(Mark("end", 1)) + Para(Mark("other", 2)));
+  app->Selection()->WholeStory();
+  app->Selection()->Copy();
+  merge->Activate();
+  app->Selection()->EndKey(word::wdStory);
+  app->Selection()->Paste();
+  auto view = View(merge);
+  EXPECT_THAT(view.ParagraphTexts(), ElementsAre("first report", "", "second report", "", "", ""));
+  EXPECT_EQ(view.SectionCount(), 2);
+  std::vector<std::string> names;
+  for (const auto& b : view.Bookmarks()) names.push_back(b.name);
+  EXPECT_THAT(names, ElementsAre("end", "other"));
+  EXPECT_THAT(view.BodyXml(), Not(HasSubstr("continuous")));
+}
+
+TEST_F(EngineTest, ClipboardIsSharedBetweenWordInstances) {
+  auto source = Open(Para(Marked("t", 1, R("shared"))));
+  source->Bookmarks()->Item("t")->Range()->Copy();
+  auto other = word::CreateApplication();
+  auto target = other->Documents()->Add();
+  other->Selection()->Paste();
+  EXPECT_THAT(View(target).ParagraphTexts(), ElementsAre("shared"));
+}
+
+}  // namespace
+}  // namespace vexil::docx::testing
