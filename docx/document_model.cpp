@@ -98,6 +98,9 @@ DocumentModel::DocumentModel(Package package) : id_(nextDocumentId++), package_(
   graveyard_ = xml_.append_child("removed");
   BuildBookmarkTable();
   ResetSelection({});
+  // A damaged style part refuses the package now, while the caller expects a PackageError,
+  // rather than in the middle of a later copy or paste.
+  Styles();
 }
 
 const std::shared_ptr<StyleSheet>& DocumentModel::Styles() {
