@@ -1,6 +1,5 @@
 #include "automation/collection.h"
 
-#include <cwctype>
 
 namespace vexil::automation {
 
@@ -39,9 +38,11 @@ void AppendUtf8(std::string& out, char32_t cp) {
 }
 
 char32_t FoldCodePoint(char32_t cp) {
-  if (cp < 0x80) return (cp >= 'A' && cp <= 'Z') ? cp + 32 : cp;
-  // Latin-1 and Latin Extended, Greek, Cyrillic: the blocks where case exists in practice.
-  if (cp < 0x0530) return static_cast<char32_t>(std::towlower(static_cast<wint_t>(cp)));
+  if (cp >= 'A' && cp <= 'Z') return cp + 0x20;
+  if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7) return cp + 0x20;    // Latin-1 capitals
+  if (cp >= 0x391 && cp <= 0x3AB && cp != 0x3A2) return cp + 0x20;  // Greek capitals
+  if (cp >= 0x410 && cp <= 0x42F) return cp + 0x20;                  // Cyrillic capitals
+  if (cp >= 0x400 && cp <= 0x40F) return cp + 0x50;                  // Cyrillic capitals with marks
   return cp;
 }
 
@@ -55,37 +56,56 @@ std::string Collection::FoldKey(std::string_view key) {
 }
 
 void Collection::Add(Variant item, std::optional<std::string_view> key) {
-  std::string folded;
+  std::optional<std::string> folded;
   if (key) {
     folded = FoldKey(*key);
-    if (index_.count(folded)) errors::Raise(errors::kDuplicateKey);
-    index_.emplace(folded, items_.size());
+    if (index_.count(*folded)) errors::Raise(errors::kDuplicateKey);
+    index_.emplace(*folded, items_.size());
   }
   items_.push_back(std::move(item));
   keys_.push_back(std::move(folded));
 }
 
 const Variant& Collection::Item(int32_t index) const {
-  if (index < 1 || index > Count()) errors::Raise(errors::kInvalidProcedureCall);
+  if (index < 1 || index > Count()) errors::Raise(errors::kSubscriptOutOfRange);
   return items_[static_cast<size_t>(index - 1)];
 }
 
-const Variant& Collection::Item(std::string_view key) const {
-  auto it = index_.find(FoldKey(key));
-  if (it == index_.end()) errors::Raise(errors::kInvalidProcedureCall);
-  return items_[it->second];
+const Variant& Collection::Item(std::string_view key) const { return items_[PositionOf(key)]; }
+
+const Variant& Collection::ItemByVariant(const Variant& indexOrKey) const {
+  if (indexOrKey.Type() == VariantType::String) return Item(std::string_view(indexOrKey.ToString()));
+  if (indexOrKey.IsObject()) errors::Raise(errors::kTypeMismatch);
+  return Item(indexOrKey.ToLong());
 }
 
 bool Collection::Contains(std::string_view key) const { return index_.count(FoldKey(key)) != 0; }
 
 void Collection::Remove(int32_t index) {
-  if (index < 1 || index > Count()) errors::Raise(errors::kInvalidProcedureCall);
-  const size_t at = static_cast<size_t>(index - 1);
-  items_.erase(items_.begin() + at);
-  keys_.erase(keys_.begin() + at);
+  if (index < 1 || index > Count()) errors::Raise(errors::kSubscriptOutOfRange);
+  RemoveAt(static_cast<size_t>(index - 1));
+}
+
+void Collection::Remove(std::string_view key) { RemoveAt(PositionOf(key)); }
+
+void Collection::RemoveByVariant(const Variant& indexOrKey) {
+  if (indexOrKey.Type() == VariantType::String) return Remove(std::string_view(indexOrKey.ToString()));
+  if (indexOrKey.IsObject()) errors::Raise(errors::kTypeMismatch);
+  Remove(indexOrKey.ToLong());
+}
+
+size_t Collection::PositionOf(std::string_view key) const {
+  auto it = index_.find(FoldKey(key));
+  if (it == index_.end()) errors::Raise(errors::kInvalidProcedureCall);
+  return it->second;
+}
+
+void Collection::RemoveAt(size_t position) {
+  items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(position));
+  keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(position));
   index_.clear();
   for (size_t i = 0; i < keys_.size(); ++i)
-    if (!keys_[i].empty()) index_.emplace(keys_[i], i);
+    if (keys_[i]) index_.emplace(*keys_[i], i);
 }
 
 }  // namespace vexil::automation

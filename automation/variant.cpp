@@ -1,5 +1,6 @@
 #include "automation/variant.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -20,9 +21,15 @@ double ParseWholeNumber(const std::string& s) {
   if (sep != '.')
     for (char& c : t)
       if (c == sep) c = '.';
-  char* end = nullptr;
-  double v = std::strtod(t.c_str(), &end);
-  if (end != t.c_str() + t.size()) errors::Raise(errors::kTypeMismatch);
+  // Plain decimal forms only: not "inf", "nan" or hexadecimal.
+  if (t.find_first_not_of("0123456789+-.eE") != std::string::npos) errors::Raise(errors::kTypeMismatch);
+  // from_chars reads "." whatever the locale; it takes no leading "+".
+  const char* first = t.data();
+  const char* last = t.data() + t.size();
+  if (first != last && *first == '+' && first + 1 != last && first[1] != '-') ++first;
+  double v = 0;
+  const auto [end, error] = std::from_chars(first, last, v);
+  if (error != std::errc() || end != last) errors::Raise(errors::kTypeMismatch);
   return v;
 }
 
@@ -50,7 +57,18 @@ int32_t Variant::ToLong() const {
   return static_cast<int32_t>(r);
 }
 
-bool Variant::ToBool() const { return ToDouble() != 0; }
+bool Variant::ToBool() const {
+  if (Type() == VariantType::Boolean) return std::get<bool>(v_);
+  if (Type() == VariantType::String) {
+    std::string t = std::get<std::string>(v_);
+    for (char& c : t) c = static_cast<char>((c >= 'A' && c <= 'Z') ? c + 32 : c);
+    const size_t b = t.find_first_not_of(' '), e = t.find_last_not_of(' ');
+    if (b != std::string::npos) t = t.substr(b, e - b + 1);
+    if (t == "true") return true;
+    if (t == "false") return false;
+  }
+  return ToDouble() != 0;
+}
 
 std::string Variant::ToString() const {
   switch (Type()) {
@@ -86,5 +104,7 @@ std::string DebugString(const Variant& v) {
   }
   return "?";
 }
+
+void PrintTo(const Variant& v, std::ostream* os) { *os << DebugString(v); }
 
 }  // namespace vexil::automation

@@ -1,10 +1,12 @@
 // Variant: the value type of automation calls.
 //
 // Empty reads as 0 or "" where a number or a text is wanted. Texts are UTF-8. Numbers convert to
-// text in the general form of the number texts (15 significant digits, "." as decimal point).
+// text as CStr does: 15 significant digits, the system's decimal separator; texts convert to
+// numbers only when the whole text is one (blanks around it allowed), else 13.
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -35,7 +37,7 @@ class Variant {
   // Conversions as automation coerces: raise 13 (type mismatch) where none exists.
   double ToDouble() const;
   int32_t ToLong() const;
-  bool ToBool() const;
+  bool ToBool() const;  // numbers: not 0; texts: "True"/"False" in any case, or a number
   std::string ToString() const;
   Ref<Object> ToObject() const;  // Nothing for Empty; 13 for other non-objects
 
@@ -48,7 +50,8 @@ class Variant {
   std::variant<std::monostate, int16_t, int32_t, double, std::string, bool, Ref<Object>> v_;
 };
 
-// Printer for test failures.
+// Printers for test failures: "Empty", "Long(3)", "String(\"a\")", "Object(clsVexil)", "Nothing".
 std::string DebugString(const Variant& v);
+void PrintTo(const Variant& v, std::ostream* os);
 
 }  // namespace vexil::automation

@@ -89,6 +89,21 @@ TEST_F(RegistryFileTest, MissingFileAndFolderAreCreatedOnWrite) {
   EXPECT_EQ(FileText(), "A\t1\n");
 }
 
+TEST_F(RegistryFileTest, FailedWriteLeavesTheFileAsItWas) {
+  WriteFile("A\t1\n");
+  const std::string temporary = path_ + ".tmp-" + std::to_string(::getpid());
+  fs::create_directory(temporary);  // the temporary file cannot be created
+  const RegistryEntry entries[] = {{"A", "2"}, {"B", "3"}};
+  try {
+    WriteRegistryEntries(entries);
+    FAIL() << "write reported as done";
+  } catch (const AutomationError& e) {
+    EXPECT_EQ(e.Number(), 75);
+    EXPECT_EQ(e.Description(), temporary + ": cannot create: Is a directory");
+  }
+  EXPECT_EQ(FileText(), "A\t1\n");
+}
+
 TEST_F(RegistryFileTest, MalformedLineNamesFileAndLine) {
   WriteFile("A\t1\nno tab here\n");
   try {
@@ -123,6 +138,7 @@ struct CreateCase {
   const char* name;
   const char* registry;  // $LIB stands for a library that does not exist
   const char* description;
+  friend void PrintTo(const CreateCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CreateRegisteredObjectTest : public RegistryFileTest, public ::testing::WithParamInterface<CreateCase> {};

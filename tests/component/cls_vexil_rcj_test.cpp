@@ -17,6 +17,7 @@ struct PropertyCase {
   Variant fresh;     // what a new record holds
   Variant assigned;  // a value put
   Variant read;      // what reading gives back afterwards
+  friend void PrintTo(const PropertyCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ClsVexilRCJTest : public ::testing::TestWithParam<PropertyCase> {};

@@ -66,6 +66,7 @@ void ExpectError(const std::function<void()>& call, int32_t number, const std::s
 struct IdCase {
   const char* name;
   DispId id;
+  friend void PrintTo(const IdCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ClsVexilDispIdTest : public ::testing::TestWithParam<IdCase> {};
@@ -112,6 +113,7 @@ struct ExportCase {
   const char* name;
   const char* key;
   std::vector<std::string> trace;
+  friend void PrintTo(const ExportCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ClsVexilExportTest : public ClsVexilTest, public ::testing::WithParamInterface<ExportCase> {};
@@ -203,8 +205,11 @@ TEST_F(ClsVexilTest, InitErrorsGoToTheCaller) {
   ExpectError([&] { MakeRef<clsVexil>()->Init(notADoc, bills); }, 13, "Type mismatch");
   Variant collectionAsDoc(MakeRef<Collection>());
   ExpectError([&] { MakeRef<clsVexil>()->Init(collectionAsDoc, bills); }, 13, "Type mismatch");
+}
 
-  Variant doc;
+// Holds only while no built-in dialog exists in the library.
+TEST_F(ClsVexilTest, InitWithoutADialogPresenterRaises429) {
+  Variant doc, bills;
   ExpectError([&] { MakeRef<clsVexil>()->Init(doc, bills); }, 429,
               "The report selection dialog is not available: no dialog presenter is installed");
 }

@@ -67,6 +67,7 @@ struct LineCase {
   int32_t number;
   const char* description;
   const char* line;
+  friend void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ErrorLogLineTest : public ErrorLogTest, public ::testing::WithParamInterface<LineCase> {};
@@ -118,6 +119,7 @@ struct LocaleCase {
   const char* name;
   const char* locale;
   const char* dateAndTime;
+  friend void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ErrorLogLocaleTest : public ErrorLogTest, public ::testing::WithParamInterface<LocaleCase> {};

@@ -75,6 +75,7 @@ struct WalkCase {
   std::function<Ref<BillGroup>()> tree;
   std::vector<std::string> keys;
   std::vector<Trapped> trapped;
+  friend void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CollectBillsTest : public ::testing::TestWithParam<WalkCase> {};

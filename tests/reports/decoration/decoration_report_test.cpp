@@ -1,0 +1,305 @@
+// The decoration unit-price analysis end to end: literal estimates in, saved documents read back.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "reports/common/report_failure.h"
+#include "tests/support/estimate_literal.h"
+#include "tests/support/report_run.h"
+
+namespace vexil::testing {
+namespace {
+
+namespace lit = literal;
+
+constexpr int kFirstBlockRow = 3;  // two heading rows above the first block
+
+std::string Quota(const std::string& name, const std::vector<std::string>& resources,
+                  const std::vector<std::string>& feeLines = {}, const std::string& fees = "{}",
+                  double quantity = 1, double unitPrice = 1, double amount = 1) {
+  return lit::Fields().Text("kind", "quota").Text("code", "Q-" + name).Text("name", name).Text("unit", "100m2")
+      .Number("quantity", quantity).Number("unitPrice", unitPrice).Number("amount", amount)
+      .Raw("fees", fees).Raw("feeLines", lit::Array(feeLines)).Raw("resources", lit::Array(resources)).Json();
+}
+
+std::string Material(const std::string& name, double quantity = 1, double unitPrice = 1, const std::string& fees = "{}",
+                     double rate = 1, double profit = 0) {
+  return lit::Fields().Text("kind", "material").Text("code", "M-" + name).Text("name", name).Text("unit", "m2")
+      .Number("quantity", quantity).Number("unitPrice", unitPrice).Number("rate", rate).Number("profit", profit)
+      .Raw("fees", fees).Json();
+}
+
+std::string Line(int kind, const std::string& name, double rate = 0) {
+  return lit::Resource(kind, name, "u-" + name, 2.5, 0.125, rate, 12.3456);
+}
+
+// One bill item "B1" with these children in one group; the report prints it alone.
+DocumentView RunOneBill(const std::vector<std::string>& children, std::optional<int> childCount = std::nullopt) {
+  ReportRun run(lit::Estimate({lit::Group("装饰工程", {lit::Bill("B1", "块料楼地面", children, childCount)})}));
+  run.Select({"B1"});
+  run.Export("QDFX");
+  EXPECT_EQ(run.WordInstances(), 1);
+  EXPECT_EQ(run.DocumentCount(), 1) << "the bill's template document is closed after its append";
+  return run.Document();
+}
+
+struct SectionCase {
+  const char* name;
+  std::vector<std::string> resources;
+  std::vector<std::string> column11;  // rows r+1 ... of the block, "" where nothing is written
+  std::vector<int> sections;          // rows of the labour, material and machine sections
+};
+
+TEST(DecorationReportTest, SectionsGrowByTheirLinesAndMergeTheirSideColumns) {
+  const SectionCase cases[] = {
+      {"no lines", {}, {"", "", "", "", "", "", ""}, {1, 1, 1}},
+      {"one line of each kind", {Line(6, "K"), Line(2, "M"), Line(1, "L")}, {"L", "M", "K", "", "", "", ""}, {1, 1, 1}},
+      {"labour C, A, B: the last labour line first",
+       {Line(1, "A"), Line(1, "B"), Line(1, "C"), Line(5, "D"), Line(0, "E"), Line(6, "F")},
+       {"C", "A", "B", "D", "E", "F", "", "", "", ""}, {3, 2, 1}},
+      {"material and machine lines in order", {Line(1, "L"), Line(3, "M1"), Line(4, "M2"), Line(6, "K1"), Line(6, "K2"), Line(6, "K3")},
+       {"L", "M1", "M2", "K1", "K2", "K3", "", "", "", ""}, {1, 2, 3}},
+      {"every kind but 1 and 6 is material", {Line(0, "k0"), Line(2, "k2"), Line(7, "k7")},
+       {"", "k0", "k2", "k7", "", "", "", "", ""}, {1, 3, 1}},
+  };
+  const char* sectionFees[] = {"人工费", "材料费", "机械费"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string fees = lit::FeeTable({{"GLF", lit::Num(4)}});
+    const DocumentView doc = RunOneBill({Quota("Q", c.resources, {lit::FeeLine("管理费", "MB")}, fees), Material("NEXT")});
+    ASSERT_EQ(doc.tables.size(), 1u);
+    const TableView& t = doc.tables[0];
+    const int height = static_cast<int>(c.column11.size());
+    const int r = kFirstBlockRow - 1;
+    EXPECT_EQ(t.RowCount(), 2 + height + 7);
+    for (int row = 0; row < height; ++row) EXPECT_EQ(t.Text(r + 1 + row, 11), c.column11[row]) << "block row " << row + 1;
+
+    int first = r + 1;
+    for (int s = 0; s < 3; ++s) {
+      const int rows = c.sections[s];
+      EXPECT_EQ(t.Text(first, 8), sectionFees[s]) << "the template's fee name stays with its section";
+      for (int column = 7; column <= 10; ++column) {
+        EXPECT_FALSE(t.Continues(first, column));
+        for (int below = 1; below < rows; ++below) EXPECT_TRUE(t.Continues(first + below, column)) << "column " << column;
+        EXPECT_FALSE(t.Continues(first + rows, column)) << "the merge ends with the section";
+      }
+      for (int row = first; row < first + rows; ++row)
+        EXPECT_EQ(t.Text(row, 15), s == 2 && !c.column11[row - r - 1].empty() ? "0" : "") << "rate only for machines";
+      first += rows;
+    }
+    EXPECT_EQ(t.Text(first, 9), "MB") << "management fee row below the sections";
+    EXPECT_EQ(t.Text(first, 10), "4");
+    EXPECT_EQ(t.Text(r + height + 1, 1), "2") << "the next block starts below this one";
+    EXPECT_EQ(t.Text(r + height + 1, 2), "NEXT");
+  }
+}
+
+TEST(DecorationReportTest, ResourceRowsShowPricesUnroundedAndSumsRounded) {
+  const DocumentView doc = RunOneBill({Quota("Q", {lit::Resource(6, "切割机", "台班", 12.3456, 0.125, 1.05, 0.125)})});
+  const TableView& t = doc.tables.at(0);
+  const std::vector<std::string> expected = {"切割机", "台班", "12.3456", "0.125", "1.05", "0.12"};
+  for (int column = 11; column <= 16; ++column) EXPECT_EQ(t.Text(5, column), expected[column - 11]) << column;
+}
+
+TEST(DecorationReportTest, FeeRowsAreChosenByFeeName) {
+  const std::string fees = lit::FeeTable({{"RGF", lit::Num(3)}, {"ZCF", lit::Num(2)}, {"FCF", lit::Str("0.5元")},
+                                          {"JXF", lit::Num(0.125)}, {"LRF", lit::Num(12.5)}, {"SJF", lit::Num(0.375)}});
+  const std::vector<std::string> feeLines = {
+      lit::FeeLine("人工费", "RB"),        lit::FeeLine("主材费", "ignored"), lit::FeeLine("机械费", "KB"),
+      lit::FeeLine("管理费", "GB"),        lit::FeeLine("利润费", "PB"),      lit::FeeLine("强制性费用", "QB"),
+      lit::FeeLine("堤防费及税金", "SB"),  lit::FeeLine("辅材费", "again"),   lit::FeeLine("人工费 ", "blank after"),
+      lit::FeeLine("利润", "short name"),
+  };
+  const DocumentView doc = RunOneBill({Quota("Q", {Line(1, "L1"), Line(1, "L2")}, feeLines, fees)});
+  const TableView& t = doc.tables.at(0);
+  const struct {
+    int row;
+    const char* basis;
+    const char* amount;
+  } rows[] = {
+      {3, "RB", "3"},  {5, "CLF", "2.5"}, {6, "KB", "0.12"}, {7, "GB", "0"},
+      {8, "PB", "12.5"}, {9, "QB", "0"}, {10, "SB", "0.38"},
+  };
+  EXPECT_EQ(t.RowCount(), 10);
+  for (const auto& row : rows) {
+    EXPECT_EQ(t.Text(row.row, 9), row.basis) << "row " << row.row;
+    EXPECT_EQ(t.Text(row.row, 10), row.amount) << "row " << row.row;
+  }
+}
+
+TEST(DecorationReportTest, EntryLinesInEachNumberText) {
+  const std::string materialFees = lit::FeeTable({{"SUM", lit::Num(0.125)}, {"ZCF", lit::Num(8.456)},
+                                                  {"QZF", lit::Num(2.5)}, {"SJF", lit::Num(3)}});
+  const DocumentView doc = RunOneBill({
+      Quota("whole", {}, {}, "{}", 5, 12.3456, 12.3456),
+      Material("主材", 2.5, 8.456, materialFees, 1.02, 0.375),
+      Quota("fraction", {}, {}, "{}", 0.125, 2.5, 0.125),
+  });
+  const TableView& t = doc.tables.at(0);
+  const struct {
+    int row;
+    std::vector<std::string> columns1to6;
+  } lines[] = {
+      {3, {"1", "whole", "100m2", "5.00", "12.3456", "12.35"}},
+      {10, {"2", "主材", "m2", "2.5", "8.46", "0.12"}},
+      {17, {"3", "fraction", "100m2", "0.125", "2.5", "0.12"}},
+  };
+  for (const auto& line : lines)
+    for (int column = 1; column <= 6; ++column)
+      EXPECT_EQ(t.Text(line.row, column), line.columns1to6[column - 1]) << "row " << line.row << " column " << column;
+
+  // The main-material block: fixed fee rows, its own line with the rounded unit price.
+  const struct {
+    int row, column;
+    const char* text;
+  } cells[] = {
+      {10, 9, "RGF"}, {10, 10, "0"}, {11, 9, "ZCF"}, {11, 10, "8.46"},
+      {11, 11, "主材"}, {11, 12, "m2"}, {11, 13, "8.46"}, {11, 14, "2.5"}, {11, 15, "1.02"}, {11, 16, "8.46"},
+      {12, 9, ""}, {12, 10, ""}, {13, 10, ""},  // machine and management rows stay as the template has them
+      {14, 9, ""}, {14, 10, "0.38"}, {15, 9, ""}, {15, 10, "2.5"}, {16, 10, "3"},
+  };
+  for (const auto& cell : cells) EXPECT_EQ(t.Text(cell.row, cell.column), cell.text) << cell.row << "," << cell.column;
+  EXPECT_FALSE(t.Continues(11, 7)) << "a main-material block merges nothing";
+}
+
+struct BlockCountCase {
+  const char* name;
+  std::vector<std::string> children;
+  std::optional<int> childCount;
+  int rows;
+  std::vector<std::pair<int, std::string>> serials;  // entry row, serial text ("" for a template block)
+};
+
+TEST(DecorationReportTest, BlocksFollowChildCountAndEveryPrintedEntryGetsOne) {
+  const std::string other = lit::Other(7, "说明");
+  const BlockCountCase cases[] = {
+      {"child count 0, one entry", {Quota("A", {})}, 0, 9, {{3, "1"}}},
+      {"child count 1", {Material("A")}, 1, 9, {{3, "1"}}},
+      {"two quota items and a material entry", {Quota("A", {}), Quota("B", {}), Material("C")}, std::nullopt, 23,
+       {{3, "1"}, {10, "2"}, {17, "3"}}},
+      {"a skipped kind takes no block and no serial", {Quota("A", {}), other, Material("C")}, 3, 23,
+       {{3, "1"}, {10, "2"}, {17, ""}}},
+      {"child count larger than the entries", {Quota("A", {}), Material("B")}, 4, 30,
+       {{3, "1"}, {10, "2"}, {17, ""}, {24, ""}}},
+      // Mended: the entries beyond ChildCount used to be lost.
+      {"child count smaller than the entries", {Quota("A", {}), Material("B"), Quota("C", {})}, 1, 23,
+       {{3, "1"}, {10, "2"}, {17, "3"}}},
+      {"too small after a grown block", {Quota("A", {Line(1, "L1"), Line(1, "L2"), Line(1, "L3")}), Material("B")}, 0, 18,
+       {{3, "1"}, {12, "2"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DocumentView doc = RunOneBill(c.children, c.childCount);
+    const TableView& t = doc.tables.at(0);
+    EXPECT_EQ(t.RowCount(), c.rows);
+    for (const auto& [row, serial] : c.serials) {
+      EXPECT_EQ(t.Text(row, 1), serial) << "row " << row;
+      EXPECT_EQ(t.Text(row, 8), "人工费") << "row " << row << " begins a block";
+    }
+  }
+}
+
+TEST(DecorationReportTest, BillsFollowInSelectionOrderEachWithItsHeaderAndSerials) {
+  ReportRun run(lit::Estimate({lit::Group("装饰工程", {
+      lit::Bill("B1", "块料楼地面", {Quota("A1", {}), Quota("A2", {})}),
+      lit::Bill("B2", "墙面抹灰", {Material("M1")}),
+  })}, "岚澄大厦"));
+  run.Select({"B2", "B1"});
+  run.Export("QDFX");
+  const DocumentView doc = run.Document();
+  ASSERT_EQ(doc.tables.size(), 2u);
+  EXPECT_EQ(doc.tables[0].Text(3, 2), "M1");
+  EXPECT_EQ(doc.tables[0].Text(3, 1), "1");
+  EXPECT_EQ(doc.tables[1].Text(3, 2), "A1");
+  EXPECT_EQ(doc.tables[1].Text(10, 1), "2");
+  const std::string text = doc.ParagraphText();
+  const auto second = text.find("块料楼地面");
+  const auto first = text.find("墙面抹灰");
+  ASSERT_NE(first, std::string::npos);
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_LT(first, second);
+  for (const char* header : {"岚澄大厦", "C-B1", "C-B2", "m2", "12.3456"})
+    EXPECT_NE(text.find(header), std::string::npos) << header;
+  EXPECT_EQ(text.find("—"), std::string::npos) << "every header placeholder is replaced";
+}
+
+TEST(DecorationReportTest, MergeRunAppendsToTheMergeDocumentAndClosesItsOwn) {
+  ReportRun run(lit::Estimate({lit::Group("装饰工程", {lit::Bill("B1", "块料楼地面", {Quota("A1", {})})})}));
+  run.Select({"B1"});
+  run.StartMergeRun("前一报表");
+  run.Export("QDFX");
+  EXPECT_EQ(run.WordInstances(), 0) << "the merge run's Word is used";
+  const DocumentView merged = run.MergeDocument();
+  ASSERT_EQ(merged.tables.size(), 1u);
+  EXPECT_EQ(merged.tables[0].Text(3, 2), "A1");
+  const std::string text = merged.ParagraphText();
+  EXPECT_LT(text.find("前一报表"), text.find("块料楼地面"));
+  EXPECT_EQ(run.DocumentCount(0), 1) << "only the merge document stays open";
+}
+
+TEST(DecorationReportTest, MissingTemplateIsReportedAndLeavesNoOtherDocument) {
+  ReportRun run(lit::Estimate({lit::Group("装饰工程", {lit::Bill("B1", "块料楼地面", {Quota("A1", {})})})}));
+  run.Select({"B1"});
+  run.UseTemplateFolder("/nonexistent-template-folder");
+  run.Export("QDFX");
+  const auto failures = reports::TakeReportFailures();
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].report, "ExportQDFX1");
+  EXPECT_NE(failures[0].reason.find("/nonexistent-template-folder/report.rep"), std::string::npos) << failures[0].reason;
+  ASSERT_EQ(run.Messages().size(), 1u);
+  EXPECT_EQ(run.Messages()[0], failures[0].reason);
+  EXPECT_EQ(run.DocumentCount(), 1) << "the empty collector only";
+  EXPECT_TRUE(run.Document().tables.empty()) << "nothing is written into the collector";
+}
+
+TEST(DecorationReportTest, WordThatCannotStartIsReported) {
+  ReportRun run(lit::Estimate({lit::Group("装饰工程", {lit::Bill("B1", "块料楼地面", {Quota("A1", {})})})}));
+  run.Select({"B1"});
+  run.WithoutWord();
+  run.Export("QDFX");
+  const auto failures = reports::TakeReportFailures();
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].report, "ExportQDFX1");
+  EXPECT_NE(failures[0].reason.find("ActiveX component can't create object"), std::string::npos) << failures[0].reason;
+  EXPECT_EQ(run.Messages(), std::vector<std::string>{failures[0].reason});
+}
+
+// Skip-on-error: one failing Word call passes over its own statement and nothing else.
+TEST(DecorationReportTest, AFailingCallSkipsExactlyItsStatement) {
+  const std::string estimate = lit::Estimate({lit::Group("装饰工程", {lit::Bill("B1", "块料楼地面", {
+      Quota("A1", {Line(1, "L1"), Line(1, "L2")}), Material("M1")})})});
+  ReportRun reference(estimate);
+  reference.Select({"B1"});
+  reference.FailWordCall(0);
+  reference.Export("QDFX");
+  const TableView expected = reference.Document().tables.at(0);
+
+  const struct {
+    const char* call;
+    int row, column;  // the cell that keeps the template's text
+    const char* templateText;
+  } cases[] = {
+      {"Table.Cell(3,2)", 3, 2, ""},
+      {"Range.SetText(M1)", 11, 2, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    const int32_t n = reference.CallLog().Find(c.call);
+    ASSERT_GT(n, 0);
+    ReportRun run(estimate);
+    run.Select({"B1"});
+    run.FailWordCall(n);
+    run.Export("QDFX");
+    const TableView t = run.Document().tables.at(0);
+    ASSERT_EQ(t.RowCount(), expected.RowCount());
+    for (int row = 1; row <= t.RowCount(); ++row)
+      for (int column = 1; column <= 16; ++column) {
+        const bool failed = row == c.row && column == c.column;
+        EXPECT_EQ(t.Text(row, column), failed ? c.templateText : expected.Text(row, column)) << row << "," << column;
+      }
+  }
+}
+
+}  // namespace
+}  // namespace vexil::testing
