@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <bit>
 
 #include "estimate/entries.h"
 #include "estimate/estimate.h"
@@ -42,8 +43,13 @@ enum class Field {
   kFeeBasis, kInfo, kRoot, kUnknown
 };
 
+// By length first: this runs for every field of a large estimate.
 Field FieldOf(std::string_view key) {
-  static const std::unordered_map<std::string_view, Field> kFields = {
+  struct Known {
+    std::string_view name;
+    Field field;
+  };
+  static constexpr Known kFields[] = {
       {"kind", Field::kKind}, {"name", Field::kName}, {"remark", Field::kRemark},
       {"total", Field::kTotal}, {"fees", Field::kFees}, {"children", Field::kChildren},
       {"key", Field::kKey}, {"code", Field::kCode}, {"unit", Field::kUnit},
@@ -57,8 +63,10 @@ Field FieldOf(std::string_view key) {
       {"sum", Field::kSum}, {"feeCode", Field::kFeeCode}, {"feeName", Field::kFeeName},
       {"feeBasis", Field::kFeeBasis}, {"info", Field::kInfo}, {"root", Field::kRoot},
   };
-  auto it = kFields.find(key);
-  return it == kFields.end() ? Field::kUnknown : it->second;
+  for (const Known& known : kFields) {
+    if (known.name.size() == key.size() && known.name == key) return known.field;
+  }
+  return Field::kUnknown;
 }
 
 const char* TypeName(od::json_type type) {
@@ -370,19 +378,33 @@ class Reader {
     }
   }
 
+  // Fee lines repeat the same few rates on every entry, and nothing changes them once read: equal
+  // lines share one object, which keeps a large estimate's memory down.
   void ReadFeeLines(od::value& value, VectorList<host::DetailLine>& list) {
     ForEachElement(value, "feeLines", [&](od::value& item) {
-      Ref<FeeLine> line(new FeeLine);
+      FeeLine read;
       ForEachField(item, "feeLines", [&](Field id, od::value& v) {
         switch (id) {
-          case Field::kFeeCode: line->fee_code = Text(v, "feeCode"); return true;
-          case Field::kFeeName: line->fee_name = Text(v, "feeName"); return true;
-          case Field::kFeeBasis: line->fee_basis = Text(v, "feeBasis"); return true;
-          case Field::kRate: line->rate = Number(v, "rate"); return true;
+          case Field::kFeeCode: read.fee_code = Text(v, "feeCode"); return true;
+          case Field::kFeeName: read.fee_name = Text(v, "feeName"); return true;
+          case Field::kFeeBasis: read.fee_basis = Text(v, "feeBasis"); return true;
+          case Field::kRate: read.rate = Number(v, "rate"); return true;
           default: return false;
         }
       });
-      list.items.push_back(std::move(line));
+      std::string identity = read.fee_code;
+      identity.append(1, '\0').append(read.fee_name).append(1, '\0').append(read.fee_basis).append(1, '\0');
+      const auto rateBits = std::bit_cast<uint64_t>(read.rate);
+      identity.append(reinterpret_cast<const char*>(&rateBits), sizeof rateBits);
+      Ref<FeeLine>& shared = feeLines_[identity];
+      if (!shared) {
+        shared = Ref<FeeLine>(new FeeLine);
+        shared->fee_code = std::move(read.fee_code);
+        shared->fee_name = std::move(read.fee_name);
+        shared->fee_basis = std::move(read.fee_basis);
+        shared->rate = read.rate;
+      }
+      list.items.push_back(shared);
     });
   }
 
@@ -599,6 +621,7 @@ class Reader {
 
   const simdjson::padded_string& text_;
   int depth_ = 0;
+  std::unordered_map<std::string, Ref<FeeLine>> feeLines_;
 };
 
 // The text without a leading UTF-8 byte order mark, which editors on Windows like to write.

@@ -1,8 +1,157 @@
+// ExportQDFXHZ: the quotation summary from "分部分项工程量清单报价汇总表.rep": one row per
+// sub-division of each top-level division (or one row for a division without any), the
+// division's number and name merged down its rows, and a totals row of "=SUM(ABOVE)" fields.
+
+#include <string>
+#include <string_view>
+
+#include "automation/platform.h"
+#include "reports/common/failure_reason.h"
+#include "reports/common/for_each_entry.h"
+#include "reports/common/number_text.h"
+#include "reports/common/progress.h"
+#include "reports/common/report_failure.h"
+#include "reports/common/skip_on_error.h"
 #include "reports/generators.h"
+#include "word/document_steps.h"
 
 namespace vexil::reports {
 
-// Produces nothing yet: this report's generator is still to be written.
-void ExportQDFXHZ(ReportContext&) {}
+namespace {
+
+using automation::Ref;
+
+constexpr std::string_view kReport = "ExportQDFXHZ";
+constexpr int32_t kFirstDataRow = 3;
+constexpr std::string_view kTotalsFormula = "=SUM(ABOVE)";
+constexpr std::string_view kTotalsFormat = "###0.00";
+
+// The money text: the value's text read back by the leading-number rule, written rounded to
+// two decimals. The text is the invariant form, so a locale with "," as decimal separator
+// cannot cut the value at its separator.
+std::string MoneyText(double value) { return Rounded2Text(LeadingNumber(InvariantText(value))); }
+std::string MoneyText(const automation::Variant& feeValue) { return Rounded2Text(FeeNumber(feeValue)); }
+
+class SummaryTable {
+ public:
+  SummaryTable(const Ref<word::Application>& app, const Ref<word::Table>& table) : app_(app), table_(table) {}
+
+  void AddRowAbove(int32_t row) {
+    Statement([&] { table_->Cell(row, 3)->Select(); });
+    Statement([&] { app_->Selection()->Rows()->Add(); });
+  }
+  void WriteDivision(const Ref<host::BillGroup>& root, int32_t index);
+  void WriteTotals();
+
+ private:
+  template <class Value>
+  void Write(int32_t column, Value&& value) {
+    Statement([&] { table_->Cell(row_, column)->Range()->SetText(value()); });
+  }
+  // Merges cell (row, column) with the `extra` cells above it.
+  void MergeUp(int32_t row, int32_t column, int32_t extra) {
+    Statement([&] { table_->Cell(row, column)->Select(); });
+    Statement([&] { app_->Selection()->MoveUp(word::wdLine, extra, word::wdExtend); });
+    Statement([&] { app_->Selection()->Cells()->Merge(); });
+  }
+
+  Ref<word::Application> app_;
+  Ref<word::Table> table_;
+  int32_t row_ = kFirstDataRow;
+  int32_t sequence_ = 1;
+};
+
+void SummaryTable::WriteDivision(const Ref<host::BillGroup>& root, int32_t index) {
+  Write(1, [&] { return SerialText(sequence_); });
+  Write(2, [&] { return root->Item(index)->Name(); });
+  sequence_ = sequence_ + 1;
+
+  Ref<host::BillGroup> division;
+  Statement([&] { division = automation::As<host::BillGroup>(root->Item(index)); });
+  int32_t subDivisions = 0;
+
+  ForEachEntry<host::TreeEntry>([&] { return division->NewEnum(); }, [&](const Ref<host::TreeEntry>& child) {
+    int32_t kind = -1;
+    Statement([&] { kind = child->Kind(); });
+    if (kind != host::kGroup) return;  // bill items below a division are not listed
+
+    Ref<host::BillGroup> sub;
+    Statement([&] { sub = automation::As<host::BillGroup>(child); });
+    subDivisions = subDivisions + 1;
+    AddRowAbove(row_ + 1);
+    Write(3, [&] { return sub->Name(); });
+    Write(4, [&] { return MoneyText(sub->Total()); });
+    Write(5, [&] { return MoneyText(sub->Fees()->Item("ZCF")); });
+    Write(6, [&] { return MoneyText(sub->Fees()->Item("AZF")); });
+    Write(7, [&] { return sub->Remark(); });
+    row_ = row_ + 1;
+  });
+
+  if (subDivisions >= 2) {
+    MergeUp(row_ - 1, 1, subDivisions - 1);
+    MergeUp(row_ - 1, 2, subDivisions - 1);
+  }
+  if (subDivisions == 0) {
+    // The name spans columns 2 and 3; the division's own figures follow in cells 3 to 6.
+    Statement([&] { table_->Cell(row_, 2)->Select(); });
+    Statement([&] { app_->Selection()->MoveRight(word::wdCharacter, 1, word::wdExtend); });
+    Statement([&] { app_->Selection()->Cells()->Merge(); });
+    Write(3, [&] { return MoneyText(division->Total()); });
+    Write(4, [&] { return MoneyText(division->Fees()->Item("ZCF")); });
+    Write(5, [&] { return MoneyText(division->Fees()->Item("AZF")); });
+    Write(6, [&] { return division->Remark(); });
+    row_ = row_ + 1;
+  }
+}
+
+void SummaryTable::WriteTotals() {
+  // Cells 2 to 4 of the totals row stand under columns 4 to 6.
+  for (int32_t cell = 2; cell <= 4; ++cell) {
+    Statement([&] { table_->Cell(table_->Rows()->Count(), cell)->Select(); });
+    Statement([&] { app_->Selection()->InsertFormula(kTotalsFormula, kTotalsFormat); });
+  }
+}
+
+}  // namespace
+
+void ExportQDFXHZ(ReportContext& context) {
+  const component::RunState& run = context.run;
+
+  int32_t divisions = 0;
+  Statement([&] { divisions = run.mcDoc->RootGroup()->Count(); });
+
+  word::StepFailure failure;
+  Ref<word::Application> app = word::WordApplication(run, failure);
+  if (!app) {
+    ReportFailed(kReport, FailureReason("无法启动 Word", failure));
+    word::Release(app, context.mBills);
+    return;
+  }
+  const std::string templatePath = word::TemplatePath(context.appPath, word::kQuotationSummaryTemplate);
+  Ref<word::Document> document = word::TemplateDocument(app, templatePath, failure);
+  if (!document) {
+    ReportFailed(kReport, FailureReason("无法打开模板 " + templatePath, failure));
+    word::Release(app, context.mBills);
+    return;
+  }
+  Ref<word::Table> table;
+  Statement([&] { table = document->Tables()->Item(1); });
+  Statement([&] { app->SetVisible(true); });
+  word::SetProjectName(document, run);
+
+  SummaryTable summary(app, table);
+  for (int32_t i = 1; i <= divisions; ++i) summary.AddRowAbove(kFirstDataRow);
+
+  Ref<host::BillGroup> root;
+  Statement([&] { root = run.mcDoc->RootGroup(); });
+  for (int32_t i = 1; i <= divisions; ++i) {
+    ReportProgress(kReport, i, divisions);
+    summary.WriteDivision(root, i);
+  }
+  summary.WriteTotals();
+
+  word::MergeAppend(app, document, run);
+  word::Release(app, context.mBills);
+}
 
 }  // namespace vexil::reports

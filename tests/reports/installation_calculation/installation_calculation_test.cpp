@@ -1,0 +1,142 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "automation/platform.h"
+#include "reports/common/report_failure.h"
+#include "reports/generators.h"
+#include "tests/reports/support/report_harness.h"
+
+namespace vexil::report_tests {
+namespace {
+
+using ::testing::ElementsAre;
+
+// Bills P, Q and R in tree order; the tests choose them in another order.
+constexpr const char* kThreeBills = R"({
+  "info": {"工程名称": "岚澄大厦"},
+  "root": {"kind": "group", "children": [{"kind": "group", "name": "电气", "children": [
+    {"kind": "bill", "key": "P", "code": "030411001001", "name": "配管", "unit": "m", "quantity": 2.45,
+     "unitPrice": 12.5,
+     "feeLines": [{"feeCode": "GLF", "rate": 30}, {"feeCode": "SJF", "rate": 3.41}],
+     "children": [
+      {"kind": "quota", "code": "2-1130", "name": "配管", "displayName": "砖、混凝土结构暗配 钢管 DN20",
+       "unit": "100m", "quantity": 0.0245,
+       "fees": {"RGF": 120.5, "FCF": 10.125, "JXF": 1, "GLF": 40, "LRF": 12, "QZF1": 1.5, "QZF2": 0.5,
+                "FXF": 0.1, "SJF": 6.6, "SUM": 192.33}},
+      {"kind": 4, "name": "说明"},
+      {"kind": "material", "code": "Z001", "name": "钢管 DN20", "unit": "m", "quantity": 2.5,
+       "fees": {"RGF": 9, "ZCF": 25.75, "SUM": 25.75}}
+     ]},
+    {"kind": "bill", "key": "Q", "code": "030411001002", "name": "接线箱", "unit": "台", "quantity": 3,
+     "unitPrice": 88, "feeLines": [{"feeCode": "LRF", "rate": 8}]},
+    {"kind": "bill", "key": "R", "code": "030411001003", "name": "灯具", "unit": "台", "quantity": 2.45,
+     "unitPrice": 40,
+     "feeLines": [{"feeCode": "GLF", "rate": 25.5}, {"feeCode": "FXF", "rate": 0.12}],
+     "children": [
+      {"kind": "quota", "code": "2-1589", "displayName": "吸顶灯", "unit": "套", "quantity": 2.5,
+       "fees": {"RGF": 3, "SUM": 3}}
+     ]}
+  ]}]}
+})";
+
+class InstallationCalculationTest : public ReportHarness {};
+
+TEST_F(InstallationCalculationTest, OnePagePerChosenBillInSelectionOrderEachNumberedFromOne) {
+  LoadEstimate(kThreeBills);
+  SelectBills({"R", "P", "Q"});
+  Run(reports::ExportQDFX3);
+  docx::DocumentView view = ResultDocument();
+
+  ASSERT_EQ(view.TableCount(), 3);
+  EXPECT_THAT(ParagraphsStartingWith(view, "工程名称"),
+              ElementsAre("工程名称：岚澄大厦", "工程名称：岚澄大厦", "工程名称：岚澄大厦"));
+  EXPECT_THAT(ParagraphsStartingWith(view, "项目编码"),
+              ElementsAre("项目编码：030411001003\t项目名称：灯具\t计量单位：台\t工程量：2.000\t综合单价(元)：40.00",
+                          "项目编码：030411001001\t项目名称：配管\t计量单位：m\t工程量：2.45\t综合单价(元)：12.50",
+                          "项目编码：030411001002\t项目名称：接线箱\t计量单位：台\t工程量：3.000\t综合单价(元)：88.00"));
+  // Each page carries its own bill's rates; a code a bill lacks keeps the template's "—".
+  EXPECT_THAT(ParagraphsStartingWith(view, "管理费率"),
+              ElementsAre("管理费率：25.5　　利润率：—　　强制性费用(一)费率：—　　强制性费用(二)费率：—　　"
+                          "防汛费率：0.12　　税率：—",
+                          "管理费率：30　　利润率：—　　强制性费用(一)费率：—　　强制性费用(二)费率：—　　"
+                          "防汛费率：—　　税率：3.41",
+                          "管理费率：—　　利润率：8　　强制性费用(一)费率：—　　强制性费用(二)费率：—　　"
+                          "防汛费率：—　　税率：—"));
+
+  // Page of R: one line, then the totals row ending with the unit price.
+  ASSERT_EQ(view.RowCount(1), 6);
+  EXPECT_THAT(RowTexts(view, 1, 5),
+              ElementsAre("1", "2-1589", "吸顶灯", "套", "2.000", "3.00", "0.00", "0.00", "0.00", "0.00", "0.00",
+                          "0.00", "0.00", "0.00", "0.00", "3.00"));
+  EXPECT_THAT(RowTexts(view, 1, 6),
+              ElementsAre("", "", "合计", "", "", "3.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00",
+                          "0.00", "0.00", "40.00"));
+
+  // Page of P, numbered from 1 again: fees unscaled, "SUM" in column 16, the main-material line
+  // without labour.
+  ASSERT_EQ(view.RowCount(2), 7);
+  EXPECT_THAT(RowTexts(view, 2, 5),
+              ElementsAre("1", "2-1130", "砖、混凝土结构暗配 钢管 DN20", "100m", "0.02", "120.50", "0.00", "10.13",
+                          "1.00", "40.00", "12.00", "1.50", "0.50", "0.10", "6.60", "192.33"));
+  EXPECT_THAT(RowTexts(view, 2, 6),
+              ElementsAre("2", "Z001", "钢管 DN20", "m", "2.50", "0.00", "25.75", "0.00", "0.00", "0.00", "0.00",
+                          "0.00", "0.00", "0.00", "0.00", "25.75"));
+  // Sums of the lines rounded half to even (10.125 adds 10.12); the material line adds no labour.
+  EXPECT_THAT(RowTexts(view, 2, 7),
+              ElementsAre("", "", "合计", "", "", "120.50", "25.75", "10.12", "1.00", "40.00", "12.00", "1.50",
+                          "0.50", "0.10", "6.60", "12.50"));
+}
+
+TEST_F(InstallationCalculationTest, BillWithoutLinesGetsHeadingsAndTotalsOnly) {
+  LoadEstimate(kThreeBills);
+  SelectBills({"Q"});
+  Run(reports::ExportQDFX3);
+  docx::DocumentView view = ResultDocument();
+
+  ASSERT_EQ(view.TableCount(), 1);
+  ASSERT_EQ(view.RowCount(1), 5);
+  EXPECT_EQ(view.CellText(1, 4, 1), "1");  // the column-number heading row
+  EXPECT_THAT(RowTexts(view, 1, 5),
+              ElementsAre("", "", "合计", "", "", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00",
+                          "0.00", "0.00", "88.00"));
+}
+
+TEST_F(InstallationCalculationTest, EmptySelectionShowsTheMessageAndStartsNoWord) {
+  LoadEstimate(kThreeBills);
+  struct SelectionCase {
+    const char* name;
+    bool collection;
+  };
+  for (const SelectionCase& c : {SelectionCase{"an empty collection", true}, SelectionCase{"no collection", false}}) {
+    messages_.shown.clear();
+    run().mBillArr = c.collection ? automation::MakeRef<automation::Collection>() : nullptr;
+    Run(reports::ExportQDFX3);
+
+    ASSERT_EQ(messages_.shown.size(), 1u) << c.name;
+    EXPECT_EQ(messages_.shown[0].prompt, "请在主界面分部分项中选择要打印的清单!") << c.name;
+    EXPECT_EQ(messages_.shown[0].style, automation::vbInformation | automation::vbOKOnly) << c.name;
+    EXPECT_EQ(messages_.shown[0].title, automation::kApplicationTitle) << c.name;
+    EXPECT_TRUE(NewApplications().empty()) << c.name;
+    EXPECT_FALSE(mBills_) << c.name;
+  }
+}
+
+TEST_F(InstallationCalculationTest, MissingTemplateReachesTheUserAndLeavesNoDocument) {
+  LoadEstimate(kThreeBills);
+  SelectBills({"P", "Q"});
+  const std::string emptyFolder = ::testing::TempDir() + "no_templates_here";
+  Run(reports::ExportQDFX3, emptyFolder);
+
+  std::vector<reports::ReportFailure> failures = reports::TakeReportFailures();
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].report, "ExportQDFX3");
+  EXPECT_THAT(failures[0].reason, ::testing::HasSubstr(emptyFolder + "/report2.rep"));
+  ASSERT_EQ(NewApplications().size(), 1u);
+  EXPECT_TRUE(NewApplications()[0].documents.empty());  // the blank collector was discarded
+}
+
+}  // namespace
+}  // namespace vexil::report_tests

@@ -1,0 +1,117 @@
+#include "tests/reports/support/report_harness.h"
+
+#include <functional>
+
+#include "estimate/estimate.h"
+#include "estimate/estimate_error.h"
+#include "host/collect_bills.h"
+#include "reports/common/report_failure.h"
+
+namespace vexil::report_tests {
+
+namespace {
+
+using automation::Ref;
+
+// Depth-first search of the bill tree for the bill item with this key.
+Ref<host::BillItem> FindBill(const Ref<host::BillGroup>& group, std::string_view key) {
+  auto walk = group->NewEnum();
+  for (Ref<host::TreeEntry> entry = walk->Next(); entry; entry = walk->Next()) {
+    if (entry->Kind() == host::kGroup) {
+      if (auto found = FindBill(automation::As<host::BillGroup>(entry), key)) return found;
+    } else if (entry->Kind() == host::kBill) {
+      auto bill = automation::As<host::BillItem>(entry);
+      if (bill->Key() == key) return bill;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void ReportHarness::SetUp() {
+  docx::InstallWord();
+  automation::SetMessageBoxService(&messages_);
+  reports::TakeReportFailures();
+  applicationsBefore_ = docx::LiveApplications().size();
+  scratch_ = std::filesystem::temp_directory_path() /
+             ("vexil_report_test_" + std::to_string(::getpid()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::create_directories(scratch_);
+}
+
+void ReportHarness::TearDown() {
+  run() = component::RunState{};
+  automation::SetMessageBoxService(nullptr);
+  reports::TakeReportFailures();
+  std::filesystem::remove_all(scratch_);
+}
+
+void ReportHarness::LoadEstimate(std::string_view json) {
+  try {
+    run().mcDoc = estimate::ParseEstimate(json, "literal.json");
+  } catch (const estimate::EstimateError& error) {
+    FAIL() << error.what();
+  }
+}
+
+void ReportHarness::SelectBills(std::initializer_list<std::string_view> keys) {
+  run().mBillArr = automation::MakeRef<automation::Collection>();
+  for (std::string_view key : keys) {
+    Ref<host::BillItem> bill = FindBill(run().mcDoc->RootGroup(), key);
+    ASSERT_TRUE(bill) << key;
+    run().mBillArr->Add(bill);
+  }
+}
+
+void ReportHarness::Run(Generator generator, const std::string& appPath) {
+  reports::ReportContext context{run(), mBills_,
+                                 [this](const Ref<host::BillGroup>& group) {
+                                   host::CollectBills(group, mBills_, [](const automation::AutomationError& e) {
+                                     ADD_FAILURE() << "CollectBills: " << e.Description();
+                                   });
+                                 },
+                                 appPath};
+  generator(context);
+}
+
+std::vector<docx::LiveApplication> ReportHarness::NewApplications() const {
+  std::vector<docx::LiveApplication> all = docx::LiveApplications();
+  return {all.begin() + static_cast<std::ptrdiff_t>(applicationsBefore_), all.end()};
+}
+
+docx::DocumentView ReportHarness::ResultDocument() const {
+  std::vector<docx::LiveApplication> started = NewApplications();
+  if (started.size() != 1 || started[0].documents.size() != 1) {
+    ADD_FAILURE() << "expected one new Word instance holding one document, got " << started.size()
+                  << " instances";
+    return docx::DocumentView::FromBytes(docx::PackageWithBody("<w:p/>"));
+  }
+  EXPECT_TRUE(started[0].visible);
+  return SavedCopy(started[0].documents[0]);
+}
+
+docx::DocumentView ReportHarness::SavedCopy(const Ref<word::Document>& document) const {
+  static int saved = 0;
+  const std::filesystem::path path = scratch_ / ("result" + std::to_string(++saved) + ".docx");
+  docx::SaveDocument(document, path, docx::Overwrite::kReplace);
+  return docx::DocumentView::Open(path);
+}
+
+std::string ReportHarness::TemplateFolder() { return VEXIL_TEMPLATE_DIR; }
+
+std::vector<std::string> ReportHarness::ParagraphsStartingWith(const docx::DocumentView& view,
+                                                               std::string_view label) {
+  std::vector<std::string> found;
+  for (const std::string& text : view.ParagraphTexts())
+    if (text.starts_with(label)) found.push_back(text);
+  return found;
+}
+
+std::vector<std::string> ReportHarness::RowTexts(const docx::DocumentView& view, int32_t table, int32_t row) {
+  std::vector<std::string> texts;
+  for (int32_t c = 1; c <= view.CellCount(table, row); ++c) texts.push_back(view.CellText(table, row, c));
+  return texts;
+}
+
+}  // namespace vexil::report_tests
