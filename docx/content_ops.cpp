@@ -55,19 +55,19 @@ class TextCollector {
   std::vector<bool> inCode_;
 };
 
-void AppendPieces(pugi::xml_node run, const std::vector<TextPiece>& pieces) {
+void AppendPieces(DocumentModel& model, pugi::xml_node run, const std::vector<TextPiece>& pieces) {
   for (const TextPiece& piece : pieces) {
     switch (piece.kind) {
       case PieceKind::kText: {
-        pugi::xml_node t = run.append_child("w:t");
+        pugi::xml_node t = model.AppendElement(run, "w:t");
         if (!piece.text.empty() && (piece.text.front() == ' ' || piece.text.back() == ' '))
           t.append_attribute("xml:space") = "preserve";
         t.text().set(piece.text.c_str());
         break;
       }
-      case PieceKind::kTab: run.append_child("w:tab"); break;
-      case PieceKind::kLineBreak: run.append_child("w:br"); break;
-      case PieceKind::kPageBreak: run.append_child("w:br").append_attribute("w:type") = "page"; break;
+      case PieceKind::kTab: model.AppendElement(run, "w:tab"); break;
+      case PieceKind::kLineBreak: model.AppendElement(run, "w:br"); break;
+      case PieceKind::kPageBreak: model.AppendElement(run, "w:br").append_attribute("w:type") = "page"; break;
     }
   }
 }
@@ -144,12 +144,69 @@ pugi::xml_node FirstRunProperties(pugi::xml_node scope) {
   return p.child("w:pPr").child("w:rPr");
 }
 
-void FillRun(pugi::xml_node run, std::string_view paragraphText) {
+void FillRun(DocumentModel& model, pugi::xml_node run, std::string_view paragraphText) {
   auto paragraphs = SplitHostText(paragraphText);
-  AppendPieces(run, paragraphs.front());
+  AppendPieces(model, run, paragraphs.front());
 }
 
+namespace {
+
+bool NeedsPreserve(const std::string& text) {
+  return !text.empty() && (text.front() == ' ' || text.back() == ' ');
+}
+
+// The common case: a cell of one paragraph with at most one plain run gets one line of text.
+// Changing the text in place keeps the tree's memory from churning.
+bool SetCellTextInPlace(DocumentModel& model, pugi::xml_node tc, std::string_view text) {
+  auto paragraphs = SplitHostText(text);
+  if (paragraphs.size() != 1 || paragraphs[0].size() > 1) return false;
+  if (paragraphs[0].size() == 1 && paragraphs[0][0].kind != PieceKind::kText) return false;
+  pugi::xml_node p;
+  for (pugi::xml_node c : tc.children()) {
+    if (c.type() != pugi::node_element || Is(c, "w:tcPr")) continue;
+    if (p || !Is(c, "w:p")) return false;
+    p = c;
+  }
+  if (!p) return false;
+  pugi::xml_node run;
+  for (pugi::xml_node c : p.children()) {
+    if (c.type() != pugi::node_element || Is(c, "w:pPr")) continue;
+    if (run || !Is(c, "w:r")) return false;
+    run = c;
+  }
+  pugi::xml_node t;
+  if (run)
+    for (pugi::xml_node c : run.children()) {
+      if (c.type() != pugi::node_element || Is(c, "w:rPr")) continue;
+      if (t || !Is(c, "w:t")) return false;
+      t = c;
+    }
+  if (run && !t) return false;
+  const std::string value = paragraphs[0].empty() ? std::string() : paragraphs[0][0].text;
+  if (value.empty()) {
+    if (run) {
+      if (pugi::xml_node runPr = run.child("w:rPr"); runPr && !p.child("w:pPr").child("w:rPr"))
+        Ensure(p, "w:pPr", true).append_copy(runPr);
+      model.Remove(run);
+    }
+    model.Changed();
+    return true;
+  }
+  if (!run) {
+    run = model.AppendElement(p, "w:r");
+    if (pugi::xml_node markPr = p.child("w:pPr").child("w:rPr")) run.append_copy(markPr);
+    t = model.AppendElement(run, "w:t");
+  }
+  if (NeedsPreserve(value) && !t.attribute("xml:space")) t.append_attribute("xml:space") = "preserve";
+  t.text().set(value.c_str());
+  model.Changed();
+  return true;
+}
+
+}  // namespace
+
 void SetCellText(DocumentModel& model, pugi::xml_node tc, std::string_view text) {
+  if (SetCellTextInPlace(model, tc, text)) return;
   pugi::xml_node firstP = tc.child("w:p");
   pugi::xml_node pPr = firstP.child("w:pPr");
   pugi::xml_node rPr = FirstRunProperties(tc);
@@ -158,7 +215,7 @@ void SetCellText(DocumentModel& model, pugi::xml_node tc, std::string_view text)
 
   pugi::xml_node p = model.InsertElementBefore(tc, firstContent, "w:p");
   if (pPr) p.append_copy(pPr).remove_child("w:sectPr");
-  pugi::xml_node run = p.append_child("w:r");
+  pugi::xml_node run = model.AppendElement(p, "w:r");
   if (rPr) run.append_copy(rPr);
   for (pugi::xml_node old = p.next_sibling(); old;) {
     pugi::xml_node next = old.next_sibling();
@@ -166,13 +223,13 @@ void SetCellText(DocumentModel& model, pugi::xml_node tc, std::string_view text)
     old = next;
   }
   auto paragraphs = SplitHostText(text);
-  AppendPieces(run, paragraphs.front());
+  AppendPieces(model, run, paragraphs.front());
   for (size_t k = 1; k < paragraphs.size(); ++k) {
-    pugi::xml_node more = tc.append_child("w:p");
+    pugi::xml_node more = model.AppendElement(tc, "w:p");
     if (pPr = p.child("w:pPr"); pPr) more.append_copy(pPr);
-    pugi::xml_node moreRun = more.append_child("w:r");
+    pugi::xml_node moreRun = model.AppendElement(more, "w:r");
     if (pugi::xml_node runPr = run.child("w:rPr")) moreRun.append_copy(runPr);
-    AppendPieces(moreRun, paragraphs[k]);
+    AppendPieces(model, moreRun, paragraphs[k]);
     if (!moreRun.child("w:t") && !moreRun.child("w:tab") && !moreRun.child("w:br")) more.remove_child(moreRun);
   }
   if (!run.child("w:t") && !run.child("w:tab") && !run.child("w:br")) {
@@ -211,7 +268,7 @@ InlinePoint InsertText(DocumentModel& model, InlinePoint at, std::string_view te
     if (paragraphs[k].empty()) continue;
     pugi::xml_node run = model.InsertElementBefore(at.paragraph, at.before, "w:r");
     if (rPr) run.append_copy(rPr);
-    AppendPieces(run, paragraphs[k]);
+    AppendPieces(model, run, paragraphs[k]);
   }
   model.Changed();
   return at;

@@ -42,6 +42,6 @@ pugi::xml_node SplitParagraph(DocumentModel& model, InlinePoint at);
 void ReplaceBookmarkText(DocumentModel& model, std::string_view name, std::string_view text);
 
 // Appends the pieces of one paragraph of host text to a run.
-void FillRun(pugi::xml_node run, std::string_view paragraphText);
+void FillRun(DocumentModel& model, pugi::xml_node run, std::string_view paragraphText);
 
 }  // namespace vexil::docx::detail

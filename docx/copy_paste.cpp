@@ -136,13 +136,6 @@ class ResourceImporter {
   std::unordered_map<std::string, std::string> parts_;
 };
 
-std::vector<pugi::xml_node> Children(pugi::xml_node container) {
-  std::vector<pugi::xml_node> nodes;
-  for (pugi::xml_node c : container.children())
-    if (c.type() == pugi::node_element) nodes.push_back(c);
-  return nodes;
-}
-
 // The body's own section properties, which follow its last block: looked for from the end, so
 // that a paste at the end of a long document does not walk the whole body.
 pugi::xml_node BodySectionProperties(pugi::xml_node body) {
@@ -161,11 +154,10 @@ std::vector<pugi::xml_node> WithoutBlanks(std::vector<pugi::xml_node> nodes) {
 
 void PasteRows(DocumentModel& target, const Fragment& fragment, bool foreign) {
   SelectionState& sel = target.Selection();
-  std::vector<pugi::xml_node> protos = Children(fragment.Content());
   std::vector<pugi::xml_node> rows;
   if (sel.kind == SelectionState::Kind::kCells || sel.kind == SelectionState::Kind::kRows) {
     pugi::xml_node first = sel.kind == SelectionState::Kind::kRows ? sel.firstRow : sel.anchorCell.parent();
-    rows = target.InsertRowCopiesBefore(first.parent(), first, protos);
+    rows = target.InsertParsedBefore(first.parent(), first, fragment.contentXml);
   } else if (sel.kind == SelectionState::Kind::kPoint || sel.kind == SelectionState::Kind::kSpan) {
     if (sel.kind == SelectionState::Kind::kSpan) DeleteInline(target, sel.start, sel.end);
     InlinePoint point = sel.start;
@@ -176,7 +168,7 @@ void PasteRows(DocumentModel& target, const Fragment& fragment, bool foreign) {
       tbl = target.InsertElementBefore(p.parent(), p, "w:tbl");
       for (pugi::xml_node c : fragment.TableProperties().children()) tbl.append_copy(c);
     }
-    rows = target.InsertRowCopiesBefore(tbl, {}, protos);
+    rows = target.InsertParsedBefore(tbl, {}, fragment.contentXml);
     sel.kind = SelectionState::Kind::kPoint;
     sel.start = sel.end = point.paragraph == p ? point : ParagraphStart(p);
   } else {
@@ -185,7 +177,7 @@ void PasteRows(DocumentModel& target, const Fragment& fragment, bool foreign) {
   if (!foreign) return;
   ResourceImporter importer(target, *fragment.source);
   importer.ImportStyles(false);
-  for (pugi::xml_node row : rows) importer.Remap(row);
+  for (pugi::xml_node row : WithoutBlanks(rows)) importer.Remap(row);
 }
 
 void PasteText(DocumentModel& target, const Fragment& fragment, bool foreign) {
@@ -204,7 +196,7 @@ void PasteText(DocumentModel& target, const Fragment& fragment, bool foreign) {
     RaiseWord(kCommandNotAvailable, "text cannot be pasted over whole rows or the whole story");
   }
   InlinePoint at = sel.end.paragraph ? sel.end : sel.start;
-  auto nodes = WithoutBlanks(target.InsertCopiesBefore(at.paragraph, at.before, Children(fragment.Content())));
+  auto nodes = WithoutBlanks(target.InsertParsedBefore(at.paragraph, at.before, fragment.contentXml));
   sel.kind = SelectionState::Kind::kPoint;
   sel.start = sel.end = at;
   if (!foreign) return;
@@ -249,7 +241,7 @@ void PasteBlocks(DocumentModel& target, const Fragment& fragment, bool foreign) 
     }
   }
 
-  auto nodes = WithoutBlanks(target.InsertCopiesBefore(parent, p, Children(fragment.Content())));
+  auto nodes = WithoutBlanks(target.InsertParsedBefore(parent, p, fragment.contentXml));
   std::unique_ptr<ResourceImporter> importer;
   if (foreign) {
     importer = std::make_unique<ResourceImporter>(target, *fragment.source);
@@ -291,6 +283,7 @@ std::shared_ptr<Fragment> CopyRows(DocumentModel& model, pugi::xml_node firstRow
     content.append_copy(tr);
     if (tr == lastRow) break;
   }
+  SealFragment(*fragment);
   return fragment;
 }
 
@@ -303,6 +296,7 @@ std::shared_ptr<Fragment> CopyStory(DocumentModel& model) {
     if (Is(c, "w:sectPr")) fragment->xml.child("fragment").child("section").append_copy(c);
     else content.append_copy(c);
   }
+  SealFragment(*fragment);
   return fragment;
 }
 
@@ -311,6 +305,7 @@ std::shared_ptr<Fragment> CopyInline(DocumentModel& model, InlinePoint from, Inl
   pugi::xml_node content = fragment->Content();
   for (pugi::xml_node n = from.before; n && n != to.before; n = n.next_sibling())
     if (n.type() == pugi::node_element) content.append_copy(n);
+  SealFragment(*fragment);
   return fragment;
 }
 
@@ -321,6 +316,7 @@ std::shared_ptr<Fragment> CopyParagraphs(DocumentModel& model, pugi::xml_node fi
     if (n.type() == pugi::node_element && !Is(n, "w:sectPr")) content.append_copy(n);
     if (n == last) break;
   }
+  SealFragment(*fragment);
   return fragment;
 }
 

@@ -96,6 +96,10 @@ DocumentModel::DocumentModel(Package package) : id_(nextDocumentId++), package_(
     sectPr ? body_.insert_child_before("w:p", sectPr) : body_.append_child("w:p");
   }
   graveyard_ = xml_.append_child("removed");
+  prototypes_ = xml_.append_child("prototypes");
+  static constexpr char kPrototypes[] =
+      "<w:p/><w:r/><w:t/><w:tc/><w:tr/><w:pPr/><w:rPr/><w:tab/><w:br/><w:fldChar/><w:instrText/><w:tcPr/>";
+  prototypes_.append_buffer(kPrototypes, sizeof kPrototypes - 1);
   BuildBookmarkTable();
   ResetSelection({});
   // A damaged style part refuses the package now, while the caller expects a PackageError,
@@ -232,6 +236,42 @@ pugi::xml_node DocumentModel::InsertCopyBefore(pugi::xml_node parent, pugi::xml_
   return InsertCopiesBefore(parent, before, {proto}).front();
 }
 
+std::vector<pugi::xml_node> DocumentModel::InsertParsedBefore(pugi::xml_node parent, pugi::xml_node before,
+                                                              std::string_view xml) {
+  const bool rows = Is(parent, "w:tbl");
+  int32_t beforeIndex = rows && before && Is(before, "w:tr") ? IndexOfRow(before) : 0;
+  std::vector<pugi::xml_node> nodes;
+  if (!rows || before) {
+    pugi::xml_node scratch = xml_.append_child("scratch");
+    pugi::xml_parse_result parsed = scratch.append_buffer(xml.data(), xml.size(), kParseOptions);
+    assert(parsed);
+    (void)parsed;
+    while (pugi::xml_node child = scratch.first_child())
+      nodes.push_back(before ? parent.insert_move_before(child, before) : parent.append_move(child));
+    xml_.remove_child(scratch);
+  } else {
+    pugi::xml_node last = parent.last_child();
+    pugi::xml_parse_result parsed = parent.append_buffer(xml.data(), xml.size(), kParseOptions);
+    assert(parsed);
+    (void)parsed;
+    for (pugi::xml_node n = last ? last.next_sibling() : parent.first_child(); n; n = n.next_sibling()) nodes.push_back(n);
+  }
+  std::erase_if(nodes, [](pugi::xml_node n) { return n.type() != pugi::node_element; });
+  RegisterBookmarks(nodes);
+  if (rows) {
+    int32_t added = 0;
+    for (pugi::xml_node n : nodes) added += Is(n, "w:tr") ? 1 : 0;
+    TableLocator& loc = Locator(parent);
+    if (beforeIndex > 0 && !nodes.empty() && nodes.front()) {
+      loc.row = nodes.front();
+      loc.index = beforeIndex;
+    }
+    if (loc.count >= 0) loc.count += added;
+  }
+  Changed();
+  return nodes;
+}
+
 pugi::xml_node DocumentModel::InsertMoveBefore(pugi::xml_node parent, pugi::xml_node before, pugi::xml_node node) {
   SelectionLeaves(node);
   pugi::xml_node moved = before ? parent.insert_move_before(node, before) : parent.append_move(node);
@@ -242,7 +282,11 @@ pugi::xml_node DocumentModel::InsertMoveBefore(pugi::xml_node parent, pugi::xml_
 }
 
 pugi::xml_node DocumentModel::InsertElementBefore(pugi::xml_node parent, pugi::xml_node before, const char* name) {
-  pugi::xml_node node = before ? parent.insert_child_before(name, before) : parent.append_child(name);
+  pugi::xml_node node;
+  if (pugi::xml_node proto = prototypes_.child(name))
+    node = before ? parent.insert_copy_before(proto, before) : parent.append_copy(proto);
+  else
+    node = before ? parent.insert_child_before(name, before) : parent.append_child(name);
   assert(node);
   Changed();
   return node;
@@ -258,9 +302,11 @@ void DocumentModel::RemoveImpl(pugi::xml_node node,
   SelectionLeaves(node);
   std::vector<pugi::xml_node> markers;
   bool holdsRows = false;
+  bool held = false;
   ForEachElement(node, [&](pugi::xml_node n) {
     if (IsMarker(n)) markers.push_back(n);
     else if (Is(n, "w:tr") || Is(n, "w:tbl")) holdsRows = true;
+    if (!held_.empty() && (Is(n, "w:tc") || Is(n, "w:tbl")) && held_.count(n.internal_object())) held = true;
   });
   for (pugi::xml_node marker : markers) {
     auto key = bookmarkIdToKey_.find(marker.attribute("w:id").value());
@@ -282,13 +328,22 @@ void DocumentModel::RemoveImpl(pugi::xml_node node,
     }
   }
   if (holdsRows && !trackedRow) locators_.clear();
-  if (handles_ > 0) graveyard_.append_move(node);
+  if (held) graveyard_.append_move(node);
   else node.parent().remove_child(node);
   Changed();
 }
 
-void DocumentModel::DropHandle() {
+void DocumentModel::AddHandle(pugi::xml_node held) {
+  ++handles_;
+  if (held) ++held_[held.internal_object()];
+}
+
+void DocumentModel::DropHandle(pugi::xml_node held) {
   assert(handles_ > 0);
+  if (held) {
+    auto it = held_.find(held.internal_object());
+    if (it != held_.end() && --it->second == 0) held_.erase(it);
+  }
   if (--handles_ > 0) return;
   while (pugi::xml_node child = graveyard_.first_child()) graveyard_.remove_child(child);
 }

@@ -61,8 +61,15 @@ class DocumentModel {
   pugi::xml_node InsertCopyBefore(pugi::xml_node parent, pugi::xml_node before, pugi::xml_node proto);
   std::vector<pugi::xml_node> InsertCopiesBefore(pugi::xml_node parent, pugi::xml_node before,
                                                  const std::vector<pugi::xml_node>& protos);
+  // Parses xml (elements without namespace declarations) into this document before `before`:
+  // the parsed text stays in a buffer the document owns, so the new nodes' strings cost nothing
+  // beyond it. Rows inserted into a table keep its row locator; bookmarks are registered.
+  std::vector<pugi::xml_node> InsertParsedBefore(pugi::xml_node parent, pugi::xml_node before, std::string_view xml);
   pugi::xml_node InsertMoveBefore(pugi::xml_node parent, pugi::xml_node before, pugi::xml_node node);
+  // A new empty element. Common WordprocessingML names are copied from prototypes parsed into this
+  // document, so that the new node shares its name string instead of allocating one.
   pugi::xml_node InsertElementBefore(pugi::xml_node parent, pugi::xml_node before, const char* name);
+  pugi::xml_node AppendElement(pugi::xml_node parent, const char* name) { return InsertElementBefore(parent, {}, name); }
   // Removes node and its subtree. A bookmark with both markers inside is deleted; a marker whose
   // partner lies outside moves to `relocate` (parent, before) when given, else the bookmark is
   // deleted. The selection leaves the subtree first.
@@ -90,10 +97,11 @@ class DocumentModel {
 
   SelectionState& Selection() { return selection_; }
 
-  // Handles (tables, cells, ranges) that hold nodes of this tree. While any is alive, removed
-  // subtrees are kept aside (never freed), so that a handle can tell it was deleted.
-  void AddHandle() { ++handles_; }
-  void DropHandle();
+  // Handles (tables, cells, ranges) that hold nodes of this tree. A removed subtree that holds a
+  // node some handle holds is kept aside, not freed, so that the handle can tell it was deleted;
+  // what is kept aside is freed once no handle is left.
+  void AddHandle(pugi::xml_node held);
+  void DropHandle(pugi::xml_node held);
   int64_t HandleCount() const { return handles_; }
   bool IsRemoved(pugi::xml_node node) const;
 
@@ -123,6 +131,7 @@ class DocumentModel {
   pugi::xml_document xml_;
   pugi::xml_node body_;
   pugi::xml_node graveyard_;
+  pugi::xml_node prototypes_;
   std::unordered_map<std::string, BookmarkMarkers> bookmarks_;  // key: folded name
   std::unordered_map<std::string, std::string> bookmarkIdToKey_;  // w:id -> folded name
   int64_t nextBookmarkId_ = 0;
@@ -132,6 +141,7 @@ class DocumentModel {
   uint64_t positionsVersion_ = 0;
   PositionIndex positions_;
   int64_t handles_ = 0;
+  std::unordered_map<const void*, int32_t> held_;  // node -> handles holding it
 };
 
 std::string FoldBookmarkName(std::string_view name);

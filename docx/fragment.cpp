@@ -1,5 +1,7 @@
 #include "docx/fragment.h"
 
+#include <sstream>
+
 namespace vexil::docx::detail {
 
 namespace {
@@ -25,6 +27,12 @@ std::shared_ptr<Fragment> NewFragment(Fragment::Kind kind, DocumentModel& source
   snapshot->styles = source.Styles();
   fragment->source = std::move(snapshot);
   return fragment;
+}
+
+void SealFragment(Fragment& fragment) {
+  std::ostringstream out;
+  for (pugi::xml_node child : fragment.Content().children()) child.print(out, "", pugi::format_raw);
+  fragment.contentXml = out.str();
 }
 
 void SetClipboard(std::shared_ptr<const Fragment> fragment) { ClipboardSlot() = std::move(fragment); }

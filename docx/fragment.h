@@ -34,12 +34,16 @@ struct Fragment {
   pugi::xml_document xml;   // root <fragment> with <content>, <table>, <section>
   std::shared_ptr<const SourceSnapshot> source;
 
+  std::string contentXml;  // the content's children as text, for pasting by parsing
+
   pugi::xml_node Content() const { return xml.child("fragment").child("content"); }
   pugi::xml_node TableProperties() const { return xml.child("fragment").child("table"); }
   pugi::xml_node Section() const { return xml.child("fragment").child("section").child("w:sectPr"); }
 };
 
 std::shared_ptr<Fragment> NewFragment(Fragment::Kind kind, DocumentModel& source);
+// Fills contentXml from the content; call once the content is complete.
+void SealFragment(Fragment& fragment);
 
 // The process's clipboard, shared by every Word instance.
 void SetClipboard(std::shared_ptr<const Fragment> fragment);

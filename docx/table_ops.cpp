@@ -115,12 +115,12 @@ pugi::xml_node InsertEmptyRowAbove(DocumentModel& model, pugi::xml_node tr) {
       continue;
     }
     if (!Is(child, "w:tc")) continue;
-    pugi::xml_node tc = row.append_child("w:tc");
+    pugi::xml_node tc = model.AppendElement(row, "w:tc");
     if (pugi::xml_node tcPr = child.child("w:tcPr")) {
       tc.append_copy(tcPr);
       if (VMergeOf(child) == VMerge::kRestart) RemoveVMerge(tc);
     }
-    pugi::xml_node p = tc.append_child("w:p");
+    pugi::xml_node p = model.AppendElement(tc, "w:p");
     pugi::xml_node sourceP = child.child("w:p");
     if (pugi::xml_node pPr = sourceP.child("w:pPr")) p.append_copy(pPr).remove_child("w:sectPr");
     // The new cell's mark takes the look of the text it sits beside.

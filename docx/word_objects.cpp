@@ -24,9 +24,9 @@ using automation::MakeRef;
 class NodeHandle {
  protected:
   NodeHandle(Ref<DocumentImpl> document, pugi::xml_node node) : document_(std::move(document)), node_(node) {
-    document_->AcquireHandle();
+    document_->AcquireHandle(node_);
   }
-  ~NodeHandle() { document_->ReleaseHandle(); }
+  ~NodeHandle() { document_->ReleaseHandle(node_); }
   NodeHandle(const NodeHandle&) = delete;
   NodeHandle& operator=(const NodeHandle&) = delete;
 
@@ -359,9 +359,9 @@ DocumentModel& DocumentImpl::Model() {
   return *model_;
 }
 
-void DocumentImpl::ReleaseHandle() {
+void DocumentImpl::ReleaseHandle(pugi::xml_node held) {
   if (!model_) return;
-  model_->DropHandle();
+  model_->DropHandle(held);
   if (!open_ && model_->HandleCount() == 0) model_.reset();
 }
 

@@ -31,8 +31,8 @@ class DocumentImpl : public word::Document {
   DocumentModel& Model();
   bool IsOpen() const { return open_; }
   ApplicationImpl* Application() const { return application_; }
-  void AcquireHandle() { if (model_) model_->AddHandle(); }
-  void ReleaseHandle();
+  void AcquireHandle(pugi::xml_node held) { if (model_) model_->AddHandle(held); }
+  void ReleaseHandle(pugi::xml_node held);
 
  private:
   ApplicationImpl* application_;  // applications live for the whole process

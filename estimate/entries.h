@@ -2,8 +2,8 @@
 //
 // The reader fills the public data members once; afterwards the objects only answer. Lists and
 // fee tables are created by the reader and handed out as the same object on every call, so a
-// key added by reading an absent fee code stays in that table. Index errors raise 9
-// (subscript out of range).
+// key added by reading an absent fee code stays in that table. Equal fee lines may be one shared
+// object (nothing can change them). Index errors raise 9 (subscript out of range).
 #pragma once
 
 #include <cstdint>

@@ -5,14 +5,15 @@
 // Type errors and unknown kinds are found here, at the position of the offending token.
 #include <simdjson.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <bit>
 
 #include "estimate/entries.h"
 #include "estimate/estimate.h"
@@ -43,7 +44,8 @@ enum class Field {
   kFeeBasis, kInfo, kRoot, kUnknown
 };
 
-// By length first: this runs for every field of a large estimate.
+// A short scan, lengths compared first: quicker than hashing for thirty names, and it runs for
+// every field of a large estimate.
 Field FieldOf(std::string_view key) {
   struct Known {
     std::string_view name;
@@ -190,14 +192,21 @@ class Reader {
                  "\", found " + TypeName(found));
   }
 
+  // The common case first: a value of the expected type. Only a refused one is looked at again
+  // (simdjson leaves a value of another type unconsumed).
   double Number(od::value& value, std::string_view field) {
     const size_t at = OffsetOf(value);
+    double number = 0;
+    const simdjson::error_code error = value.get_double().get(number);
+    if (error != simdjson::INCORRECT_TYPE) {
+      Check(error, at);
+      return number;
+    }
     const auto type = TypeOf(value, at);
     if (!type) return 0;
     Expect(od::json_type::number, *type, field, at);
-    double number = 0;
-    Check(value.get_double().get(number), at);
-    return number;
+    Check(error, at);
+    return 0;
   }
 
   int32_t Integer(od::value& value, std::string_view field) {
@@ -217,12 +226,17 @@ class Reader {
 
   std::string Text(od::value& value, std::string_view field) {
     const size_t at = OffsetOf(value);
+    std::string_view text;
+    const simdjson::error_code error = value.get_string().get(text);
+    if (error != simdjson::INCORRECT_TYPE) {
+      Check(error, at);
+      return std::string(text);
+    }
     const auto type = TypeOf(value, at);
     if (!type) return {};
     Expect(od::json_type::string, *type, field, at);
-    std::string_view text;
-    Check(value.get_string().get(text), at);
-    return std::string(text);
+    Check(error, at);
+    return {};
   }
 
   // Opens an object value; false when it is null.
@@ -382,7 +396,10 @@ class Reader {
   // lines share one object, which keeps a large estimate's memory down.
   void ReadFeeLines(od::value& value, VectorList<host::DetailLine>& list) {
     ForEachElement(value, "feeLines", [&](od::value& item) {
-      FeeLine read;
+      struct {
+        std::string fee_code, fee_name, fee_basis;
+        double rate = 0;
+      } read;
       ForEachField(item, "feeLines", [&](Field id, od::value& v) {
         switch (id) {
           case Field::kFeeCode: read.fee_code = Text(v, "feeCode"); return true;
@@ -664,9 +681,15 @@ Ref<host::ProjectDoc> LoadEstimate(const std::filesystem::path& path) {
   if (std::filesystem::is_directory(path, ec)) throw unreadable("cannot read the estimate: it is a folder");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw unreadable(std::string("cannot open the estimate: ") + std::strerror(errno));
-  in.seekg(0, std::ios::end);
-  const auto size = static_cast<size_t>(in.tellg());
-  in.seekg(0, std::ios::beg);
+
+  // A pipe or a device has no size: read it as it comes.
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    if (in.bad()) throw unreadable("cannot read the estimate");
+    return ParseEstimate(text, name);
+  }
+  const auto size = static_cast<size_t>(std::filesystem::file_size(path, ec));
+  if (ec) throw unreadable("cannot read the estimate: " + ec.message());
   simdjson::padded_string text(size);
   if (!in.read(text.data(), static_cast<std::streamsize>(size))) {
     throw unreadable("cannot read the estimate");

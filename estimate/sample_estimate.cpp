@@ -367,8 +367,7 @@ class Generator {
 
   void WriteGroupFigures(const Totals& totals) {
     writer_.Money("total", totals.amount);
-    Fees fees = totals.fees;
-    WriteFees(fees, totals.amount);
+    WriteFees(totals.fees, totals.amount);
   }
 
   // The fee table of an entry whose total is `sum`.

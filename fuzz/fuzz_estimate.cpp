@@ -1,11 +1,14 @@
 // Feeds arbitrary bytes to the estimate reader, then reads every member of whatever it built.
-// A rejected estimate must fail with EstimateError; any other escape, crash or leak is a finding.
+// A rejected estimate must fail with EstimateError; any other escape, crash or leak is a finding,
+// and so is an accepted text that the strict syntax scanner finds not well-formed.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
 #include "estimate/estimate.h"
+#include "estimate/json_syntax.h"
 #include "host/project_model.h"
 
 namespace {
@@ -92,6 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     doc->Info()->GetValue("工程名称");
     ReadTree(doc->RootGroup());
   } catch (const estimate::EstimateError&) {
+    return 0;
   }
+  const std::string_view withoutBom = json.substr(0, 3) == "\xEF\xBB\xBF" ? json.substr(3) : json;
+  if (estimate::FindSyntaxFault(withoutBom, estimate::kMaxNestingDepth)) std::abort();
   return 0;
 }

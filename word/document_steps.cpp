@@ -81,9 +81,12 @@ Ref<Document> TemplateDocument(const Ref<Application>& app, const std::string& t
     reports::Statement([&] { added->Activate(); });
     return added;
   }
-  Ref<Document> active;
-  reports::Statement([&] { active = app->ActiveDocument(); });
-  return active;
+  try {
+    return app->ActiveDocument();
+  } catch (const AutomationError& error) {
+    failure = FailureOf(error);
+    return nullptr;
+  }
 }
 
 bool CopyBlock(const Ref<Document>& document) {

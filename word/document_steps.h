@@ -57,7 +57,8 @@ enum class TemplateTaken {
 };
 
 // Template document: Documents.Add(templatePath), then taken as `taken` says. Nothing, with the
-// failure, when the template does not open: ActiveDocument would then be another document.
+// failure, when the template does not open (ActiveDocument would then be another document) or
+// ActiveDocument cannot be read.
 Ref<Document> TemplateDocument(const Ref<Application>& app, const std::string& templatePath,
                                StepFailure& failure, TemplateTaken taken = TemplateTaken::kActiveDocument);
 

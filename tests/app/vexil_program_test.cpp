@@ -56,6 +56,13 @@ TEST_F(VexilProgramTest, ListsTheBundledSample) {
   EXPECT_EQ(code.size(), 12u);
 }
 
+TEST_F(VexilProgramTest, ListsAnEstimateReadFromAPipe) {
+  const Outcome outcome = RunVexil("sample --bills 12 --seed 4 | '" VEXIL_PROGRAM "' list /dev/stdin");
+  EXPECT_EQ(outcome.code, 0);
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 12);
+}
+
 TEST_F(VexilProgramTest, BadInputAndBadUsage) {
   const auto broken = dir_ / "broken.json";
   std::ofstream(broken) << "{\"root\": {\"kind\": \"group\", \"children\": [\n{\"kind\": \"bil\"}]}}";

@@ -354,6 +354,11 @@ TEST(EstimateReaderTest, ErrorsNameFileLineAndColumn) {
       {"invalid UTF-8", "{\"info\": {\"a\": \"\xE5\xB2\"}}", "bad.json:1:17: invalid UTF-8 (byte 0xE5) in a text"},
       {"control character", "{\"info\": {\"a\": \"x\ty\"}}",
        "bad.json:1:18: control character (byte 0x09) in a text; write it as an escape"},
+      {"missing colon", "{\"info\": {\"a\" \"b\"}}", "bad.json:1:15: expected ':' after the field name, found '\"'"},
+      {"short unicode escape", "{\"info\": {\"a\": \"\\u12G4\"}}",
+       "bad.json:1:17: invalid \\u escape in a text: four hexadecimal digits expected"},
+      {"lone surrogate in an unknown field", "{\"x\": \"\\ud800\"}",
+       "bad.json:1:8: invalid \\u escape in a text: a high surrogate without a low one"},
       {"number out of range", "{\"root\": {\"kind\": \"group\", \"total\": 1e999}}",
        "bad.json:1:37: number out of range or malformed"},
   };

@@ -142,14 +142,19 @@ TEST_P(TemplateContractTest, TableOneHasItsGridAndRows) {
   EXPECT_EQ(Children(package_->Body(), "w:tbl").size(), 1u);
 }
 
-// Rows the reports write keep one paragraph of at most one run per cell, so a cell write keeps
-// the cell's formatting, and no vertical merge the row operations would have to split.
+// Rows the reports write keep one paragraph of at most one run per cell, formatted by its
+// paragraph style alone, so a cell write keeps the cell's formatting and a row copied from
+// another carries nothing of its text's look; and no vertical merge the row operations would
+// have to split.
 TEST_P(TemplateContractTest, WrittenRowsHaveSimpleCells) {
   std::vector<pugi::xml_node> rows = Rows(package_->TableOne());
   for (size_t r = GetParam().headingRows; r < rows.size(); ++r) {
     for (pugi::xml_node cell : Cells(rows[r])) {
       EXPECT_EQ(Children(cell, "w:p").size(), 1u) << "row " << r + 1;
-      EXPECT_LE(Children(cell.child("w:p"), "w:r").size(), 1u) << "row " << r + 1;
+      std::vector<pugi::xml_node> runs = Children(cell.child("w:p"), "w:r");
+      EXPECT_LE(runs.size(), 1u) << "row " << r + 1;
+      for (pugi::xml_node run : runs) EXPECT_FALSE(run.child("w:rPr")) << "row " << r + 1;
+      EXPECT_TRUE(cell.child("w:p").child("w:pPr").child("w:pStyle")) << "row " << r + 1;
       EXPECT_FALSE(cell.child("w:tcPr").child("w:vMerge")) << "row " << r + 1;
     }
   }
@@ -264,6 +269,27 @@ TEST(InstallationAnalysisTemplateTest, XmSpansBothBlockRowsAndEndFollowsTheTable
   EXPECT_EQ(bookmarks["end"].start.parent(), after);
   EXPECT_EQ(RunsBetween(bookmarks["end"].start, bookmarks["end"].end), 0);
   EXPECT_EQ(Text(Cells(rows[5])[6]), "合计");
+}
+
+// Further lines are added as copies of the totals row, so it must look like the line row in every
+// column: same paragraph style, same width.
+TEST(InstallationTemplatesTest, TotalsRowIsFormattedLikeTheLineRow) {
+  for (const char* file : {"report1.rep", "report2.rep"}) {
+    TemplatePackage package = Open(file);
+    std::vector<pugi::xml_node> rows = Rows(package.TableOne());
+    ASSERT_EQ(rows.size(), 6u) << file;
+    std::vector<pugi::xml_node> line = Cells(rows[4]);
+    std::vector<pugi::xml_node> totals = Cells(rows[5]);
+    ASSERT_EQ(line.size(), totals.size()) << file;
+    for (size_t c = 0; c < line.size(); ++c) {
+      auto style = [](pugi::xml_node cell) {
+        return std::string(cell.child("w:p").child("w:pPr").child("w:pStyle").attribute("w:val").value());
+      };
+      auto width = [](pugi::xml_node cell) { return cell.child("w:tcPr").child("w:tcW").attribute("w:w").as_int(); };
+      EXPECT_EQ(style(totals[c]), style(line[c])) << file << " column " << c + 1;
+      EXPECT_EQ(width(totals[c]), width(line[c])) << file << " column " << c + 1;
+    }
+  }
 }
 
 TEST(InstallationCalculationTemplateTest, LineAndTotalsRowsHaveSixteenCells) {

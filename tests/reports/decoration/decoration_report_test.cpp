@@ -1,9 +1,12 @@
 // The decoration unit-price analysis end to end: literal estimates in, saved documents read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "reports/common/progress.h"
 #include "reports/common/report_failure.h"
 #include "tests/support/estimate_literal.h"
 #include "tests/support/report_run.h"
@@ -93,6 +96,18 @@ TEST(DecorationReportTest, SectionsGrowByTheirLinesAndMergeTheirSideColumns) {
     EXPECT_EQ(t.Text(r + height + 1, 1), "2") << "the next block starts below this one";
     EXPECT_EQ(t.Text(r + height + 1, 2), "NEXT");
   }
+}
+
+// Unlike the whole-project report, every section is merged, also a one-row section; Word refuses
+// that merge and the refusal is passed over (the section test above shows the unchanged rows).
+TEST(DecorationReportTest, OneRowSectionsAreStillMerged) {
+  ReportRun run(lit::Estimate({lit::Group("装饰工程", {lit::Bill("B1", "块料楼地面", {Quota("Q", {})})})}));
+  run.Select({"B1"});
+  run.FailWordCall(0);  // log the calls only
+  run.Export("QDFX");
+  const auto& calls = run.CallLog().calls;
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "Selection.Cells.Merge"), 12) << "columns 7 to 10 of three sections";
+  EXPECT_EQ(run.Document().tables.at(0).RowCount(), 9);
 }
 
 TEST(DecorationReportTest, ResourceRowsShowPricesUnroundedAndSumsRounded) {
@@ -206,7 +221,13 @@ TEST(DecorationReportTest, BillsFollowInSelectionOrderEachWithItsHeaderAndSerial
       lit::Bill("B2", "墙面抹灰", {Material("M1")}),
   })}, "岚澄大厦"));
   run.Select({"B2", "B1"});
+  std::vector<std::string> progress;
+  reports::SetProgressHook([&](std::string_view report, int32_t bill, int32_t total) {
+    progress.push_back(std::string(report) + " " + std::to_string(bill) + "/" + std::to_string(total));
+  });
   run.Export("QDFX");
+  reports::SetProgressHook(nullptr);
+  EXPECT_EQ(progress, (std::vector<std::string>{"ExportQDFX1 1/2", "ExportQDFX1 2/2"}));
   const DocumentView doc = run.Document();
   ASSERT_EQ(doc.tables.size(), 2u);
   EXPECT_EQ(doc.tables[0].Text(3, 2), "M1");

@@ -1,6 +1,7 @@
 // The whole-project unit-price analysis end to end: literal estimates in, saved documents read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -104,6 +105,15 @@ TEST(ProjectReportTest, SectionsGrowByTheirLinesAndMergeOnlyWhenTheyHaveSeveral)
     EXPECT_EQ(t.Text(r + height + 1, 1), "2");
     EXPECT_EQ(t.Text(r + height + 1, 2), "NEXT");
   }
+}
+
+TEST(ProjectReportTest, OneRowSectionsMakeNoMergeCall) {
+  ReportRun run(lit::Estimate({lit::Group("安装工程", {lit::Bill("B1", "配管", {
+      Quota("single", {Line(1, "L"), Line(2, "M"), Line(6, "K")}), Quota("double", {Line(2, "M1"), Line(2, "M2")})})})}));
+  run.FailWordCall(0);  // log the calls only
+  run.ExportWholeProject();
+  const auto& calls = run.CallLog().calls;
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "Selection.Cells.Merge"), 4) << "columns 7 to 10 of one section";
 }
 
 TEST(ProjectReportTest, FeeRowsByPositionAndTheComputedEmbankmentAndTaxRow) {
