@@ -12,17 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "automation/collection.h"
-#include "component/run_state.h"
 #include "docx/engine.h"
 #include "docx/package.h"
 #include "docx/readback.h"
-#include "estimate/estimate.h"
-#include "estimate/sample_estimate.h"
-#include "host/collect_bills.h"
 #include "reports/common/report_failure.h"
-#include "reports/generators.h"
 #include "tests/support/program_run.h"
+#include "tests/support/report_runner.h"
 
 namespace vexil::testing {
 namespace {
@@ -54,68 +49,15 @@ struct TemplateCase {
 };
 void PrintTo(const TemplateCase& c, std::ostream* os) { *os << c.name; }
 
-struct ReportCase {
-  const char* name;
-  const char* templateFile;
-  void (*generator)(reports::ReportContext&);
-};
-
-const ReportCase kReports[] = {
-    {"ExportQDFX1", "report.rep", &reports::ExportQDFX1},
-    {"ExportQDFX2", "report1.rep", &reports::ExportQDFX2},
-    {"ExportQDFX3", "report2.rep", &reports::ExportQDFX3},
-    {"ExportQDFXHZ", "分部分项工程量清单报价汇总表.rep", &reports::ExportQDFXHZ},
-    {"ExportQDFX", "report.rep", &reports::ExportQDFX},
-};
-
-Ref<automation::Collection> AllBills(const Ref<host::ProjectDoc>& doc) {
-  auto bills = automation::MakeRef<automation::Collection>();
-  const Ref<host::BillGroup> root = doc->RootGroup();
-  for (int32_t g = 1; g <= root->Count(); ++g) {
-    if (root->Item(g)->Kind() != host::kGroup) continue;
-    host::CollectBills(automation::As<host::BillGroup>(root->Item(g)), bills, [](const automation::AutomationError&) {});
-  }
-  return bills;
-}
-
-// Runs the report with its templates taken from folder; the documents it left open.
-std::vector<Ref<word::Document>> RunReport(const ReportCase& report, const fs::path& folder) {
-  std::ostringstream json;
-  estimate::WriteSampleEstimate(json, 6, 3);
-  component::RunState& run = component::CurrentRunState();
-  run = {};
-  run.mcDoc = estimate::ParseEstimate(json.str(), "sample.json");
-  run.mBillArr = AllBills(run.mcDoc);
-  size_t before = 0;
-  for (const auto& app : docx::LiveApplications()) before += app.documents.size();
-
-  Ref<automation::Collection> bills;
-  reports::ReportContext context{run, bills,
-                                 [&bills](const Ref<host::BillGroup>& group) {
-                                   host::CollectBills(group, bills, [](const automation::AutomationError&) {});
-                                 },
-                                 folder.string()};
-  report.generator(context);
-  run = {};
-
-  std::vector<Ref<word::Document>> left;
-  size_t index = 0;
-  for (const auto& app : docx::LiveApplications())
-    for (const auto& document : app.documents)
-      if (index++ >= before) left.push_back(document);
-  return left;
-}
-
 class BadTemplateTest : public ::testing::TestWithParam<TemplateCase> {
  protected:
   void SetUp() override {
-    docx::InstallWord();
     reports::TakeReportFailures();
   }
 };
 
 TEST_P(BadTemplateTest, EveryReport) {
-  for (const ReportCase& report : kReports) {
+  for (const NamedReport& report : AllReports()) {
     SCOPED_TRACE(report.name);
     ScratchFolder folder;
     const fs::path path = folder.Path() / report.templateFile;
@@ -123,7 +65,7 @@ TEST_P(BadTemplateTest, EveryReport) {
       folder.Write(report.templateFile, GetParam().breakIt(ReadBytes(fs::path(VEXIL_TEMPLATE_DIR) / report.templateFile)));
     }
     std::vector<Ref<word::Document>> left;
-    ASSERT_NO_THROW(left = RunReport(report, folder.Path()));
+    ASSERT_NO_THROW(left = RunReport(report.generator, SampleProject(6, 3), folder.Path()));
     const auto failures = reports::TakeReportFailures();
 
     if (GetParam().expect == Expect::kFailsNamingTheTemplate) {

@@ -11,14 +11,10 @@
 #include <thread>
 #include <vector>
 
-#include "automation/collection.h"
-#include "component/run_state.h"
 #include "docx/engine.h"
-#include "estimate/estimate.h"
-#include "estimate/sample_estimate.h"
-#include "host/collect_bills.h"
 #include "reports/generators.h"
 #include "tests/support/program_run.h"
+#include "tests/support/report_runner.h"
 
 namespace vexil::testing {
 namespace {
@@ -32,57 +28,23 @@ std::string ReadBytes(const std::filesystem::path& path) {
   return bytes.str();
 }
 
-Ref<automation::Collection> AllBills(const Ref<host::ProjectDoc>& doc) {
-  auto bills = automation::MakeRef<automation::Collection>();
-  const Ref<host::BillGroup> root = doc->RootGroup();
-  for (int32_t g = 1; g <= root->Count(); ++g) {
-    if (root->Item(g)->Kind() != host::kGroup) continue;
-    host::CollectBills(automation::As<host::BillGroup>(root->Item(g)), bills, [](const automation::AutomationError&) {});
-  }
-  return bills;
-}
-
 // Runs the generator with every bill item chosen and saves the documents it left open, in the
 // order the engine holds them, as 1.docx, 2.docx, ... in folder.
-void RunAndSave(void (*generator)(reports::ReportContext&), const std::filesystem::path& folder) {
-  std::ostringstream json;
-  estimate::WriteSampleEstimate(json, 30, 7);
-  component::RunState& run = component::CurrentRunState();
-  run = {};
-  run.mcDoc = estimate::ParseEstimate(json.str(), "sample.json");
-  run.mBillArr = AllBills(run.mcDoc);
-  size_t before = 0;
-  for (const auto& app : docx::LiveApplications()) before += app.documents.size();
-
-  Ref<automation::Collection> bills;
-  reports::ReportContext context{run, bills,
-                                 [&bills](const Ref<host::BillGroup>& group) {
-                                   host::CollectBills(group, bills, [](const automation::AutomationError&) {});
-                                 },
-                                 VEXIL_TEMPLATE_DIR};
-  generator(context);
-  run = {};
-
-  size_t index = 0, saved = 0;
-  for (const auto& app : docx::LiveApplications()) {
-    for (const auto& document : app.documents) {
-      if (index++ < before) continue;
-      docx::SaveDocument(document, folder / (std::to_string(++saved) + ".docx"), docx::Overwrite::kNever);
-      document->Close(false);
-    }
+void RunAndSave(Generator generator, const std::filesystem::path& folder) {
+  size_t saved = 0;
+  for (const auto& document : RunReport(generator, SampleProject(30, 7), VEXIL_TEMPLATE_DIR)) {
+    docx::SaveDocument(document, folder / (std::to_string(++saved) + ".docx"), docx::Overwrite::kNever);
+    document->Close(false);
   }
 }
 
 struct ReportCase {
   const char* name;
-  void (*generator)(reports::ReportContext&);
+  Generator generator;
 };
 void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
 
-class SameBytesInProcessTest : public ::testing::TestWithParam<ReportCase> {
- protected:
-  void SetUp() override { docx::InstallWord(); }
-};
+class SameBytesInProcessTest : public ::testing::TestWithParam<ReportCase> {};
 
 TEST_P(SameBytesInProcessTest, TwoRunsSaveTheSameBytes) {
   ScratchFolder first, second;
