@@ -40,5 +40,7 @@ class CommandLine {
 // The commands of this program, each defined in its own <name>_command.cpp.
 void AddListCommand(CommandLine& commandLine);
 void AddSampleCommand(CommandLine& commandLine);
+void AddRunCommand(CommandLine& commandLine);
+void AddExportCommand(CommandLine& commandLine);
 
 }  // namespace vexil::app

@@ -9,5 +9,7 @@ int main(int argc, char** argv) {
   vexil::app::CommandLine commandLine(std::cout, std::cerr);
   vexil::app::AddListCommand(commandLine);
   vexil::app::AddSampleCommand(commandLine);
+  vexil::app::AddRunCommand(commandLine);
+  vexil::app::AddExportCommand(commandLine);
   return commandLine.Run(argc, argv);
 }

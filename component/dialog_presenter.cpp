@@ -1,6 +1,6 @@
 #include "component/dialog_presenter.h"
 
-#include "automation/error.h"
+#include "dialog/qt_dialog_presenter.h"
 
 namespace vexil::component {
 
@@ -11,10 +11,8 @@ DialogPresenter* g_presenter = nullptr;
 void SetDialogPresenter(DialogPresenter* presenter) { g_presenter = presenter; }
 
 DialogPresenter& CurrentDialogPresenter() {
-  if (!g_presenter)
-    automation::errors::Raise(automation::errors::kCannotCreateObject,
-                              "The report selection dialog is not available: no dialog presenter is installed");
-  return *g_presenter;
+  static dialog::QtDialogPresenter builtIn;
+  return g_presenter ? *g_presenter : builtIn;
 }
 
 }  // namespace vexil::component

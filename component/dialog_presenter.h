@@ -1,5 +1,5 @@
 // How Init shows the report selection dialog: modally, returning when the dialog is unloaded.
-// The program installs the Qt window's presenter; tests and headless runs install their own.
+// The built-in presenter is the Qt window; tests and headless runs install their own.
 #pragma once
 
 #include "component/run_state.h"
@@ -15,9 +15,8 @@ class DialogPresenter {
   virtual void ShowModal(RunState& run) = 0;
 };
 
-// The presenter in use; nullptr removes it. Not owned.
+// The presenter in use; nullptr restores the built-in one (the Qt window). Not owned.
 void SetDialogPresenter(DialogPresenter* presenter);
-// Raises 429 when no presenter is installed.
 DialogPresenter& CurrentDialogPresenter();
 
 }  // namespace vexil::component

@@ -1,5 +1,7 @@
 #include "docx/copy_paste.h"
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -73,6 +75,85 @@ class ResourceImporter {
     for (pugi::xml_node style : source_.styles->xml.child("w:styles").children("w:style"))
       if (!sheet->byId.count(style.attribute("w:styleId").value())) root.append_copy(style);
     sheet->Reindex();
+  }
+
+  // Declares on the target's root the namespaces the source declared and the target lacks, and
+  // adds the source's ignorable prefixes, so that pasted markup stays well-formed and readable.
+  void ImportNamespaces() {
+    pugi::xml_node root = target_.Root();
+    for (const auto& [name, uri] : source_.namespaces)
+      if (!root.attribute(name.c_str())) root.append_attribute(name.c_str()) = uri.c_str();
+    if (source_.ignorable.empty()) return;
+    pugi::xml_attribute ignorable = root.attribute("mc:Ignorable");
+    std::string tokens = ignorable ? ignorable.value() : "";
+    std::istringstream in(source_.ignorable);
+    for (std::string prefix; in >> prefix;)
+      if ((" " + tokens + " ").find(" " + prefix + " ") == std::string::npos) tokens += (tokens.empty() ? "" : " ") + prefix;
+    if (!ignorable) ignorable = root.append_attribute("mc:Ignorable");
+    ignorable.set_value(tokens.c_str());
+  }
+
+  // Lists the pasted nodes use come along as new lists of the target (fresh w:abstractNumId and
+  // w:numId), so that they neither merge with nor change the target's own lists.
+  void ImportNumbering(const std::vector<pugi::xml_node>& pasted) {
+    std::vector<pugi::xml_attribute> uses;
+    for (pugi::xml_node root : pasted)
+      ForEachElement(root, [&](pugi::xml_node n) {
+        if (Is(n, "w:numId") && Is(n.parent(), "w:numPr")) uses.push_back(n.attribute("w:val"));
+      });
+    if (uses.empty()) return;
+    const Relationship* sourceRel = source_.relationships.FindByType("/numbering");
+    const std::string* sourceXml =
+        sourceRel ? source_.package.Find(ResolveTarget(source_.mainPart, sourceRel->target)) : nullptr;
+    if (!sourceXml) return;
+    pugi::xml_document sourceDoc;
+    if (!sourceDoc.load_buffer(sourceXml->data(), sourceXml->size())) return;
+    pugi::xml_node sourceRoot = sourceDoc.child("w:numbering");
+
+    std::string targetPart = "word/numbering.xml";
+    if (const Relationship* rel = target_.MainRelationships().FindByType("/numbering"))
+      targetPart = ResolveTarget(target_.MainPartName(), rel->target);
+    pugi::xml_document targetDoc;
+    if (const std::string* xml = target_.RawPackage().Find(targetPart)) targetDoc.load_buffer(xml->data(), xml->size());
+    pugi::xml_node root = targetDoc.child("w:numbering");
+    if (!root) {
+      root = targetDoc.append_child("w:numbering");
+      root.append_attribute("xmlns:w") = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+      target_.MainRelationships().Add("http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering",
+                                      RelativeTarget(target_.MainPartName(), targetPart), false);
+      target_.Types().SetOverride(targetPart,
+                                  "application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml");
+    }
+    long long nextAbstract = 0, nextNum = 1;
+    for (pugi::xml_node a : root.children("w:abstractNum"))
+      nextAbstract = std::max(nextAbstract, a.attribute("w:abstractNumId").as_llong() + 1);
+    for (pugi::xml_node n : root.children("w:num")) nextNum = std::max(nextNum, n.attribute("w:numId").as_llong() + 1);
+
+    std::unordered_map<std::string, std::string> numIds;
+    for (pugi::xml_attribute use : uses) {
+      std::string old = use.value();
+      if (!numIds.count(old)) {
+        pugi::xml_node num = sourceRoot.find_child_by_attribute("w:num", "w:numId", old.c_str());
+        if (!num) continue;
+        std::string abstractId(ChildVal(num, "w:abstractNumId"));
+        pugi::xml_node abstractNum = sourceRoot.find_child_by_attribute("w:abstractNum", "w:abstractNumId", abstractId.c_str());
+        std::string newAbstract = std::to_string(nextAbstract++), newNum = std::to_string(nextNum++);
+        if (abstractNum) {
+          pugi::xml_node firstNum = root.child("w:num");
+          pugi::xml_node copy = firstNum ? root.insert_copy_before(abstractNum, firstNum) : root.append_copy(abstractNum);
+          copy.attribute("w:abstractNumId").set_value(newAbstract.c_str());
+        }
+        pugi::xml_node numCopy = root.append_copy(num);
+        numCopy.attribute("w:numId").set_value(newNum.c_str());
+        SetVal(numCopy.child("w:abstractNumId"), "w:val", newAbstract);
+        numIds.emplace(old, newNum);
+      }
+      if (auto it = numIds.find(old); it != numIds.end()) use.set_value(it->second.c_str());
+    }
+    std::ostringstream out;
+    out << R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)" << "\n";
+    root.print(out, "", pugi::format_raw);
+    target_.MutablePackage().Put(targetPart, out.str());
   }
 
   // Rewrites relationship ids (r:id, r:embed, ...) in the subtree to ids of the target.
@@ -176,7 +257,9 @@ void PasteRows(DocumentModel& target, const Fragment& fragment, bool foreign) {
   }
   if (!foreign) return;
   ResourceImporter importer(target, *fragment.source);
+  importer.ImportNamespaces();
   importer.ImportStyles(false);
+  importer.ImportNumbering(WithoutBlanks(rows));
   for (pugi::xml_node row : WithoutBlanks(rows)) importer.Remap(row);
 }
 
@@ -201,7 +284,9 @@ void PasteText(DocumentModel& target, const Fragment& fragment, bool foreign) {
   sel.start = sel.end = at;
   if (!foreign) return;
   ResourceImporter importer(target, *fragment.source);
+  importer.ImportNamespaces();
   importer.ImportStyles(false);
+  importer.ImportNumbering(nodes);
   for (pugi::xml_node n : nodes) importer.Remap(n);
 }
 
@@ -245,7 +330,9 @@ void PasteBlocks(DocumentModel& target, const Fragment& fragment, bool foreign) 
   std::unique_ptr<ResourceImporter> importer;
   if (foreign) {
     importer = std::make_unique<ResourceImporter>(target, *fragment.source);
+    importer->ImportNamespaces();
     importer->ImportStyles(targetEmpty && fragment.wholeStory);
+    importer->ImportNumbering(nodes);
     for (pugi::xml_node n : nodes) importer->Remap(n);
   }
   if (sectioned) {
@@ -278,45 +365,45 @@ std::shared_ptr<Fragment> CopyRows(DocumentModel& model, pugi::xml_node firstRow
   pugi::xml_node tbl = firstRow.parent();
   for (const char* name : {"w:tblPr", "w:tblGrid"})
     if (pugi::xml_node c = tbl.child(name)) fragment->TableProperties().append_copy(c);
-  pugi::xml_node content = fragment->Content();
+  std::ostringstream content;
   for (pugi::xml_node tr = firstRow; tr; tr = tr.next_sibling("w:tr")) {
-    content.append_copy(tr);
+    tr.print(content, "", pugi::format_raw);
     if (tr == lastRow) break;
   }
-  SealFragment(*fragment);
+  fragment->contentXml = content.str();
   return fragment;
 }
 
 std::shared_ptr<Fragment> CopyStory(DocumentModel& model) {
   auto fragment = NewFragment(Fragment::Kind::kBlocks, model);
   fragment->wholeStory = true;
-  pugi::xml_node content = fragment->Content();
+  std::ostringstream content;
   for (pugi::xml_node c : model.Body().children()) {
     if (c.type() != pugi::node_element) continue;
     if (Is(c, "w:sectPr")) fragment->xml.child("fragment").child("section").append_copy(c);
-    else content.append_copy(c);
+    else c.print(content, "", pugi::format_raw);
   }
-  SealFragment(*fragment);
+  fragment->contentXml = content.str();
   return fragment;
 }
 
 std::shared_ptr<Fragment> CopyInline(DocumentModel& model, InlinePoint from, InlinePoint to) {
   auto fragment = NewFragment(Fragment::Kind::kText, model);
-  pugi::xml_node content = fragment->Content();
+  std::ostringstream content;
   for (pugi::xml_node n = from.before; n && n != to.before; n = n.next_sibling())
-    if (n.type() == pugi::node_element) content.append_copy(n);
-  SealFragment(*fragment);
+    if (n.type() == pugi::node_element) n.print(content, "", pugi::format_raw);
+  fragment->contentXml = content.str();
   return fragment;
 }
 
 std::shared_ptr<Fragment> CopyParagraphs(DocumentModel& model, pugi::xml_node first, pugi::xml_node last) {
   auto fragment = NewFragment(Fragment::Kind::kBlocks, model);
-  pugi::xml_node content = fragment->Content();
+  std::ostringstream content;
   for (pugi::xml_node n = first; n; n = n.next_sibling()) {
-    if (n.type() == pugi::node_element && !Is(n, "w:sectPr")) content.append_copy(n);
+    if (n.type() == pugi::node_element && !Is(n, "w:sectPr")) n.print(content, "", pugi::format_raw);
     if (n == last) break;
   }
-  SealFragment(*fragment);
+  fragment->contentXml = content.str();
   return fragment;
 }
 

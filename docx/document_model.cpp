@@ -20,11 +20,16 @@ constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_s
 
 std::atomic<uint64_t> nextDocumentId{1};
 
+struct StringWriter : pugi::xml_writer {
+  std::string text;
+  void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
+};
+
 std::string XmlText(pugi::xml_node element) {
-  std::ostringstream out;
-  out << R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)" << "\n";
+  StringWriter out;
+  out.text = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)" "\n";
   element.print(out, "", pugi::format_raw);
-  return out.str();
+  return std::move(out.text);
 }
 
 bool IsMarker(pugi::xml_node node) { return Is(node, "w:bookmarkStart") || Is(node, "w:bookmarkEnd"); }
@@ -389,10 +394,8 @@ void DocumentModel::SelectionLeaves(pugi::xml_node subtree) {
 
 void DocumentModel::ResetSelection(pugi::xml_node avoid) {
   selection_ = SelectionState{};
-  pugi::xml_node first;
-  ForEachElement(body_, [&](pugi::xml_node n) {
-    if (!first && Is(n, "w:p") && !(avoid && IsAncestorOrSelf(avoid, n))) first = n;
-  });
+  pugi::xml_node first = body_.find_node(
+      [&](pugi::xml_node n) { return Is(n, "w:p") && !(avoid && IsAncestorOrSelf(avoid, n)); });
   pugi::xml_node before = first.first_child();
   while (before && Is(before, "w:pPr")) before = before.next_sibling();
   selection_.start = selection_.end = InlinePoint{first, before};

@@ -45,6 +45,7 @@ class DocumentModel {
 
   uint64_t Id() const { return id_; }
   pugi::xml_node Body() const { return body_; }
+  pugi::xml_node Root() const { return body_.parent(); }  // w:document
   const std::string& MainPartName() const { return mainPart_; }
   const Package& RawPackage() const { return package_; }
   Package& MutablePackage() { return package_; }

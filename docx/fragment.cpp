@@ -1,6 +1,5 @@
 #include "docx/fragment.h"
 
-#include <sstream>
 
 namespace vexil::docx::detail {
 
@@ -15,7 +14,6 @@ std::shared_ptr<Fragment> NewFragment(Fragment::Kind kind, DocumentModel& source
   auto fragment = std::make_shared<Fragment>();
   fragment->kind = kind;
   pugi::xml_node root = fragment->xml.append_child("fragment");
-  root.append_child("content");
   root.append_child("table");
   root.append_child("section");
   auto snapshot = std::make_shared<SourceSnapshot>();
@@ -25,14 +23,13 @@ std::shared_ptr<Fragment> NewFragment(Fragment::Kind kind, DocumentModel& source
   snapshot->relationships = source.MainRelationships();
   snapshot->types = source.Types();
   snapshot->styles = source.Styles();
+  for (pugi::xml_attribute a : source.Root().attributes()) {
+    std::string_view name = a.name();
+    if (name.rfind("xmlns:", 0) == 0) snapshot->namespaces.emplace_back(name, a.value());
+    else if (name == "mc:Ignorable") snapshot->ignorable = a.value();
+  }
   fragment->source = std::move(snapshot);
   return fragment;
-}
-
-void SealFragment(Fragment& fragment) {
-  std::ostringstream out;
-  for (pugi::xml_node child : fragment.Content().children()) child.print(out, "", pugi::format_raw);
-  fragment.contentXml = out.str();
 }
 
 void SetClipboard(std::shared_ptr<const Fragment> fragment) { ClipboardSlot() = std::move(fragment); }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "docx/document_model.h"
 #include "docx/package.h"
@@ -21,29 +23,30 @@ struct SourceSnapshot {
   Relationships relationships;
   ContentTypes types;
   std::shared_ptr<StyleSheet> styles;  // read-only here; may be null
+  // The main part's namespace declarations (xmlns:*) and mc:Ignorable: pasted content may use them.
+  std::vector<std::pair<std::string, std::string>> namespaces;
+  std::string ignorable;
 };
 
 struct Fragment {
   enum class Kind {
-    kText,    // inline nodes of one paragraph, under <content>
-    kRows,    // w:tr elements under <content>, with the table's w:tblPr and w:tblGrid under <table>
-    kBlocks,  // paragraphs and tables under <content>
+    kText,    // inline nodes of one paragraph
+    kRows,    // w:tr elements, with the table's w:tblPr and w:tblGrid under <table>
+    kBlocks,  // paragraphs and tables
   };
   Kind kind = Kind::kText;
   bool wholeStory = false;  // kBlocks of a whole story: its last section's w:sectPr under <section>
-  pugi::xml_document xml;   // root <fragment> with <content>, <table>, <section>
+  // The copied nodes as text: a paste parses them straight into the target, so the clipboard
+  // holds one copy of the XML and no tree.
+  std::string contentXml;
+  pugi::xml_document xml;  // root <fragment> with <table> and <section>
   std::shared_ptr<const SourceSnapshot> source;
 
-  std::string contentXml;  // the content's children as text, for pasting by parsing
-
-  pugi::xml_node Content() const { return xml.child("fragment").child("content"); }
   pugi::xml_node TableProperties() const { return xml.child("fragment").child("table"); }
   pugi::xml_node Section() const { return xml.child("fragment").child("section").child("w:sectPr"); }
 };
 
 std::shared_ptr<Fragment> NewFragment(Fragment::Kind kind, DocumentModel& source);
-// Fills contentXml from the content; call once the content is complete.
-void SealFragment(Fragment& fragment);
 
 // The process's clipboard, shared by every Word instance.
 void SetClipboard(std::shared_ptr<const Fragment> fragment);

@@ -172,8 +172,10 @@ std::pair<int32_t, int32_t> SpanOf(DocumentModel& model, const SelectionState& s
       const PositionIndex::Row* a = index.RowOf(s.firstRow);
       const PositionIndex::Row* b = index.RowOf(s.lastRow);
       if (a && b) return {a->start, b->end};
+      auto cells = CellsOf(s.lastRow);
+      if (cells.empty()) return {0, 0};
       auto first = CellSpan(model, s.firstRow.child("w:tc"));
-      auto last = CellSpan(model, CellsOf(s.lastRow).back());
+      auto last = CellSpan(model, cells.back());
       return {first.first, last.second + 1};
     }
     case Kind::kStory: return {0, model.Positions().storyEnd};
@@ -451,9 +453,10 @@ void DeleteSelectedRows(DocumentModel& model) {
   pugi::xml_node afterTable;
   for (pugi::xml_node n = tbl.next_sibling(); n && !afterTable; n = n.next_sibling())
     if (Is(n, "w:p")) afterTable = n;
-  if (below) {
-    std::vector<pugi::xml_node> cells = CellsOf(below);
-    s = Cells(cells[std::min(column, cells.size() - 1)], cells[std::min(column, cells.size() - 1)]);
+  std::vector<pugi::xml_node> cellsBelow = below ? CellsOf(below) : std::vector<pugi::xml_node>();
+  if (!cellsBelow.empty()) {
+    pugi::xml_node cell = cellsBelow[std::min(column, cellsBelow.size() - 1)];
+    s = Cells(cell, cell);
   } else if (afterTable) {
     s = Point(ParagraphStart(afterTable));
   }

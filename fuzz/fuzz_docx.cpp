@@ -67,6 +67,8 @@ void UseAsTemplate(const std::string& bytes) {
     blank->Close(false);
     return;
   }
+  docx::SerializeDocument(doc);  // what opened saves again, before any change
+  Statement([&] { doc->Range(0, 1)->Text(); });
   Statement([&] {
     auto marks = doc->Bookmarks();
     if (marks->Exists("start") && marks->Exists("end")) {

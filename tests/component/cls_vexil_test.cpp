@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -207,11 +208,17 @@ TEST_F(ClsVexilTest, InitErrorsGoToTheCaller) {
   ExpectError([&] { MakeRef<clsVexil>()->Init(collectionAsDoc, bills); }, 13, "Type mismatch");
 }
 
-// Holds only while no built-in dialog exists in the library.
-TEST_F(ClsVexilTest, InitWithoutADialogPresenterRaises429) {
+// Without a presenter of its own Init shows the built-in window, which needs a display.
+TEST_F(ClsVexilTest, InitWithoutADisplayRaises429) {
+  std::vector<std::pair<const char*, std::string>> saved;
+  for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (const char* value = std::getenv(variable)) saved.emplace_back(variable, value);
+    unsetenv(variable);
+  }
   Variant doc, bills;
   ExpectError([&] { MakeRef<clsVexil>()->Init(doc, bills); }, 429,
-              "The report selection dialog is not available: no dialog presenter is installed");
+              "cannot show the report dialog: no display (set DISPLAY or WAYLAND_DISPLAY)");
+  for (const auto& [variable, value] : saved) setenv(variable, value.c_str(), 1);
 }
 
 TEST_F(ClsVexilTest, ErrorInsideTheDialogReachesInitsCallerAfterTheUnload) {

@@ -105,6 +105,26 @@ TEST_F(EngineTest, TemplatesThatCannotBeOpenedRaiseWordsFileErrors) {
   EXPECT_EQ(app->Documents()->Count(), 0);
 }
 
+TEST_F(EngineTest, TruncatedPackagesRaise5792AndNeverOpen) {
+  std::string bytes = PackageWithBody(Table({Row({"a", "b"})}, 2) + Para(Mark("x", 1)));
+  for (size_t length : {size_t{0}, size_t{10}, bytes.size() / 4, bytes.size() / 2, bytes.size() - 22, bytes.size() - 1}) {
+    SCOPED_TRACE(length);
+    std::filesystem::path path = folder / "cut.rep";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes.substr(0, length);
+    EXPECT_WORD_ERROR(app->Documents()->Add(path.string()), 5792);
+  }
+}
+
+TEST_F(EngineTest, UnusualButValidStructuresAreHandled) {
+  // A cell without a paragraph, an unpaired bookmark start, a body without a final paragraph.
+  auto doc = Open("<w:bookmarkStart w:id=\"7\" w:name=\"dangling\"/>" + Table({"<w:tr><w:tc/></w:tr>"}, 1));
+  EXPECT_FALSE(doc->Bookmarks()->Exists("dangling"));
+  doc->Tables()->Item(1)->Cell(1, 1)->Range()->SetText("filled");
+  auto view = View(doc);
+  EXPECT_EQ(view.CellText(1, 1, 1), "filled");
+  EXPECT_EQ(view.ParagraphTexts().size(), 1u);  // the paragraph Word requires after a table
+}
+
 TEST_F(EngineTest, ATemplatePackageOpensAsADocument) {
   auto package = Package::FromZip(PackageWithBody(Para(R("t"))));
   std::string types = *package.Find("[Content_Types].xml");

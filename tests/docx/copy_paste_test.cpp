@@ -136,6 +136,94 @@ TEST_F(EngineTest, MergeAppendPastesAtTheEndOfANonEmptyDocumentAfterASectionBrea
   EXPECT_THAT(view.BodyXml(), Not(HasSubstr("continuous")));
 }
 
+TEST_F(EngineTest, AStoryWithAListBringsItsNumberingAsANewList) {
+  Package package = Package::FromZip(
+      PackageWithBody("<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>" + R("item") + "</w:p>"));
+  package.Put("word/numbering.xml",
+              std::string("<w:numbering xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+                          "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:numFmt w:val=\"decimal\"/></w:lvl></w:abstractNum>"
+                          "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num></w:numbering>"));
+  std::string rels = *package.Find("word/_rels/document.xml.rels");
+  rels.insert(rels.rfind("</Relationships>"),
+              "<Relationship Id=\"rId9\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering\" "
+              "Target=\"numbering.xml\"/>");
+  package.Put("word/_rels/document.xml.rels", rels);
+  std::ofstream(folder / "list.docx", std::ios::binary) << package.ToZip();
+  auto target = app->Documents()->Add();
+  for (int i = 0; i < 2; ++i) {
+    auto source = app->Documents()->Add((folder / "list.docx").string());
+    app->Selection()->WholeStory();
+    app->Selection()->Copy();
+    target->Activate();
+    app->Selection()->Paste();
+    source->Close(false);
+  }
+  auto view = View(target);
+  EXPECT_THAT(view.Part("word/numbering.xml"), HasSubstr("<w:num w:numId=\"2\"><w:abstractNumId w:val=\"1\"/></w:num>"));
+  EXPECT_THAT(view.BodyXml(), HasSubstr("<w:numId w:val=\"1\"/>"));
+  EXPECT_THAT(view.BodyXml(), HasSubstr("<w:numId w:val=\"2\"/>"));
+  EXPECT_THAT(view.Part("[Content_Types].xml"), HasSubstr("numbering+xml"));
+}
+
+TEST_F(EngineTest, PastedStoriesBringTheirHeadersUnderFreshRelationships) {
+  Package package = Package::FromZip(PackageWithBody(
+      Para(R("page")) + "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId10\"/><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr>"));
+  package.Put("word/header1.xml",
+              std::string("<w:hdr xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:p><w:r><w:t>页眉</w:t>"
+                          "</w:r></w:p></w:hdr>"));
+  std::string rels = *package.Find("word/_rels/document.xml.rels");
+  rels.insert(rels.rfind("</Relationships>"),
+              "<Relationship Id=\"rId10\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/header\" "
+              "Target=\"header1.xml\"/>");
+  package.Put("word/_rels/document.xml.rels", rels);
+  std::string types = *package.Find("[Content_Types].xml");
+  types.insert(types.rfind("</Types>"), "<Override PartName=\"/word/header1.xml\" "
+                                        "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.header+xml\"/>");
+  package.Put("[Content_Types].xml", types);
+  std::ofstream(folder / "header.docx", std::ios::binary) << package.ToZip();
+  auto target = app->Documents()->Add();
+  for (int i = 0; i < 2; ++i) {
+    auto source = app->Documents()->Add((folder / "header.docx").string());
+    app->Selection()->WholeStory();
+    app->Selection()->Copy();
+    target->Activate();
+    app->Selection()->Paste();
+    source->Close(false);
+  }
+  auto view = View(target);
+  EXPECT_THAT(view.PartNames(), ::testing::IsSupersetOf({"word/header1.xml", "word/header2.xml"}));
+  std::string targetRels = view.Part("word/_rels/document.xml.rels");
+  std::string body = view.BodyXml();
+  for (const char* part : {"header1.xml", "header2.xml"}) {
+    size_t at = targetRels.find(std::string("Target=\"") + part);
+    ASSERT_NE(at, std::string::npos) << part;
+    size_t id = targetRels.rfind("Id=\"", at);
+    std::string rid = targetRels.substr(id + 4, targetRels.find('"', id + 4) - id - 4);
+    EXPECT_THAT(body, HasSubstr("r:id=\"" + rid + "\"")) << part;
+  }
+  EXPECT_THAT(view.Part("[Content_Types].xml"), HasSubstr("/word/header2.xml"));
+}
+
+TEST_F(EngineTest, PastedMarkupKeepsItsNamespaceDeclarations) {
+  Package package = Package::FromZip(PackageWithBody(Para()));
+  package.Put("word/document.xml",
+              std::string("<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+                          "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
+                          "xmlns:w14=\"http://schemas.microsoft.com/office/word/2010/wordml\" mc:Ignorable=\"w14\"><w:body>"
+                          "<w:p w14:paraId=\"1A2B3C4D\"><w:r><w:t>x</w:t></w:r></w:p></w:body></w:document>"));
+  std::ofstream(folder / "ns.docx", std::ios::binary) << package.ToZip();
+  auto target = app->Documents()->Add();
+  auto source = app->Documents()->Add((folder / "ns.docx").string());
+  app->Selection()->WholeStory();
+  app->Selection()->Copy();
+  target->Activate();
+  app->Selection()->Paste();
+  std::string xml = View(target).Part("word/document.xml");
+  EXPECT_THAT(xml, HasSubstr("xmlns:w14=\"http://schemas.microsoft.com/office/word/2010/wordml\""));
+  EXPECT_THAT(xml, HasSubstr("mc:Ignorable=\"w14\""));
+  EXPECT_THAT(xml, HasSubstr("w14:paraId=\"1A2B3C4D\""));
+}
+
 TEST_F(EngineTest, ClipboardIsSharedBetweenWordInstances) {
   auto source = Open(Para(Marked("t", 1, R("shared"))));
   source->Bookmarks()->Item("t")->Range()->Copy();

@@ -32,6 +32,18 @@ TEST_F(EngineTest, VerticalMergeOverPartlyEmptyRowsGathersTheTextTopToBottom) {
   EXPECT_WORD_ERROR(table->Cell(3, 1), 5941);
 }
 
+TEST_F(EngineTest, VerticalMergeGivesTheRestartAndContinuationMarkup) {
+  auto doc = Open("<w:tbl><w:tblPr/>" + Grid(1) + Row({"a"}) + Row({"b"}) + "</w:tbl>" + Para());
+  doc->Tables()->Item(1)->Cell(1, 1)->Select();
+  app->Selection()->MoveDown(word::wdLine, 1, word::wdExtend);
+  app->Selection()->Cells()->Merge();
+  EXPECT_EQ(View(doc).BodyXml(),
+            "<w:tbl><w:tblPr/><w:tblGrid><w:gridCol w:w=\"1000\"/></w:tblGrid>"
+            "<w:tr><w:tc><w:tcPr><w:vMerge w:val=\"restart\"/></w:tcPr>"
+            "<w:p><w:r><w:t xml:space=\"preserve\">a</w:t></w:r></w:p><w:p><w:r><w:t xml:space=\"preserve\">b</w:t></w:r></w:p></w:tc></w:tr>"
+            "<w:tr><w:tc><w:tcPr><w:vMerge/></w:tcPr><w:p/></w:tc></w:tr></w:tbl><w:p/>");
+}
+
 TEST_F(EngineTest, MoveUpFromTheLastRowMergesUpwardsAndEmptyCellsAreSkipped) {
   auto doc = Open(Table({Row({"h"}), Row({""}), Row({"x"}), Row({""})}, 1) + Para());
   doc->Tables()->Item(1)->Cell(4, 1)->Select();

@@ -1,0 +1,114 @@
+#include "app/document_tracker.h"
+
+#include <cstdio>
+
+#include "app/open_documents.h"
+#include "app/output_names.h"
+#include "app/pdf_converter.h"
+#include "automation/error.h"
+#include "reports/common/report_failure.h"
+
+namespace vexil::app {
+
+namespace {
+
+constexpr int32_t kFileAlreadyExists = 58;
+
+void PrintPath(const std::filesystem::path& path) {
+  std::fprintf(stdout, "%s\n", path.string().c_str());
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+DocumentTracker::DocumentTracker(std::filesystem::path outputFolder, bool pdf)
+    : folder_(std::move(outputFolder)), pdf_(pdf) {}
+
+DocumentTracker::DocumentSet DocumentTracker::Snapshot() const {
+  DocumentSet open;
+  for (word::Ref<word::Document>& document : OpenDocuments()) open.emplace(document.get(), document);
+  return open;
+}
+
+void DocumentTracker::RunStarting(bool merge) {
+  merge_ = merge;
+  names_.clear();
+  reports::TakeReportFailures();
+  beforeRun_ = Snapshot();
+}
+
+void DocumentTracker::ReportStarting(const dialog::TreeNode&) {
+  beforeReport_ = Snapshot();
+  messagesBeforeReport_ = messages_;
+}
+
+void DocumentTracker::ReportFinished(const dialog::TreeNode& node) {
+  bool produced = false;
+  for (auto& [document, ref] : Snapshot()) {
+    if (beforeReport_.count(document)) continue;
+    names_[document] = node.Text;
+    produced = true;
+  }
+  beforeReport_.clear();
+  // In a merge run a report's content goes into the merge document and its own is closed.
+  CheckReport(node.Text, produced || merge_);
+}
+
+void DocumentTracker::RunFinished() { SaveNew(merge_ ? kMergeDocumentName : ""); }
+
+void DocumentTracker::HostCallStarting() {
+  RunStarting(false);
+  ReportStarting({});
+}
+
+void DocumentTracker::HostCallFinished(const std::string& name) {
+  dialog::TreeNode call;
+  call.Text = name;
+  ReportFinished(call);
+  RunFinished();
+}
+
+void DocumentTracker::CheckReport(const std::string& title, bool producedDocument) {
+  const std::vector<reports::ReportFailure> recorded = reports::TakeReportFailures();
+  for (const reports::ReportFailure& failure : recorded) failures_.push_back(title + ": " + failure.reason);
+  if (!recorded.empty()) return;
+  if (messages_ != messagesBeforeReport_) {
+    failures_.push_back(title + ": the report showed a message instead of producing its document");
+  } else if (!producedDocument) {
+    failures_.push_back(title + ": no document was produced");
+  }
+}
+
+std::filesystem::path DocumentTracker::SaveUnderFreeName(word::Document& document, const std::string& name) const {
+  for (;;) {
+    const std::string stem = pdf_ ? FreeStem(folder_, name, {".docx", ".pdf"}) : FreeStem(folder_, name, {".docx"});
+    const std::filesystem::path path = (folder_ / (stem + ".docx")).lexically_normal();
+    try {
+      SaveDocument(document, path);
+      return path;
+    } catch (const automation::AutomationError& error) {
+      if (error.Number() != kFileAlreadyExists) throw;  // taken meanwhile: the next name
+    }
+  }
+}
+
+void DocumentTracker::SaveNew(const std::string& unnamed) {
+  std::vector<std::filesystem::path> saved;
+  // In the order Word holds them: instance by instance, as the reports made them.
+  for (word::Ref<word::Document>& ref : OpenDocuments()) {
+    word::Document* document = ref.get();
+    if (beforeRun_.count(document)) continue;
+    const auto name = names_.find(document);
+    const std::string title = name != names_.end() ? name->second : unnamed.empty() ? ref->Name() : unnamed;
+    const std::filesystem::path path = SaveUnderFreeName(*ref, FileNameOf(title));
+    ref->Close(false);
+    PrintPath(path);
+    saved.push_back(path);
+  }
+  beforeRun_.clear();
+  names_.clear();
+  if (pdf_)
+    for (const std::filesystem::path& pdf : ConvertToPdf(saved)) PrintPath(pdf);
+}
+
+}  // namespace vexil::app

@@ -1,0 +1,18 @@
+#include "app/open_documents.h"
+
+#include "docx/engine.h"
+
+namespace vexil::app {
+
+std::vector<word::Ref<word::Document>> OpenDocuments() {
+  std::vector<word::Ref<word::Document>> open;
+  for (const docx::LiveApplication& instance : docx::LiveApplications())
+    open.insert(open.end(), instance.documents.begin(), instance.documents.end());
+  return open;
+}
+
+void SaveDocument(word::Document& document, const std::filesystem::path& path) {
+  docx::SaveDocument(word::Ref<word::Document>(&document), path, docx::Overwrite::kNever);
+}
+
+}  // namespace vexil::app

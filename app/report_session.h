@@ -1,0 +1,40 @@
+// What `vexil run` and `vexil export` share: the program playing the host for one Init call.
+//
+// It loads the estimate, makes the collection of chosen bill items, installs the document
+// engine as Word, makes the component creatable, installs the given dialog presenter and calls
+// Init. The documents the runs leave open are saved by the tracker as they finish.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/component_host.h"
+#include "app/document_tracker.h"
+#include "component/dialog_presenter.h"
+
+namespace vexil::app {
+
+struct SessionOptions {
+  std::string estimate;
+  std::vector<std::string> select;  // bill keys, in the host's order
+  bool selectAll = false;
+  std::string out = ".";
+  bool pdf = false;
+};
+
+// Makes the presenter for the session; `host` is the component host Init will run on.
+using PresenterFactory =
+    std::function<std::unique_ptr<component::DialogPresenter>(DocumentTracker& tracker, ComponentHost& host)>;
+
+// Runs one Init with the presenter made by `makePresenter`. Returns the exit status: 0 when
+// every report produced its document, 1 (each reason on standard error) otherwise. Bad input
+// raises (std::exception), which the command line turns into status 1.
+int RunSession(CommandLine& commandLine, const SessionOptions& options, const PresenterFactory& makePresenter);
+
+// The usage check of --select and --select-all, shared by both commands.
+void AddSelectionOptions(CLI::App& command, SessionOptions& options);
+
+}  // namespace vexil::app

@@ -1,0 +1,54 @@
+#include "app/output_names.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace vexil::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FreeStemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path() / ("vexil-names-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+  void TearDown() override { fs::remove_all(folder); }
+  void Touch(const std::string& name) { std::ofstream(folder / name) << "x"; }
+
+  fs::path folder;
+};
+
+TEST_F(FreeStemTest, TakesTheNameWhenFreeThenNumbersFromTwo) {
+  EXPECT_EQ(FreeStem(folder, "合并打印", {".docx"}), "合并打印");
+  Touch("合并打印.docx");
+  EXPECT_EQ(FreeStem(folder, "合并打印", {".docx"}), "合并打印 (2)");
+  Touch("合并打印 (2).docx");
+  EXPECT_EQ(FreeStem(folder, "合并打印", {".docx"}), "合并打印 (3)");
+}
+
+TEST_F(FreeStemTest, APdfBesideTakesTheNameToo) {
+  Touch("报表.pdf");
+  EXPECT_EQ(FreeStem(folder, "报表", {".docx"}), "报表");
+  EXPECT_EQ(FreeStem(folder, "报表", {".docx", ".pdf"}), "报表 (2)");
+}
+
+TEST(FileNameOfTest, KeepsTitlesAndReplacesWhatAFileNameCannotHold) {
+  const struct {
+    const char* title;
+    const char* name;
+  } cases[] = {
+      {"岚澄大厦综合单价分析表(装饰工程)", "岚澄大厦综合单价分析表(装饰工程)"},
+      {"a/b", "a_b"},
+      {"", "文档"},
+      {"..", "文档"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FileNameOf(c.title), c.name) << c.title;
+}
+
+}  // namespace
+}  // namespace vexil::app

@@ -1,0 +1,245 @@
+#include "dialog/frm_rpt_sel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "automation/class_registry.h"
+#include "automation/error.h"
+#include "component/cls_vexil.h"
+#include "component/run_state.h"
+#include "dialog/mdl_dastel_public.h"
+
+namespace vexil::dialog {
+namespace {
+
+using automation::AutomationError;
+
+TEST(FillReportCatalogTest, AddsTheFourReportsInCatalogOrderWithPictureOne) {
+  ReportTree tree;
+  FillReportCatalog(tree);
+  ASSERT_EQ(tree.Count(), 4);
+  const std::vector<std::pair<std::string, std::string>> expected{
+      {"QDFX", "岚澄大厦综合单价分析表(装饰工程)"},
+      {"QDFX1", "岚澄大厦综合单价分析表(安装工程)"},
+      {"QDFX2", "岚澄大厦综合单价计算表(安装工程)"},
+      {"QDFXBJHZ", "岚澄大厦工程量清单报价汇总表(安装工程)"},
+  };
+  for (int32_t i = 1; i <= 4; ++i) {
+    const TreeNode& node = tree.Node(i);
+    EXPECT_EQ(node.Key, expected[i - 1].first);
+    EXPECT_EQ(node.Text, expected[i - 1].second);
+    EXPECT_EQ(node.Image, 1);
+    EXPECT_EQ(node.SelectedImage, 1);
+    EXPECT_FALSE(node.Checked);
+  }
+}
+
+TEST(FillReportCatalogTest, DoesNotClearTheTreeSoASecondFillMeetsTheKeysAgain) {
+  ReportTree tree;
+  FillReportCatalog(tree);
+  try {
+    FillReportCatalog(tree);
+    FAIL() << "duplicate node keys accepted";
+  } catch (const AutomationError& e) {
+    EXPECT_EQ(e.Number(), kKeyNotUnique);
+    EXPECT_EQ(e.Description(), "Key is not unique in collection");
+  }
+  EXPECT_EQ(tree.Count(), 4);
+}
+
+TEST(ReportTreeTest, OnlyTheUsersCheckBoxClickRaisesNodeCheck) {
+  ReportTree tree;
+  FillReportCatalog(tree);
+  std::vector<int32_t> checks, clicks;
+  tree.OnNodeCheck([&](int32_t i) { checks.push_back(i); });
+  tree.OnNodeClick([&](int32_t i) { clicks.push_back(i); });
+  tree.SetChecked(2, true);
+  EXPECT_TRUE(checks.empty());
+  tree.ClickCheckBox(3);
+  EXPECT_TRUE(tree.Node(3).Checked);
+  tree.ClickNode(4);
+  EXPECT_FALSE(tree.Node(4).Checked) << "a click on the text leaves the tick to the handler";
+  EXPECT_EQ(checks, std::vector<int32_t>{3});
+  EXPECT_EQ(clicks, std::vector<int32_t>{4});
+}
+
+TEST(ReportTreeTest, NodeOutsideOneToCountIsOutOfBounds) {
+  ReportTree tree;
+  FillReportCatalog(tree);
+  for (int32_t index : {0, 5}) {
+    try {
+      tree.Node(index);
+      FAIL() << "index " << index;
+    } catch (const AutomationError& e) {
+      EXPECT_EQ(e.Number(), kIndexOutOfBounds);
+      EXPECT_EQ(e.Description(), "Index out of bounds");
+    }
+  }
+}
+
+// The dialogs run on the thread's own run state, where the generators read the merge box.
+class FormTest : public ::testing::Test {
+ protected:
+  component::RunState& run = component::CurrentRunState();
+  frmRptSel form{run};
+};
+
+TEST_F(FormTest, LoadShowsTheCatalogUntickedWithTheMergeBoxClearAndDisabled) {
+  form.Form_Load();
+  EXPECT_EQ(run.dialog, &form);
+  EXPECT_EQ(form.tvwListRpt.Count(), 4);
+  EXPECT_EQ(form.mCheckedCount(), 0);
+  EXPECT_EQ(form.chk_Union.Value, 0);
+  EXPECT_FALSE(form.chk_Union.Enabled);
+  EXPECT_EQ(component::UnionCheckValue(), 0);
+}
+
+// One user action on the loaded dialog.
+enum class Click { Box1, Box2, Box3, Box4, Text1, Text2, Text3, All, Clear, Union };
+
+struct ClickSequence {
+  const char* name;
+  std::vector<Click> clicks;
+  std::vector<bool> ticks;  // nodes 1 to 4 afterwards
+  int32_t checkedCount;
+  int32_t unionValue;
+  bool unionEnabled;
+};
+
+void PrintTo(const ClickSequence& c, std::ostream* os) { *os << c.name; }
+
+void Apply(frmRptSel& form, Click click) {
+  switch (click) {
+    case Click::Box1: return form.tvwListRpt.ClickCheckBox(1);
+    case Click::Box2: return form.tvwListRpt.ClickCheckBox(2);
+    case Click::Box3: return form.tvwListRpt.ClickCheckBox(3);
+    case Click::Box4: return form.tvwListRpt.ClickCheckBox(4);
+    case Click::Text1: return form.tvwListRpt.ClickNode(1);
+    case Click::Text2: return form.tvwListRpt.ClickNode(2);
+    case Click::Text3: return form.tvwListRpt.ClickNode(3);
+    case Click::All: return form.cmd_All_Click();
+    case Click::Clear: return form.cmd_Clear_Click();
+    case Click::Union: return form.ClickUnionBox();
+  }
+}
+
+class ClickSequenceTest : public ::testing::TestWithParam<ClickSequence> {};
+
+TEST_P(ClickSequenceTest, TicksCountAndMergeBoxFollowTheEnablingRule) {
+  const ClickSequence& c = GetParam();
+  frmRptSel form(component::CurrentRunState());
+  form.Form_Load();
+  for (Click click : c.clicks) Apply(form, click);
+  std::vector<bool> ticks;
+  for (int32_t i = 1; i <= form.tvwListRpt.Count(); ++i) ticks.push_back(form.tvwListRpt.Node(i).Checked);
+  EXPECT_EQ(ticks, c.ticks);
+  EXPECT_EQ(form.mCheckedCount(), c.checkedCount);
+  EXPECT_EQ(form.chk_Union.Value, c.unionValue);
+  EXPECT_EQ(form.chk_Union.Enabled, c.unionEnabled);
+  EXPECT_EQ(component::UnionCheckValue(), c.unionValue);
+}
+
+using C = Click;
+INSTANTIATE_TEST_SUITE_P(
+    Dialog, ClickSequenceTest,
+    ::testing::Values(
+        ClickSequence{"NothingTicked", {}, {false, false, false, false}, 0, 0, false},
+        ClickSequence{"OneTickLeavesTheMergeBoxDisabled", {C::Box2}, {false, true, false, false}, 1, 0, false},
+        ClickSequence{"DisabledMergeBoxTakesNoClick", {C::Box2, C::Union}, {false, true, false, false}, 1, 0, false},
+        ClickSequence{"TwoTicksEnableTheMergeBoxClear", {C::Box1, C::Box3}, {true, false, true, false}, 2, 0, true},
+        ClickSequence{"MergeBoxTickedWithTwoTicks", {C::Box1, C::Box3, C::Union}, {true, false, true, false}, 2, 1, true},
+        ClickSequence{"UntickClearsAndDisablesEvenWhenTicked",
+                      {C::Box1, C::Box3, C::Union, C::Box3}, {true, false, false, false}, 1, 0, false},
+        ClickSequence{"ThirdTickKeepsTheMergeTick",
+                      {C::Box1, C::Box3, C::Union, C::Box4}, {true, false, true, true}, 3, 1, true},
+        ClickSequence{"AllTicksEveryNodeAndEnablesWithoutTicking", {C::All}, {true, true, true, true}, 4, 0, true},
+        ClickSequence{"AllKeepsAMergeTick", {C::Box1, C::Box2, C::Union, C::All}, {true, true, true, true}, 4, 1, true},
+        ClickSequence{"ClearUnticksAndClearsTheMergeBox",
+                      {C::All, C::Union, C::Clear}, {false, false, false, false}, 0, 0, false},
+        ClickSequence{"UntickAfterAllCountsDown", {C::All, C::Box4}, {true, true, true, false}, 3, 0, true},
+        ClickSequence{"TickAfterClearCountsUp", {C::All, C::Clear, C::Box1}, {true, false, false, false}, 1, 0, false},
+        ClickSequence{"ClickOnTextTicksAndCounts", {C::Text1}, {true, false, false, false}, 1, 0, false},
+        ClickSequence{"SecondClickOnTextUnticksAndCountsDown", {C::Text1, C::Text1}, {false, false, false, false}, 0, 0, false},
+        ClickSequence{"TextAndBoxClicksCountTogether",
+                      {C::Text1, C::Box2, C::Union, C::Text2}, {true, false, false, false}, 1, 0, false},
+        ClickSequence{"TextClicksEnableTheMergeBox", {C::Text1, C::Text3}, {true, false, true, false}, 2, 0, true}),
+    [](const ::testing::TestParamInfo<ClickSequence>& info) { return std::string(info.param.name); });
+
+TEST_F(FormTest, UnloadReleasesTheRunStateAndTheDialog) {
+  run.mBillArr = automation::MakeRef<automation::Collection>();
+  automation::Collection* bills = run.mBillArr.get();
+  bills->AddRef();  // a host's own reference
+  form.Form_Load();
+  bool unloaded = false;
+  form.OnUnloaded([&] { unloaded = true; });
+  form.cmd_Exit_Click();
+  EXPECT_TRUE(unloaded);
+  EXPECT_FALSE(form.IsLoaded());
+  EXPECT_EQ(run.mBillArr, nullptr);
+  EXPECT_EQ(run.mcDoc, nullptr);
+  EXPECT_EQ(run.dialog, nullptr);
+  EXPECT_EQ(bills->RefCount(), 1u);
+  EXPECT_EQ(component::UnionCheckValue(), 0);
+  bills->Release();
+}
+
+// OK runs the ticked reports on clsVexil objects the runtime creates, one per report.
+class OkTest : public FormTest {
+ protected:
+  void SetUp() override {
+    automation::RegisterClassObject("Vexil.clsVexil", [this] {
+      ++created;
+      return automation::Ref<automation::Object>(automation::MakeRef<component::clsVexil>());
+    });
+    component::SetMemberTrace([this](std::string_view member) { trace.emplace_back(member); });
+    form.Form_Load();
+  }
+  void TearDown() override {
+    component::SetMemberTrace(nullptr);
+    automation::RevokeClassObject("Vexil.clsVexil");
+  }
+
+  int created = 0;
+  std::vector<std::string> trace;
+};
+
+TEST_F(OkTest, NothingTickedRunsNoReport) {
+  form.cmd_OK_Click();
+  EXPECT_EQ(created, 0);
+  EXPECT_TRUE(trace.empty());
+}
+
+TEST_F(OkTest, RunsTheTickedReportsInCatalogOrderEachOnAFreshObjectReleasedAfterwards) {
+  const int64_t live = automation::Object::LiveObjects();
+  form.tvwListRpt.ClickNode(4);
+  form.tvwListRpt.ClickCheckBox(2);
+  form.cmd_OK_Click();
+  EXPECT_EQ(created, 2);
+  EXPECT_EQ(trace, (std::vector<std::string>{"Export", "ExportQDFX2", "Export", "ExportQDFXHZ"}));
+  EXPECT_EQ(automation::Object::LiveObjects(), live) << "each clsVexil is released when its Export returns";
+  EXPECT_EQ(run.mWordApp, nullptr);
+  EXPECT_EQ(run.mUnionDoc, nullptr);
+
+  trace.clear();
+  form.cmd_OK_Click();
+  EXPECT_EQ(trace.size(), 4u) << "the dialog stays open, its ticks unchanged, for another run";
+  EXPECT_TRUE(form.IsLoaded());
+  EXPECT_EQ(form.mCheckedCount(), 2);
+}
+
+TEST_F(OkTest, ErrorsOfTheRunGoToTheCaller) {
+  automation::RevokeClassObject("Vexil.clsVexil");
+  form.cmd_All_Click();
+  try {
+    form.cmd_OK_Click();
+    FAIL() << "a clsVexil that cannot be created went unnoticed";
+  } catch (const AutomationError& e) {
+    EXPECT_EQ(e.Number(), 429);
+  }
+  EXPECT_TRUE(form.IsLoaded());
+}
+
+}  // namespace
+}  // namespace vexil::dialog
