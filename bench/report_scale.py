@@ -116,6 +116,24 @@ def measure(vexil, estimate, n, name, args, work, python_docx_max_rows):
     return row
 
 
+def available_memory():
+    """MemAvailable of /proc/meminfo, in bytes."""
+    with open("/proc/meminfo") as f:
+        for line in f:
+            if line.startswith("MemAvailable:"):
+                return int(line.split()[1]) * 1024
+    return float("inf")
+
+
+def projected_peak(rows, name, n):
+    """The peak memory of name at n bill items, scaled from its largest run so far; None if none."""
+    earlier = [r for r in rows if r["report"] == name and "skipped" not in r]
+    if not earlier:
+        return None
+    last = max(earlier, key=lambda r: r["bills"])
+    return last["peak_rss"] * n / last["bills"]
+
+
 def mib(b):
     return f"{b / 2**20:.1f}"
 
@@ -127,6 +145,9 @@ def table_lines(rows):
         "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|",
     ]
     for r in rows:
+        if "skipped" in r:
+            lines.append(f"| {r['report']} | {r['bills']:,} | not run: {r['skipped']} |" + " |" * 8)
+            continue
         pd = r["python_docx_seconds"]
         lines.append(
             f"| {r['report']} | {r['bills']:,} | {r['seconds']:.2f} | {1000 * r['seconds'] / r['bills']:.3f} | "
@@ -138,6 +159,8 @@ def table_lines(rows):
 
 
 def goal_lines(rows):
+    skipped = [r for r in rows if "skipped" in r]
+    rows = [r for r in rows if "skipped" not in r]
     by = {(r["report"], r["bills"]): r for r in rows}
     lines = []
 
@@ -162,6 +185,10 @@ def goal_lines(rows):
         if r["python_docx_seconds"] and r["bills"] == 10000:
             ratio = r["python_docx_seconds"] / r["seconds"]
             lines.append(f"- QDFX1, 10,000 bills: {ratio:.1f} x faster than python-docx (goal >= 100): {verdict(ratio >= 100)}")
+            floor_ratio = r["python_docx_seconds"] / r["floor_seconds"]
+            lines.append(f"  (python-docx takes {floor_ratio:.1f} x the deflate floor of the same document)")
+    for r in skipped:
+        lines.append(f"- {r['report']}, {r['bills']:,} bills: not run, {r['skipped']}")
     return lines
 
 
@@ -184,6 +211,13 @@ def main():
             run_child([options.vexil, "sample", "--bills", str(n)], stdout_path=estimate)
             for name, args in RUNS:
                 if n in large and n not in sizes and name not in LARGE_RUNS:
+                    continue
+                projected, free = projected_peak(rows, name, n), available_memory()
+                if projected and projected > 0.8 * free:
+                    rows.append({"report": name, "bills": n, "skipped":
+                                 f"peak memory projected at {projected / 2**30:.1f} GiB from the smaller runs, "
+                                 f"{free / 2**30:.1f} GiB available"})
+                    print(" ".join(table_lines([rows[-1]])[2:]), flush=True)
                     continue
                 python_docx_rows = options.python_docx_max_rows if name == "QDFX1" else 0
                 row = measure(options.vexil, estimate, n, name, args, work, python_docx_rows)
