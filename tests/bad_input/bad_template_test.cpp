@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,11 +31,22 @@ std::string ReadBytes(const fs::path& path) {
   return bytes.str();
 }
 
-// The template with its main part changed by pattern -> replacement.
-std::string EditedTemplate(const std::string& bytes, const std::string& pattern) {
+// Every piece of the text from `open` to the end of the next `close`, taken out.
+std::string WithoutPieces(std::string xml, const std::string& open, const std::string& close) {
+  for (size_t at = xml.find(open); at != std::string::npos; at = xml.find(open, at)) {
+    const size_t end = xml.find(close, at);
+    xml.erase(at, end == std::string::npos ? std::string::npos : end + close.size() - at);
+  }
+  return xml;
+}
+
+// The template with pieces of its main part taken out.
+std::string EditedTemplate(const std::string& bytes, const std::string& open, const std::string& close) {
   docx::Package package = docx::Package::FromZip(bytes);
-  const std::string xml = *package.Find("word/document.xml");
-  package.Put("word/document.xml", std::regex_replace(xml, std::regex(pattern), ""));
+  const std::string& xml = *package.Find("word/document.xml");
+  std::string edited = WithoutPieces(xml, open, close);
+  EXPECT_NE(edited, xml) << "the template has no " << open;
+  package.Put("word/document.xml", std::move(edited));
   return package.ToZip();
 }
 
@@ -96,10 +106,12 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      Expect::kFailsNamingTheTemplate},
         TemplateCase{"WithoutBookmarks",
-                     [](const std::string& good) { return EditedTemplate(good, "<w:bookmark(Start|End)[^>]*/>"); },
+                     [](const std::string& good) {
+                       return EditedTemplate(EditedTemplate(good, "<w:bookmarkStart", "/>"), "<w:bookmarkEnd", "/>");
+                     },
                      Expect::kRunsToTheEnd},
         TemplateCase{"WithoutTable",
-                     [](const std::string& good) { return EditedTemplate(good, "<w:tbl>[\\s\\S]*?</w:tbl>"); },
+                     [](const std::string& good) { return EditedTemplate(good, "<w:tbl>", "</w:tbl>"); },
                      Expect::kRunsToTheEnd}),
     [](const auto& info) { return std::string(info.param.name); });
 
