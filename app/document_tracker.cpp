@@ -6,6 +6,7 @@
 #include "app/output_names.h"
 #include "app/pdf_converter.h"
 #include "automation/error.h"
+#include "automation/platform.h"
 #include "reports/common/report_failure.h"
 
 namespace vexil::app {
@@ -54,7 +55,16 @@ void DocumentTracker::ReportFinished(const dialog::TreeNode& node) {
   CheckReport(node.Text, produced || merge_);
 }
 
-void DocumentTracker::RunFinished() { SaveNew(merge_ ? kMergeDocumentName : ""); }
+// A document that cannot be saved, or a PDF that cannot be made, is the run's failure: said in
+// a message box (the window's, or standard error) and kept for the exit status.
+void DocumentTracker::RunFinished() {
+  try {
+    SaveNew(merge_ ? kMergeDocumentName : "");
+  } catch (const std::exception& error) {
+    failures_.push_back(error.what());
+    automation::MsgBox(error.what(), automation::vbOKOnly | automation::vbInformation);
+  }
+}
 
 void DocumentTracker::HostCallStarting() {
   RunStarting(false);

@@ -12,6 +12,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "docx/field_results.h"
+#include "docx/package.h"
+
 extern char** environ;
 
 namespace vexil::app {
@@ -71,6 +74,32 @@ std::string LastLines(const fs::path& log) {
   return all.size() > keep ? all.substr(all.size() - keep) : all;
 }
 
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  if (!in) throw std::runtime_error("cannot read " + path.string() + ": " + std::strerror(errno));
+  return bytes.str();
+}
+
+// LibreOffice computes fields again on its own terms (an "=SUM(ABOVE)" under a cell that spans
+// columns adds up the wrong column), so it is given a copy showing the results the document
+// holds, under the document's own file name in `folder`.
+fs::path CopyWithFieldsAsResults(const fs::path& document, const fs::path& folder) {
+  std::string flat;
+  try {
+    flat = docx::PackageWithFieldsAsResults(ReadFile(document));
+  } catch (const docx::PackageError& error) {
+    throw std::runtime_error("cannot make a PDF of " + document.string() + ": " + error.what());
+  }
+  const fs::path copy = folder / document.filename();
+  std::ofstream out(copy, std::ios::binary);
+  out << flat;
+  out.close();
+  if (!out) throw std::runtime_error("cannot write " + copy.string() + ": " + std::strerror(errno));
+  return copy;
+}
+
 }  // namespace
 
 fs::path FindLibreOffice() {
@@ -110,7 +139,9 @@ std::vector<fs::path> ConvertToPdf(const std::vector<fs::path>& documents) {
                                      "pdf",
                                      "--outdir",
                                      output.Path().string()};
-  for (const fs::path& document : documents) arguments.push_back(document.string());
+  const fs::path copies = profile.Path() / "documents";
+  fs::create_directory(copies);
+  for (const fs::path& document : documents) arguments.push_back(CopyWithFieldsAsResults(document, copies).string());
   const fs::path log = profile.Path() / "convert.log";
   const int status = RunQuietly(arguments, log);
 

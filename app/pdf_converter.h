@@ -14,7 +14,8 @@ std::filesystem::path FindLibreOffice();
 // The same, or std::runtime_error saying that --pdf needs LibreOffice and how to get it.
 std::filesystem::path RequireLibreOffice();
 
-// Converts each document to DIR/STEM.pdf beside it. The PDF names must be free (FreeStem);
+// Converts each document to DIR/STEM.pdf beside it, its fields showing the results the document
+// holds (the document itself is left as it is). The PDF names must be free (FreeStem);
 // none is replaced. Throws std::runtime_error naming the document when a conversion fails, or
 // when LibreOffice is missing. Returns the PDFs' paths in the order of the documents.
 std::vector<std::filesystem::path> ConvertToPdf(const std::vector<std::filesystem::path>& documents);

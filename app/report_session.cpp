@@ -1,5 +1,7 @@
 #include "app/report_session.h"
 
+#include <stdexcept>
+
 #include "app/bill_selection.h"
 #include "app/pdf_converter.h"
 #include "app/progress_printer.h"
@@ -38,6 +40,14 @@ struct InstalledServices {
   }
 };
 
+void PrepareOutputFolder(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (!error && std::filesystem::is_directory(folder, error)) return;
+  throw std::runtime_error("vexil: cannot use " + folder + " as the output folder: " +
+                           (error ? error.message() : "it is not a folder"));
+}
+
 }  // namespace
 
 void AddSelectionOptions(CLI::App& command, SessionOptions& options) {
@@ -57,7 +67,7 @@ int RunSession(CommandLine& commandLine, const SessionOptions& options, const Pr
   automation::Ref<automation::Collection> bills =
       options.selectAll ? all : ChosenBills(*all, options.select);
   all.reset();
-  std::filesystem::create_directories(options.out);
+  PrepareOutputFolder(options.out);
 
   docx::InstallWord();
   InstallProgressPrinter();

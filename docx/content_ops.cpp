@@ -144,11 +144,6 @@ pugi::xml_node FirstRunProperties(pugi::xml_node scope) {
   return p.child("w:pPr").child("w:rPr");
 }
 
-void FillRun(DocumentModel& model, pugi::xml_node run, std::string_view paragraphText) {
-  auto paragraphs = SplitHostText(paragraphText);
-  AppendPieces(model, run, paragraphs.front());
-}
-
 namespace {
 
 bool NeedsPreserve(const std::string& text) {

@@ -41,7 +41,4 @@ pugi::xml_node SplitParagraph(DocumentModel& model, InlinePoint at);
 // Replaces the bookmark's text and deletes the bookmark, as Word does.
 void ReplaceBookmarkText(DocumentModel& model, std::string_view name, std::string_view text);
 
-// Appends the pieces of one paragraph of host text to a run.
-void FillRun(DocumentModel& model, pugi::xml_node run, std::string_view paragraphText);
-
 }  // namespace vexil::docx::detail

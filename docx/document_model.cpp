@@ -224,23 +224,6 @@ void DocumentModel::RegisterBookmarks(std::vector<pugi::xml_node>& subtrees) {
   }
 }
 
-std::vector<pugi::xml_node> DocumentModel::InsertCopiesBefore(pugi::xml_node parent, pugi::xml_node before,
-                                                              const std::vector<pugi::xml_node>& protos) {
-  std::vector<pugi::xml_node> nodes;
-  for (pugi::xml_node proto : protos) {
-    nodes.push_back(before ? parent.insert_copy_before(proto, before) : parent.append_copy(proto));
-    assert(nodes.back());
-  }
-  RegisterBookmarks(nodes);
-  if (Is(parent, "w:tbl")) locators_.erase(parent.internal_object());
-  Changed();
-  return nodes;
-}
-
-pugi::xml_node DocumentModel::InsertCopyBefore(pugi::xml_node parent, pugi::xml_node before, pugi::xml_node proto) {
-  return InsertCopiesBefore(parent, before, {proto}).front();
-}
-
 std::vector<pugi::xml_node> DocumentModel::InsertParsedBefore(pugi::xml_node parent, pugi::xml_node before,
                                                               std::string_view xml) {
   const bool rows = Is(parent, "w:tbl");

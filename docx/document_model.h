@@ -57,11 +57,8 @@ class DocumentModel {
   Package Serialize() const;                              // the package as it would be saved
   std::string BodyXml() const;                            // the body, raw, for tests and diagnostics
 
-  // Tree surgery. Inserted subtrees have their bookmarks registered; a bookmark whose name the
+  // Tree surgery. Inserted copies have their bookmarks registered; a bookmark whose name the
   // document already has is dropped, ids are renumbered.
-  pugi::xml_node InsertCopyBefore(pugi::xml_node parent, pugi::xml_node before, pugi::xml_node proto);
-  std::vector<pugi::xml_node> InsertCopiesBefore(pugi::xml_node parent, pugi::xml_node before,
-                                                 const std::vector<pugi::xml_node>& protos);
   // Parses xml (elements without namespace declarations) into this document before `before`:
   // the parsed text stays in a buffer the document owns, so the new nodes' strings cost nothing
   // beyond it. Rows inserted into a table keep its row locator; bookmarks are registered.

@@ -48,7 +48,7 @@ inline bool IsAncestorOrSelf(pugi::xml_node ancestor, pugi::xml_node node) {
 }
 
 inline int GridSpan(pugi::xml_node tc) {
-  int span = std::atoi(std::string(ChildVal(tc.child("w:tcPr"), "w:gridSpan", "1")).c_str());
+  int span = tc.child("w:tcPr").child("w:gridSpan").attribute("w:val").as_int(1);
   return span < 1 ? 1 : span;
 }
 
@@ -61,7 +61,7 @@ inline VMerge VMergeOf(pugi::xml_node tc) {
 }
 
 inline int GridBefore(pugi::xml_node tr) {
-  int n = std::atoi(std::string(ChildVal(tr.child("w:trPr"), "w:gridBefore", "0")).c_str());
+  int n = tr.child("w:trPr").child("w:gridBefore").attribute("w:val").as_int(0);
   return n < 0 ? 0 : n;
 }
 

@@ -22,14 +22,15 @@ bool Ran(F&& statement) {
 StepFailure FailureOf(const AutomationError& error) { return {error.Number(), error.Description()}; }
 
 // WholeStory and Copy on the active document, the target's Activate, then `beforePaste` and the
-// Paste. True when pasted; nothing is pasted when the copy failed.
+// Paste. True when pasted; nothing is pasted when the copy failed, nor when the target could not
+// be activated (the paste would go back into the copied document, which is then closed).
 template <class BeforePaste>
 bool CopyStoryAndPaste(const Ref<Application>& app, const Ref<Document>& target, BeforePaste&& beforePaste) {
   reports::Statement([&] { app->Selection()->WholeStory(); });
   const bool copied = Ran([&] { app->Selection()->Copy(); });
-  reports::Statement([&] { target->Activate(); });
+  const bool activated = Ran([&] { target->Activate(); });
   beforePaste();
-  return copied && Ran([&] { app->Selection()->Paste(); });
+  return copied && activated && Ran([&] { app->Selection()->Paste(); });
 }
 
 }  // namespace

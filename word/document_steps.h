@@ -6,7 +6,8 @@
 // fails has no effect and the next one runs. Where running on after a failure would write foreign
 // content or lose the report's content, the dependent calls are left out instead:
 // - a paste runs only when the copy it pastes succeeded (the clipboard would otherwise hold what
-//   was copied before, e.g. the previous bill);
+//   was copied before, e.g. the previous bill), and an append's paste only when its target
+//   document could be activated (it would otherwise land in the document just copied);
 // - a document is closed after an append only when its content was pasted (closing it without
 //   saving would otherwise lose it);
 // - the pastes of a block run only when their target bookmark could be selected.

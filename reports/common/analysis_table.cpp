@@ -1,5 +1,6 @@
 #include "reports/common/analysis_table.h"
 
+#include "reports/common/number_text.h"
 #include "reports/common/skip_on_error.h"
 
 namespace vexil::reports {
@@ -17,6 +18,22 @@ void AddRowAt(const AnalysisTable& target, int32_t row) {
 
 void SetCellText(const AnalysisTable& target, int32_t row, int32_t column, std::string_view text) {
   target.table->Cell(row, column)->Range()->SetText(text);
+}
+
+RecordWriter ResourceRowWriter(const AnalysisTable& target, RateColumn rate) {
+  return [&target, rate](int32_t row, const ResourceRecord& record) {
+    Statement([&] { SetCellText(target, row, 11, record.Name); });
+    Statement([&] { SetCellText(target, row, 12, record.Unit); });
+    Statement([&] { SetCellText(target, row, 13, GeneralText(record.Price)); });
+    Statement([&] { SetCellText(target, row, 14, GeneralText(record.Amount)); });
+    Statement([&] { SetCellText(target, row, 15, rate == RateColumn::Shown ? GeneralText(record.Rate) : ""); });
+    Statement([&] { SetCellText(target, row, 16, GeneralText(record.Sum)); });
+  };
+}
+
+void WriteSerial(const AnalysisTable& target, int32_t row, int32_t& serial) {
+  Statement([&] { SetCellText(target, row, 1, SerialText(serial)); });
+  ++serial;
 }
 
 int32_t FillLastFirstSection(const AnalysisTable& target, int32_t firstRow, const ResourceList& lines,

@@ -1,6 +1,6 @@
 // The parts of filling an analysis table (table 1 of "report.rep") that the decoration and the
 // whole-project analysis share word for word: cell writes, the rows of one section and the
-// merge of a section's side columns. Each Word call is one statement under skip-on-error
+// merge of a section's side columns, the resource rows and the serial number. Each Word call is one statement under skip-on-error
 // handling; rows and columns are 1-based.
 #pragma once
 
@@ -24,6 +24,18 @@ struct AnalysisTable {
 void SetCellText(const AnalysisTable& target, int32_t row, int32_t column, std::string_view text);
 
 using RecordWriter = std::function<void(int32_t row, const ResourceRecord& record)>;
+
+// Whether a resource row shows the record's rate in column 15 or writes that cell empty.
+enum class RateColumn { Empty, Shown };
+
+// Writes a record into columns 11 to 16 of its row: name, unit, price, amount, rate (or "") and
+// sum, the numbers in general text, each cell its own statement. The writer refers to `target`,
+// which must outlive it.
+RecordWriter ResourceRowWriter(const AnalysisTable& target, RateColumn rate);
+
+// The entry's serial number into column 1 of `row`; serial advances by one, also when the write
+// fails.
+void WriteSerial(const AnalysisTable& target, int32_t row, int32_t& serial);
 
 // The labour section from firstRow: one row is added below firstRow for every line but the last,
 // the last line is written into firstRow, the others follow in list order. Returns the section's

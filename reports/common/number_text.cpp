@@ -1,8 +1,10 @@
 #include "reports/common/number_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "automation/number_conversion.h"
 
@@ -37,24 +39,38 @@ double RoundHalfEven(double value, int digits) {
 std::string Rounded2Text(double value) { return GeneralText(RoundHalfEven(value, 2)); }
 
 std::string FixedText(double value, int decimals) {
-  const double scale = Pow10(decimals);
-  const double y = value * scale;
   std::string text;
-  if (!std::isfinite(y) || std::fabs(y) >= kNoFraction) {
-    char buf[400];
+  if (!std::isfinite(value)) {
+    char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
     text = buf;
-    const char sep = automation::SystemDecimalSeparator();
-    for (char& c : text)
-      if (c == sep) c = '.';
   } else {
-    const double r = std::round(y);  // halves away from zero
-    const bool negative = r < 0;
-    std::string digits = std::to_string(static_cast<long long>(std::fabs(r)));
+    // The value's 15 significant digits are rounded, not its binary expansion: 1.005, stored
+    // as 1.00499999999999989..., gives 1.01 as its general text 1.005 says it should.
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));  // d.dddddddddddddde±XX
+    const std::string significant = std::string(1, buf[0]) + std::string(buf + 2, 14);
+    const int exponent = std::atoi(std::strchr(buf, 'e') + 1);
+    // The digits of |value| × 10^decimals, rounded half away from zero at the last one.
+    const int kept = exponent + 1 + decimals;
+    std::string digits;
+    if (kept >= static_cast<int>(significant.size())) {
+      digits = significant + std::string(static_cast<size_t>(kept) - significant.size(), '0');
+    } else if (kept >= 0) {
+      digits = significant.substr(0, static_cast<size_t>(kept));
+      if (significant[static_cast<size_t>(kept)] >= '5') {
+        size_t i = digits.size();
+        while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+        if (i == 0) digits.insert(0, "1");
+        else ++digits[i - 1];
+      }
+    }
+    const bool zero = digits.find_first_not_of('0') == std::string::npos;
     if (static_cast<int>(digits.size()) <= decimals)
       digits.insert(0, static_cast<size_t>(decimals) + 1 - digits.size(), '0');
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - static_cast<size_t>(decimals) - 1));
     if (decimals > 0) digits.insert(digits.size() - static_cast<size_t>(decimals), ".");
-    text = (negative ? "-" : "") + digits;
+    text = (value < 0 && !zero ? "-" : "") + digits;
   }
   const char sep = automation::SystemDecimalSeparator();
   if (sep != '.')

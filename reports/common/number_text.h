@@ -1,8 +1,9 @@
 // The texts in which numbers reach Word, and the rule that reads a text back as a number.
 //
 // General texts use the system's decimal separator; the invariant form always uses ".".
-// Rounding multiplies by 10^d in double arithmetic and treats only an exact .5 as a half,
+// RoundHalfEven multiplies by 10^d in double arithmetic and treats only an exact .5 as a half,
 // as the automation runtime's Round does (so Round(2.675, 2) is 2.68 and Round(1.015, 2) 1.01).
+// FixedText rounds the value's 15 significant decimal digits, as a formatted number shows them.
 #pragma once
 
 #include <cstdint>
@@ -26,8 +27,8 @@ double RoundHalfEven(double value, int digits);
 std::string Rounded2Text(double value);
 
 // Exactly `decimals` digits after the separator, halves away from zero, no grouping:
-// 5 gives 5.00, 2.345 gives 2.35, -1.5 with 0 decimals gives -2. A value that rounds to zero
-// prints without a sign.
+// 5 gives 5.00, 2.345 gives 2.35, 1.005 gives 1.01, -1.5 with 0 decimals gives -2. A value that
+// rounds to zero prints without a sign.
 std::string FixedText(double value, int decimals);
 
 // An integer in general text (serial numbers, sequence numbers).

@@ -20,4 +20,16 @@ void Statement(F&& statement) {
   }
 }
 
+// The same, saying whether the statement ran through; for a call that only makes sense after
+// another one succeeded (a row operation after its cell was selected).
+template <class F>
+bool StatementRan(F&& statement) {
+  bool ran = false;
+  Statement([&] {
+    std::forward<F>(statement)();
+    ran = true;
+  });
+  return ran;
+}
+
 }  // namespace vexil::reports

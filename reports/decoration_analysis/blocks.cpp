@@ -6,7 +6,7 @@
 
 #include "reports/common/for_each_entry.h"
 #include "reports/common/number_text.h"
-#include "reports/common/resource_record.h"
+#include "reports/common/resource_lists.h"
 #include "reports/common/skip_on_error.h"
 #include "reports/decoration_analysis/quantity_text.h"
 
@@ -16,48 +16,17 @@ using automation::Ref;
 
 namespace {
 
-struct ResourceLists {
-  ResourceList labour;
-  ResourceList material;
-  ResourceList machine;
-};
-
+// Every member of a line is read before its kind; a line whose kind cannot be read gets no row.
 ResourceLists ReadResources(const Ref<host::QuotaItem>& item) {
   ResourceLists lists;
   ForEachEntry<host::ResourceItem>([&] { return item->Resources()->NewEnum(); },
                                    [&](const Ref<host::ResourceItem>& line) {
-    ResourceRecord record;
-    Statement([&] { record.Name = line->Name(); });
-    Statement([&] { record.Unit = line->Unit(); });
-    Statement([&] { record.Price = line->Price(); });
-    Statement([&] { record.Amount = line->Amount(); });
-    Statement([&] { record.Rate = line->Rate(); });
-    Statement([&] { record.Sum = RoundHalfEven(line->Sum(), 2); });
+    const ResourceRecord record = ReadResourceRecord(line);
     std::optional<int32_t> kind;
     Statement([&] { kind = line->Kind(); });
-    if (!kind) return;  // a line whose kind cannot be read gets no row
-    if (*kind == host::kLabourResource) {
-      lists.labour.push_back(record);
-    } else if (*kind == host::kMachineResource) {
-      lists.machine.push_back(record);
-    } else {
-      lists.material.push_back(record);
-    }
+    if (kind) lists.Add(*kind, record);
   });
   return lists;
-}
-
-enum class RateColumn { Empty, Shown };
-
-RecordWriter ResourceRowWriter(const AnalysisTable& target, RateColumn rate) {
-  return [&target, rate](int32_t row, const ResourceRecord& record) {
-    Statement([&] { SetCellText(target, row, 11, record.Name); });
-    Statement([&] { SetCellText(target, row, 12, record.Unit); });
-    Statement([&] { SetCellText(target, row, 13, GeneralText(record.Price)); });
-    Statement([&] { SetCellText(target, row, 14, GeneralText(record.Amount)); });
-    Statement([&] { SetCellText(target, row, 15, rate == RateColumn::Shown ? GeneralText(record.Rate) : ""); });
-    Statement([&] { SetCellText(target, row, 16, GeneralText(record.Sum)); });
-  };
 }
 
 double FeeAmount(const Ref<host::QuotaItem>& item, std::string_view code) {
@@ -98,11 +67,6 @@ void WriteFeeLine(const AnalysisTable& target, const FeeRows& rows, const Ref<ho
   }
 }
 
-void WriteSerial(const AnalysisTable& target, int32_t row, int32_t& serial) {
-  Statement([&] { SetCellText(target, row, 1, SerialText(serial)); });
-  ++serial;
-}
-
 }  // namespace
 
 int32_t FillQuotaBlock(const AnalysisTable& target, int32_t rowBase, int32_t& serial,
@@ -117,6 +81,7 @@ int32_t FillQuotaBlock(const AnalysisTable& target, int32_t rowBase, int32_t& se
   Statement([&] { SetCellText(target, r + 1, 5, GeneralText(item->UnitPrice())); });
   Statement([&] { SetCellText(target, r + 1, 6, Rounded2Text(item->Amount())); });
 
+  // Only machine lines show their rate.
   const RecordWriter plainRow = ResourceRowWriter(target, RateColumn::Empty);
   const RecordWriter machineRow = ResourceRowWriter(target, RateColumn::Shown);
 

@@ -60,6 +60,9 @@ class AnalysisTable {
   Ref<word::Table> table_;
   const component::RunState& run_;
   int32_t row_ = kFirstBlockRow;
+  // Row r is free for the next line: the bill row, or the spare the last insertion left. After
+  // a failed insertion row r is the totals row itself.
+  bool freeRow_ = true;
   double factor_ = 0;
   BlockSums sums_;
 };
@@ -73,6 +76,7 @@ void AnalysisTable::WriteBill(const Ref<host::BillItem>& bill, int32_t serial) {
   Write(5, [&] { return FormatQuantity(bill->Quantity(), bill->Unit()); });
   Write(6, [&] { return FixedText(bill->UnitPrice(), 2); });
   sums_ = {};
+  freeRow_ = true;
 
   ForEachEntry<host::TreeEntry>([&] { return bill->NewEnum(); }, [&](const Ref<host::TreeEntry>& child) {
     int32_t kind = -1;
@@ -89,21 +93,28 @@ void AnalysisTable::WriteBill(const Ref<host::BillItem>& bill, int32_t serial) {
     automation::DoEvents();
   });
 
-  if (row_ > blockRow) {
-    // The last line's row insertion left a spare row above the totals row.
-    Statement([&] { table_->Cell(row_, 7)->Select(); });
-    Statement([&] { app_->Selection()->Rows()->Delete(); });
-  } else {
-    // No line row was added: the bill row keeps its figures and the totals row follows it.
+  if (row_ == blockRow) {
+    // No line: the bill row keeps its figures and the totals row follows it.
     row_ = row_ + 1;
+  } else if (freeRow_) {
+    // The last line's row insertion left a spare row above the totals row. Should it stay, it
+    // stays empty and the totals row is the one below it.
+    const bool deleted = StatementRan([&] { table_->Cell(row_, 7)->Select(); }) &&
+                         StatementRan([&] { app_->Selection()->Rows()->Delete(); });
+    if (!deleted) row_ = row_ + 1;
   }
   WriteTotals();
   row_ = row_ + 1;
 }
 
 void AnalysisTable::AddLineRow() {
-  Statement([&] { table_->Cell(row_ + 1, 7)->Select(); });
-  Statement([&] { app_->Selection()->Rows()->Add(); });
+  // Normally the new row goes above the totals row at r + 1 and becomes the next free row; with
+  // none free, it goes above the totals row at r and takes this line. Without its cell selected
+  // the row would go wherever the selection stands, so none is added.
+  const int32_t above = freeRow_ ? row_ + 1 : row_;
+  const bool added = StatementRan([&] { table_->Cell(above, 7)->Select(); }) &&
+                     StatementRan([&] { app_->Selection()->Rows()->Add(); });
+  freeRow_ = freeRow_ && added;
 }
 
 void AnalysisTable::WriteQuotaLine(const Ref<host::QuotaItem>& quota, const Ref<host::BillItem>& bill) {

@@ -54,6 +54,9 @@ class CalculationPage {
   Ref<word::Application> app_;
   Ref<word::Table> table_;
   int32_t row_ = kFirstLineRow;
+  // Row r is free for the next line: the template's line row, or the spare the last insertion
+  // left. After a failed insertion row r is the totals row itself.
+  bool freeRow_ = true;
   int32_t serial_ = 1;
   std::array<double, 10> sums_{};
 };
@@ -75,14 +78,22 @@ void CalculationPage::WriteLines(const Ref<host::BillItem>& bill) {
   });
 
   // The last row insertion left a spare row above the totals row (with no lines, the template's
-  // own line row): removing it makes row r the totals row.
-  Statement([&] { table_->Cell(row_, 1)->Select(); });
-  Statement([&] { app_->Selection()->Rows()->Delete(); });
+  // own line row): removing it makes row r the totals row. A failed last insertion left none.
+  // Should the row stay, it stays empty and the totals row is the one below it.
+  if (!freeRow_) return;
+  const bool deleted = StatementRan([&] { table_->Cell(row_, 1)->Select(); }) &&
+                       StatementRan([&] { app_->Selection()->Rows()->Delete(); });
+  if (!deleted) row_ = row_ + 1;
 }
 
 void CalculationPage::AddLineRow() {
-  Statement([&] { table_->Cell(row_ + 1, 1)->Select(); });
-  Statement([&] { app_->Selection()->Rows()->Add(); });
+  // Normally the new row goes above the totals row at r + 1 and becomes the next free row; with
+  // none free, it goes above the totals row at r and takes this line. Without its cell selected
+  // the row would go wherever the selection stands, so none is added.
+  const int32_t above = freeRow_ ? row_ + 1 : row_;
+  const bool added = StatementRan([&] { table_->Cell(above, 1)->Select(); }) &&
+                     StatementRan([&] { app_->Selection()->Rows()->Add(); });
+  freeRow_ = freeRow_ && added;
   Write(1, [&] { return SerialText(serial_); });
   serial_ = serial_ + 1;
 }

@@ -5,7 +5,7 @@
 
 #include "reports/common/for_each_entry.h"
 #include "reports/common/number_text.h"
-#include "reports/common/resource_record.h"
+#include "reports/common/resource_lists.h"
 #include "reports/common/skip_on_error.h"
 
 namespace vexil::reports::project {
@@ -14,47 +14,16 @@ using automation::Ref;
 
 namespace {
 
-struct ResourceLists {
-  ResourceList labour;
-  ResourceList material;
-  ResourceList machine;
-};
-
+// A line's kind is read first: a line whose kind cannot be read gets no record and no row.
 ResourceLists ReadResources(const Ref<host::QuotaItem>& item) {
   ResourceLists lists;
   ForEachEntry<host::ResourceItem>([&] { return item->Resources()->NewEnum(); },
                                    [&](const Ref<host::ResourceItem>& line) {
     std::optional<int32_t> kind;
     Statement([&] { kind = line->Kind(); });
-    if (!kind) return;  // a line whose kind cannot be read gets no record and no row
-    ResourceRecord record;
-    Statement([&] { record.Name = line->Name(); });
-    Statement([&] { record.Unit = line->Unit(); });
-    Statement([&] { record.Price = line->Price(); });
-    Statement([&] { record.Amount = line->Amount(); });
-    Statement([&] { record.Rate = line->Rate(); });
-    Statement([&] { record.Sum = RoundHalfEven(line->Sum(), 2); });
-    if (*kind == host::kLabourResource) {
-      lists.labour.push_back(record);
-    } else if (*kind == host::kMachineResource) {
-      lists.machine.push_back(record);
-    } else {
-      lists.material.push_back(record);
-    }
+    if (kind) lists.Add(*kind, ReadResourceRecord(line));
   });
   return lists;
-}
-
-// Every section shows the line's rate in column 15.
-RecordWriter ResourceRowWriter(const AnalysisTable& target) {
-  return [&target](int32_t row, const ResourceRecord& record) {
-    Statement([&] { SetCellText(target, row, 11, record.Name); });
-    Statement([&] { SetCellText(target, row, 12, record.Unit); });
-    Statement([&] { SetCellText(target, row, 13, GeneralText(record.Price)); });
-    Statement([&] { SetCellText(target, row, 14, GeneralText(record.Amount)); });
-    Statement([&] { SetCellText(target, row, 15, GeneralText(record.Rate)); });
-    Statement([&] { SetCellText(target, row, 16, GeneralText(record.Sum)); });
-  };
 }
 
 // Sections of one row get no merge call.
@@ -66,17 +35,12 @@ std::string FeeBasisOfLine(const Ref<host::QuotaItem>& item, int32_t position) {
   return item->FeeLines()->Item(position)->FeeBasis();
 }
 
-void WriteSerial(const AnalysisTable& target, int32_t row, int32_t& serial) {
-  Statement([&] { SetCellText(target, row, 1, SerialText(serial)); });
-  ++serial;
-}
-
 }  // namespace
 
 void FillQuotaBlock(const AnalysisTable& target, int32_t& rowBase, int32_t& serial, const Ref<host::QuotaItem>& item) {
   const int32_t r = rowBase;
   const ResourceLists lists = ReadResources(item);
-  const RecordWriter writeRecord = ResourceRowWriter(target);
+  const RecordWriter writeRecord = ResourceRowWriter(target, RateColumn::Shown);  // every line shows its rate
 
   WriteSerial(target, r + 1, serial);
   Statement([&] { SetCellText(target, r + 1, 2, item->Name()); });
@@ -134,7 +98,7 @@ void FillMaterialBlock(const AnalysisTable& target, int32_t& rowBase, int32_t& s
 
   Statement([&] { SetCellText(target, r + 2, 9, "CLF"); });
   Statement([&] { SetCellText(target, r + 2, 10, Rounded2Text(entry->MaterialCost())); });
-  ResourceRowWriter(target)(r + 2, record);
+  ResourceRowWriter(target, RateColumn::Shown)(r + 2, record);
 
   Statement([&] { SetCellText(target, r + 5, 9, ""); });
   Statement([&] { SetCellText(target, r + 5, 10, Rounded2Text(entry->Profit())); });

@@ -36,8 +36,9 @@ class SummaryTable {
  public:
   SummaryTable(const Ref<word::Application>& app, const Ref<word::Table>& table) : app_(app), table_(table) {}
 
+  // A row goes in only where its cell was selected, never where the selection happens to stand.
   void AddRowAbove(int32_t row) {
-    Statement([&] { table_->Cell(row, 3)->Select(); });
+    if (!StatementRan([&] { table_->Cell(row, 3)->Select(); })) return;
     Statement([&] { app_->Selection()->Rows()->Add(); });
   }
   void WriteDivision(const Ref<host::BillGroup>& root, int32_t index);
@@ -48,10 +49,11 @@ class SummaryTable {
   void Write(int32_t column, Value&& value) {
     Statement([&] { table_->Cell(row_, column)->Range()->SetText(value()); });
   }
-  // Merges cell (row, column) with the `extra` cells above it.
+  // Merges cell (row, column) with the `extra` cells above it. A merge runs only when its cell
+  // was selected and the selection extended: otherwise it would take whatever the selection held.
   void MergeUp(int32_t row, int32_t column, int32_t extra) {
-    Statement([&] { table_->Cell(row, column)->Select(); });
-    Statement([&] { app_->Selection()->MoveUp(word::wdLine, extra, word::wdExtend); });
+    if (!StatementRan([&] { table_->Cell(row, column)->Select(); })) return;
+    if (!StatementRan([&] { app_->Selection()->MoveUp(word::wdLine, extra, word::wdExtend); })) return;
     Statement([&] { app_->Selection()->Cells()->Merge(); });
   }
 
@@ -92,14 +94,17 @@ void SummaryTable::WriteDivision(const Ref<host::BillGroup>& root, int32_t index
     MergeUp(row_ - 1, 2, subDivisions - 1);
   }
   if (subDivisions == 0) {
-    // The name spans columns 2 and 3; the division's own figures follow in cells 3 to 6.
-    Statement([&] { table_->Cell(row_, 2)->Select(); });
-    Statement([&] { app_->Selection()->MoveRight(word::wdCharacter, 1, word::wdExtend); });
-    Statement([&] { app_->Selection()->Cells()->Merge(); });
-    Write(3, [&] { return MoneyText(division->Total()); });
-    Write(4, [&] { return MoneyText(division->Fees()->Item("ZCF")); });
-    Write(5, [&] { return MoneyText(division->Fees()->Item("AZF")); });
-    Write(6, [&] { return division->Remark(); });
+    // The name spans columns 2 and 3; the division's own figures follow in cells 3 to 6, which
+    // stand under columns 4 to 7. Should the merge not happen, the row keeps its seven cells
+    // and the figures go to cells 4 to 7.
+    const bool merged = StatementRan([&] { table_->Cell(row_, 2)->Select(); }) &&
+                        StatementRan([&] { app_->Selection()->MoveRight(word::wdCharacter, 1, word::wdExtend); }) &&
+                        StatementRan([&] { app_->Selection()->Cells()->Merge(); });
+    const int32_t total = merged ? 3 : 4;
+    Write(total, [&] { return MoneyText(division->Total()); });
+    Write(total + 1, [&] { return MoneyText(division->Fees()->Item("ZCF")); });
+    Write(total + 2, [&] { return MoneyText(division->Fees()->Item("AZF")); });
+    Write(total + 3, [&] { return division->Remark(); });
     row_ = row_ + 1;
   }
 }
@@ -107,7 +112,7 @@ void SummaryTable::WriteDivision(const Ref<host::BillGroup>& root, int32_t index
 void SummaryTable::WriteTotals() {
   // Cells 2 to 4 of the totals row stand under columns 4 to 6.
   for (int32_t cell = 2; cell <= 4; ++cell) {
-    Statement([&] { table_->Cell(table_->Rows()->Count(), cell)->Select(); });
+    if (!StatementRan([&] { table_->Cell(table_->Rows()->Count(), cell)->Select(); })) continue;
     Statement([&] { app_->Selection()->InsertFormula(kTotalsFormula, kTotalsFormat); });
   }
 }

@@ -24,12 +24,17 @@ std::string DocumentXml(const std::filesystem::path& docx) {
   return xml;
 }
 
-}  // namespace
-
-std::vector<std::string> ParagraphTexts(const std::filesystem::path& docx) {
+pugi::xml_document LoadDocumentXml(const std::filesystem::path& docx) {
   pugi::xml_document document;
   const std::string xml = DocumentXml(docx);
   if (!document.load_buffer(xml.data(), xml.size())) throw std::runtime_error(docx.string() + ": bad XML");
+  return document;
+}
+
+}  // namespace
+
+std::vector<std::string> ParagraphTexts(const std::filesystem::path& docx) {
+  const pugi::xml_document document = LoadDocumentXml(docx);
   std::vector<std::string> texts;
   for (const pugi::xpath_node& paragraph : document.select_nodes("//w:body//w:p")) {
     std::string text;
@@ -37,6 +42,19 @@ std::vector<std::string> ParagraphTexts(const std::filesystem::path& docx) {
     texts.push_back(text);
   }
   return texts;
+}
+
+std::vector<std::string> FieldInstructions(const std::filesystem::path& docx) {
+  const pugi::xml_document document = LoadDocumentXml(docx);
+  std::vector<std::string> instructions;
+  for (const pugi::xpath_node& found : document.select_nodes("//*[self::w:fldChar or self::w:instrText or self::w:fldSimple]")) {
+    const pugi::xml_node node = found.node();
+    const std::string name = node.name();
+    if (name == "w:fldSimple") instructions.push_back(node.attribute("w:instr").value());
+    if (name == "w:fldChar" && std::string(node.attribute("w:fldCharType").value()) == "begin") instructions.emplace_back();
+    if (name == "w:instrText" && !instructions.empty()) instructions.back() += node.text().get();
+  }
+  return instructions;
 }
 
 }  // namespace vexil::app::test

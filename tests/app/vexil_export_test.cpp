@@ -34,6 +34,13 @@ std::string ReadBytes(const fs::path& path) {
   return bytes.str();
 }
 
+std::vector<std::string> ScratchFolderFiles(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // Index of the first paragraph whose text is exactly `text` at or after `from`; -1 when none.
 long Find(const std::vector<std::string>& paragraphs, const std::string& text, long from = 0) {
   const auto found = std::find(paragraphs.begin() + from, paragraphs.end(), text);
@@ -112,7 +119,7 @@ struct FailingRun {
   const char* name;
   std::vector<std::string> arguments;  // after "export"
   int status;
-  const char* error;  // a part of standard error
+  std::string error;  // a part of standard error
 };
 
 void PrintTo(const FailingRun& run, std::ostream* os) { *os << run.name; }
@@ -143,6 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailingRun{"MissingEstimate", {"no-such-estimate.json", "--report", "QDFX1"}, 1, "no-such-estimate.json:1:1"},
         FailingRun{"UnknownBill", {kSample, "--report", "QDFX", "--select", "QD999"}, 1,
                    "the estimate has no bill item with key QD999"},
+        FailingRun{"OutIsAFile", {kSample, "--report", "QDFX1", "--out", kSample}, 1,
+                   "cannot use " + kSample + " as the output folder: Not a directory"},
         FailingRun{"EmptySelectionShowsTheReportsMessage", {kSample, "--report", "QDFX"}, 1,
                    "请在主界面的分部分项中选择要打印的清单!"}),
     [](const ::testing::TestParamInfo<FailingRun>& info) { return std::string(info.param.name); });
@@ -155,6 +164,24 @@ TEST(VexilPdfTest, PdfWithoutLibreOfficeIsAClearErrorBeforeAnyWork) {
   EXPECT_EQ(result.out, "");
   EXPECT_NE(result.err.find("--pdf needs LibreOffice"), std::string::npos) << result.err;
   EXPECT_TRUE(out.Files().empty());
+}
+
+// A LibreOffice that fails: the document is saved and listed, the missing PDF is the failure.
+TEST(VexilPdfTest, AFailedConversionIsTheRunsFailureAndTheDocumentStays) {
+  ScratchFolder out("broken-office");
+  const fs::path bin = out.Path() / "bin";
+  fs::create_directories(bin);
+  std::ofstream(bin / "soffice") << "#!/bin/sh\necho 'cannot convert' >&2\nexit 3\n";
+  fs::permissions(bin / "soffice", fs::perms::owner_all);
+  const ProgramResult result = RunVexil({"export", kSample, "--report", "QDFX1", "--pdf", "--out", "docs"}, out.Path(),
+                                        {bin.string() + ":/usr/bin:/bin", {}});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "docs/岚澄大厦综合单价分析表(安装工程).docx\n");
+  EXPECT_NE(result.err.find("LibreOffice made no PDF of docs/岚澄大厦综合单价分析表(安装工程).docx (exit status 3): "
+                            "cannot convert"),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(ScratchFolderFiles(out.Path() / "docs"), std::vector<std::string>{"岚澄大厦综合单价分析表(安装工程).docx"});
 }
 
 TEST(VexilRunTest, WithoutADisplayTheWindowCannotOpenAndSaysWhy) {

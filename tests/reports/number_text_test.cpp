@@ -51,6 +51,10 @@ TEST(NumberTextTest, FixedTextHalvesGoAwayFromZero) {
       {-2.5, 0, "-3"},     {1.23456, 3, "1.235"}, {12, 3, "12.000"}, {0.05, 2, "0.05"},
       {-0.001, 2, "0.00"}, {1234567.891, 2, "1234567.89"}, {-3.2, 2, "-3.20"}, {0, 2, "0.00"},
       {1E20, 2, "100000000000000000000.00"},
+      // Halves of the decimal digits shown, whatever the binary expansion just below them.
+      {1.005, 2, "1.01"},  {0.285, 2, "0.29"},  {0.145, 2, "0.15"}, {-1.005, 2, "-1.01"},
+      {0.57 * 0.5, 2, "0.29"}, {9.995, 2, "10.00"}, {0.005, 2, "0.01"}, {0.4, 0, "0"},
+      {0.5, 0, "1"},       {999.9995, 3, "1000.000"}, {1.0049999, 2, "1.00"},
   };
   for (const auto& c : cases) EXPECT_EQ(FixedText(c.value, c.decimals), c.expected) << c.value;
 }

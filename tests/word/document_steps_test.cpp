@@ -332,6 +332,41 @@ TEST_F(DocumentStepsFaultTest, MergeAppendKeepsTheReportOpenWhenThePasteFails) {
   EXPECT_EQ(world.app->Documents()->Count(), 2);
 }
 
+// A target that cannot be activated leaves the copy's own document active: pasting would put the
+// content back into it (at its end, for a merge append) and the close would then discard it.
+TEST_F(DocumentStepsFaultTest, AppendsPasteNothingAndKeepTheirDocumentWhenTheTargetCannotBeActivated) {
+  MergeBox merge(1);
+  const struct {
+    const char* name;
+    int32_t activation;  // which Document.Activate of the step activates the target
+    std::function<bool(World&)> append;
+  } cases[] = {
+      {"collector append", 1, [](World& w) { return CollectorAppend(w.app, w.bill, w.collector); }},
+      {"merge append", 2, [](World& w) { return MergeAppend(w.app, w.bill, w.run); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto probe = std::make_shared<vexil::testing::WordCallLog>();
+    World dry = Prepare(probe);
+    c.append(dry);
+    int32_t failAt = 0;
+    for (int32_t seen = 0, k = 0; k < static_cast<int32_t>(probe->calls.size()) && !failAt; ++k)
+      if (probe->calls[static_cast<size_t>(k)] == "Document.Activate" && ++seen == c.activation) failAt = k + 1;
+    ASSERT_GT(failAt, 0);
+
+    auto log = std::make_shared<vexil::testing::WordCallLog>();
+    World world = Prepare(log);
+    log->failAt = failAt;
+    EXPECT_FALSE(c.append(world));
+    EXPECT_EQ(log->Find("Selection.Paste"), 0);
+    EXPECT_EQ(log->Find("Document.Close"), 0);
+    EXPECT_EQ(world.collector->Tables()->Count(), 0);
+    ASSERT_EQ(world.app->Documents()->Count(), 2) << "the bill document is still open";
+    EXPECT_EQ(world.app->Documents()->Item(2)->Tables()->Item(1)->Cell(3, 2)->Range()->Text(), "楼地面\r\a")
+        << "with its content once";
+  }
+}
+
 TEST_F(DocumentStepsFaultTest, FailingAddReadsNoActiveDocument) {
   auto log = std::make_shared<vexil::testing::WordCallLog>();
   World world = Prepare(log);

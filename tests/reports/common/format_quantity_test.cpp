@@ -36,5 +36,12 @@ TEST(FormatQuantityTest, Table) {
   for (const QuantityCase& c : cases) EXPECT_EQ(FormatQuantity(c.quantity, c.unit), c.expected) << c.name;
 }
 
+TEST(FormatQuantityTest, EveryCountUnitRoundsToAWholeNumber) {
+  for (const char* unit : {"个", "宗", "台", "次", "套", "根", "项", "株", "台次"}) {
+    EXPECT_EQ(FormatQuantity(2.5, unit), "2.000") << unit;
+    EXPECT_EQ(FormatQuantity(2.51, unit), "3.000") << unit;
+  }
+}
+
 }  // namespace
 }  // namespace vexil::reports

@@ -8,8 +8,11 @@
 
 #include "reports/common/progress.h"
 #include "reports/common/report_failure.h"
+#include "tests/support/block_rows.h"
+#include "tests/support/document_step_calls.h"
 #include "tests/support/estimate_literal.h"
 #include "tests/support/report_run.h"
+#include "tests/support/written_texts.h"
 
 namespace vexil::testing {
 namespace {
@@ -124,7 +127,7 @@ TEST(DecorationReportTest, FeeRowsAreChosenByFeeName) {
       lit::FeeLine("人工费", "RB"),        lit::FeeLine("主材费", "ignored"), lit::FeeLine("机械费", "KB"),
       lit::FeeLine("管理费", "GB"),        lit::FeeLine("利润费", "PB"),      lit::FeeLine("强制性费用", "QB"),
       lit::FeeLine("堤防费及税金", "SB"),  lit::FeeLine("辅材费", "again"),   lit::FeeLine("人工费 ", "blank after"),
-      lit::FeeLine("利润", "short name"),
+      lit::FeeLine("利润", "short name"),     lit::FeeLine("管理费", "GB2"),
   };
   const DocumentView doc = RunOneBill({Quota("Q", {Line(1, "L1"), Line(1, "L2")}, feeLines, fees)});
   const TableView& t = doc.tables.at(0);
@@ -133,13 +136,24 @@ TEST(DecorationReportTest, FeeRowsAreChosenByFeeName) {
     const char* basis;
     const char* amount;
   } rows[] = {
-      {3, "RB", "3"},  {5, "CLF", "2.5"}, {6, "KB", "0.12"}, {7, "GB", "0"},
+      {3, "RB", "3"},  {5, "CLF", "2.5"}, {6, "KB", "0.12"}, {7, "GB2", "0"},  // the later 管理费 line stands
       {8, "PB", "12.5"}, {9, "QB", "0"}, {10, "SB", "0.38"},
   };
   EXPECT_EQ(t.RowCount(), 10);
   for (const auto& row : rows) {
     EXPECT_EQ(t.Text(row.row, 9), row.basis) << "row " << row.row;
     EXPECT_EQ(t.Text(row.row, 10), row.amount) << "row " << row.row;
+  }
+}
+
+TEST(DecorationReportTest, EachMaterialFeeNameWritesTheMaterialRow) {
+  const std::string fees = lit::FeeTable({{"ZCF", lit::Num(2)}, {"FCF", lit::Num(0.5)}});
+  for (const char* name : {"主材费", "辅材费", "材料费"}) {
+    SCOPED_TRACE(name);
+    const DocumentView doc = RunOneBill({Quota("Q", {Line(1, "L1"), Line(1, "L2")}, {lit::FeeLine(name, "basis")}, fees)});
+    const TableView& t = doc.tables.at(0);
+    EXPECT_EQ(t.Text(5, 9), "CLF");
+    EXPECT_EQ(t.Text(5, 10), "2.5");
   }
 }
 
@@ -178,13 +192,55 @@ TEST(DecorationReportTest, EntryLinesInEachNumberText) {
   EXPECT_FALSE(t.Continues(11, 7)) << "a main-material block merges nothing";
 }
 
-struct BlockCountCase {
-  const char* name;
-  std::vector<std::string> children;
-  std::optional<int> childCount;
-  int rows;
-  std::vector<std::pair<int, std::string>> serials;  // entry row, serial text ("" for a template block)
-};
+// Every text the main-material block writes, in order, read from the Word calls: the emptied
+// cells of rows r+5 and r+6 are written, column 9 of row r+7 and rows r+3, r+4 are not.
+TEST(DecorationReportTest, MainMaterialBlockWritesExactlyItsCells) {
+  const std::string fees = lit::FeeTable({{"SUM", lit::Num(0.125)}, {"ZCF", lit::Num(8.456)}, {"QZF", lit::Num(2.5)},
+                                          {"SJF", lit::Num(3)}, {"RGF", lit::Num(7)}, {"GLF", lit::Num(7)}});
+  ReportRun run(lit::Estimate({lit::Group("装饰工程", {lit::Bill("B1", "块料楼地面", {
+      Material("主材", 2.5, 8.456, fees, 1.02, 0.375)})})}));
+  run.Select({"B1"});
+  run.FailWordCall(0);  // log the calls only
+  run.Export("QDFX");
+  const std::vector<std::string> expected = {
+      "PrjName=岚澄大厦", "BillName=块料楼地面", "BillCode=C-B1", "BillUnit=m2", "BillSum=12.3456",
+      "3,1=1", "3,2=主材", "3,3=m2", "3,4=2.5", "3,5=8.46", "3,6=0.12",
+      "3,9=RGF", "3,10=0", "4,9=ZCF", "4,10=8.46",
+      "4,11=主材", "4,12=m2", "4,13=8.46", "4,14=2.5", "4,15=1.02", "4,16=8.46",
+      "7,9=", "7,10=0.38", "8,9=", "8,10=2.5", "9,10=3",
+  };
+  EXPECT_EQ(WrittenTexts(run.CallLog()), expected);
+}
+
+// The document steps of one bill in their order: the block is copied before table 1 is taken and
+// pasted ChildCount - 1 times before the header bookmarks, each bill's document goes to the
+// collector, and in a merge run the collector goes to the end of the merge document.
+TEST(DecorationReportTest, DocumentStepsRunInTheirOrder) {
+  const std::vector<std::string> perBill = {
+      "Documents.Add(template)", "Application.ActiveDocument", "Bookmarks.Item(start)", "Bookmarks.Item(end)",
+      "Range.Copy", "Tables.Item(1)", "Bookmarks.Item(end1)", "Bookmark.Select", "Selection.Paste",
+      "Bookmarks.Item(PrjName)", "Bookmarks.Item(BillName)", "Bookmarks.Item(BillCode)", "Bookmarks.Item(BillUnit)",
+      "Bookmarks.Item(BillSum)", "Selection.WholeStory", "Selection.Copy", "Document.Activate", "Selection.Paste",
+      "Document.Close",
+  };
+  const std::vector<std::string> mergeAppend = {"Document.Activate", "Selection.WholeStory", "Selection.Copy",
+                                                "Document.Activate", "Selection.EndKey", "Selection.Paste",
+                                                "Document.Close"};
+  for (const bool merge : {false, true}) {
+    SCOPED_TRACE(merge ? "merge run" : "own Word");
+    ReportRun run(lit::Estimate({lit::Group("装饰工程", {lit::Bill("B1", "块料楼地面", {Material("M1"), Material("M2")})})}));
+    run.Select({"B1"});
+    run.FailWordCall(0);
+    if (merge) run.StartMergeRun("前一报表");
+    run.Export("QDFX");
+    // A merge run's own Word calls come first: its merge document and Visible.
+    std::vector<std::string> expected = {"Documents.Add()", "Application.SetVisible"};
+    if (merge) expected.insert(expected.begin(), {"Documents.Add()", "Application.SetVisible"});
+    expected.insert(expected.end(), perBill.begin(), perBill.end());
+    if (merge) expected.insert(expected.end(), mergeAppend.begin(), mergeAppend.end());
+    EXPECT_EQ(DocumentStepCalls(run.CallLog()), expected);
+  }
+}
 
 TEST(DecorationReportTest, BlocksFollowChildCountAndEveryPrintedEntryGetsOne) {
   const std::string other = lit::Other(7, "说明");
@@ -205,13 +261,7 @@ TEST(DecorationReportTest, BlocksFollowChildCountAndEveryPrintedEntryGetsOne) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const DocumentView doc = RunOneBill(c.children, c.childCount);
-    const TableView& t = doc.tables.at(0);
-    EXPECT_EQ(t.RowCount(), c.rows);
-    for (const auto& [row, serial] : c.serials) {
-      EXPECT_EQ(t.Text(row, 1), serial) << "row " << row;
-      EXPECT_EQ(t.Text(row, 8), "人工费") << "row " << row << " begins a block";
-    }
+    ExpectBlockRows(RunOneBill(c.children, c.childCount).tables.at(0), c);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/platform.h"
 #include "reports/common/report_failure.h"
 #include "reports/generators.h"
 #include "tests/reports/support/report_harness.h"
@@ -98,6 +99,49 @@ TEST_F(InstallationAnalysisTest, ThreeQuotaLinesTakeFourRowsAndTheNextBillStarts
   EXPECT_THAT(RowTexts(view, kTable, 10),
               ElementsAreArray(Totals({"1.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00",
                                        "0.00", "7.50"})));
+}
+
+// The document steps in their order: the template read back as the active document, the bill
+// block copied through the selection and pasted once per further bill, the table taken before
+// Word is made visible, rows added per line and the spare one deleted per block, the rates of
+// the first bill in its fee lines' order, then the merge append.
+TEST_F(InstallationAnalysisTest, DocumentStepsRunInTheirOrder) {
+  LoadEstimate(kTwoBills);
+  EXPECT_THAT(DocumentStepCalls(reports::ExportQDFX2),
+              ElementsAre("Documents.Add(template)", "Application.ActiveDocument", "Bookmarks.Item(XM)",
+                          "Bookmark.Select", "Selection.Copy", "Bookmarks.Item(end)", "Bookmark.Select",
+                          "Selection.Paste", "Tables.Item(1)", "Application.SetVisible", "Selection.Rows.Add",
+                          "Selection.Rows.Add", "Selection.Rows.Add", "Selection.Rows.Delete", "Selection.Rows.Add",
+                          "Selection.Rows.Delete", "Bookmarks.Item(GLRate)", "Bookmarks.Item(LRRate)",
+                          "Bookmarks.Item(QZ1Rate)", "Document.Activate", "Selection.WholeStory", "Selection.Copy",
+                          "Document.Activate", "Selection.EndKey", "Selection.Paste", "Document.Close"));
+}
+
+// Regression: the closing deletion assumed that every line's row insertion had succeeded. When
+// one failed it removed the totals row instead of a spare one, and every later block was written
+// one row too high (a following bill lost its own row). Now a row is inserted only where its cell
+// was selected, a failed insertion leaves no spare row to delete, and the next line's row goes
+// above the totals row: the document comes out as without the failure.
+TEST_F(InstallationAnalysisTest, AFailingRowInsertionChangesNoRow) {
+  LoadEstimate(kTwoBills);
+  std::vector<std::string> calls;
+  const std::vector<std::vector<std::string>> expected = AllRows(RunWithFailingCall(reports::ExportQDFX2, 0, &calls));
+  const std::vector<int32_t> failing = FailingCallsOf(calls, "Selection.Rows.Add");
+  EXPECT_EQ(failing.size(), 8u);
+  for (int32_t failAt : failing)
+    EXPECT_EQ(AllRows(RunWithFailingCall(reports::ExportQDFX2, failAt)), expected) << calls[static_cast<size_t>(failAt - 1)] << " " << failAt;
+}
+
+// A spare row whose deletion fails stays in its block as an empty row; the totals go below it,
+// and the following blocks keep their rows.
+TEST_F(InstallationAnalysisTest, AFailingRowDeletionLeavesAnEmptyRow) {
+  LoadEstimate(kTwoBills);
+  std::vector<std::string> calls;
+  const std::vector<std::vector<std::string>> expected = FilledRows(RunWithFailingCall(reports::ExportQDFX2, 0, &calls));
+  const std::vector<int32_t> failing = FailingCallsOf(calls, "Selection.Rows.Delete");
+  EXPECT_EQ(failing.size(), 4u);
+  for (int32_t failAt : failing)
+    EXPECT_EQ(FilledRows(RunWithFailingCall(reports::ExportQDFX2, failAt)), expected) << calls[static_cast<size_t>(failAt - 1)] << " " << failAt;
 }
 
 TEST_F(InstallationAnalysisTest, RateBookmarksComeFromTheFirstBillOnly) {
@@ -196,6 +240,26 @@ TEST_F(InstallationAnalysisTest, BillWithoutLinesKeepsItsRowAndTheNextBlockStart
   EXPECT_EQ(view.CellText(kTable, 8, 11), "1.00");
 }
 
+// The bills are gathered group by group below the root: a bill item standing directly at the
+// top level is no group and contributes nothing; bills of nested groups come in tree order.
+TEST_F(InstallationAnalysisTest, BillsComeFromTheTopLevelGroupsInTreeOrder) {
+  LoadEstimate(R"({"root": {"kind": "group", "children": [
+    {"kind": "bill", "key": "top", "code": "TOP", "children": [{"kind": "quota", "fees": {"RGF": 1}}]},
+    {"kind": "group", "children": [
+      {"kind": "group", "children": [{"kind": "bill", "key": "C", "code": "C"}]},
+      {"kind": "bill", "key": "A", "code": "A"}]},
+    {"kind": "group", "children": [{"kind": "bill", "key": "B", "code": "B"}]}
+  ]}})");
+  Run(reports::ExportQDFX2);
+  docx::DocumentView view = ResultDocument();
+
+  ASSERT_EQ(view.RowCount(kTable), 10);
+  EXPECT_EQ(view.CellText(kTable, 5, 2), "C");
+  EXPECT_EQ(view.CellText(kTable, 7, 2), "A");
+  EXPECT_EQ(view.CellText(kTable, 9, 1), "3");
+  EXPECT_EQ(view.CellText(kTable, 9, 2), "B");
+}
+
 TEST_F(InstallationAnalysisTest, NoBillsLeaveTheTemplateAsItIs) {
   LoadEstimate(R"({"root": {"kind": "group", "children": [{"kind": "group", "name": "空"}]}})");
   Run(reports::ExportQDFX2);
@@ -238,6 +302,46 @@ TEST_F(InstallationAnalysisTest, MainMaterialIsRecalculatedBeforeItsValuesAreRea
   EXPECT_EQ(view.CellText(kTable, 5, 9), "2.000");
   EXPECT_EQ(view.CellText(kTable, 5, 15), "8.00");  // 4 × 4 / 2
   EXPECT_EQ(view.CellText(kTable, 5, 21), "30.00");
+}
+
+// A child entry that notes in the trace when its kind is read.
+template <class Entry>
+class TracedEntry : public Entry {
+ public:
+  std::vector<std::string>* trace = nullptr;
+  int32_t Kind() override {
+    trace->push_back(this->name);
+    return Entry::Kind();
+  }
+};
+
+// Both installation reports let pending messages run once after every child of a bill item,
+// whatever its kind.
+TEST_F(InstallationAnalysisTest, InstallationReportsYieldAfterEveryChild) {
+  struct ReportCase {
+    const char* name;
+    Generator generator;
+  };
+  for (const ReportCase& c : {ReportCase{"analysis", reports::ExportQDFX2}, ReportCase{"calculation", reports::ExportQDFX3}}) {
+    std::vector<std::string> trace;
+    auto quota = automation::MakeRef<TracedEntry<test_host::TestQuota>>();
+    auto note = automation::MakeRef<TracedEntry<test_host::TestEntry>>();
+    auto material = automation::MakeRef<TracedEntry<test_host::TestMaterial>>();
+    quota->name = "quota";
+    note->name = "note";
+    note->kind = 5;
+    material->name = "material";
+    quota->trace = note->trace = material->trace = &trace;
+    auto bill = test_host::Bill("K", "030408001001", "电缆敷设", "m", {quota, note, material});
+    run().mcDoc = test_host::Project(test_host::Group("root", {test_host::Group("电气", {bill})}));
+    run().mBillArr = automation::MakeRef<automation::Collection>();
+    run().mBillArr->Add(automation::Ref<host::BillItem>(bill));
+    automation::SetDoEventsHook([&] { trace.push_back("yield"); });
+    Run(c.generator);
+    automation::SetDoEventsHook(nullptr);
+
+    EXPECT_THAT(trace, ElementsAre("quota", "yield", "note", "yield", "material", "yield")) << c.name;
+  }
 }
 
 TEST_F(InstallationAnalysisTest, FailingHostReadLeavesOnlyItsCell) {

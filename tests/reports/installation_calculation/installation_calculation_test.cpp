@@ -8,6 +8,7 @@
 #include "reports/common/report_failure.h"
 #include "reports/generators.h"
 #include "tests/reports/support/report_harness.h"
+#include "tests/support/test_host.h"
 
 namespace vexil::report_tests {
 namespace {
@@ -90,6 +91,77 @@ TEST_F(InstallationCalculationTest, OnePagePerChosenBillInSelectionOrderEachNumb
                           "0.50", "0.10", "6.60", "12.50"));
 }
 
+// The document steps in their order: the collector made visible first; per page the template
+// added and activated (not read back as the active document), its table, the six header
+// bookmarks, a row per line and the spare one deleted, the page's own rates before the totals,
+// the collector append; at the end the merge append.
+TEST_F(InstallationCalculationTest, DocumentStepsRunInTheirOrder) {
+  LoadEstimate(kThreeBills);
+  SelectBills({"Q", "R"});
+  const std::vector<std::string> page = {
+      "Documents.Add(template)", "Document.Activate", "Tables.Item(1)", "Bookmarks.Item(PrjName)",
+      "Bookmarks.Item(BillName)", "Bookmarks.Item(BillCode)", "Bookmarks.Item(BillUnit)", "Bookmarks.Item(BillPrice)",
+      "Bookmarks.Item(BillGCL)"};
+  const std::vector<std::string> collectorAppend = {"Selection.WholeStory", "Selection.Copy", "Document.Activate",
+                                                    "Selection.Paste", "Document.Close"};
+  std::vector<std::string> expected = {"Documents.Add()", "Application.SetVisible"};
+  auto append = [&](const std::vector<std::string>& calls) { expected.insert(expected.end(), calls.begin(), calls.end()); };
+  append(page);  // Q: no lines, its rate "LRF"
+  append({"Selection.Rows.Delete", "Bookmarks.Item(LRRate)"});
+  append(collectorAppend);
+  append(page);  // R: one line, its rates "GLF" and "FXF"
+  append({"Selection.Rows.Add", "Selection.Rows.Delete", "Bookmarks.Item(GLRate)", "Bookmarks.Item(YJFRate)"});
+  append(collectorAppend);
+  append({"Document.Activate", "Selection.WholeStory", "Selection.Copy", "Document.Activate", "Selection.EndKey",
+          "Selection.Paste", "Document.Close"});
+  EXPECT_EQ(DocumentStepCalls(reports::ExportQDFX3), expected);
+}
+
+// The selection's count is read once: a bill item the host adds to it while the report yields
+// gets no page.
+TEST_F(InstallationCalculationTest, BillCountIsReadOnce) {
+  LoadEstimate(kThreeBills);
+  SelectBills({"P", "Q"});
+  automation::Ref<automation::Collection> selection = run().mBillArr;
+  automation::Variant added = selection->Item(2);
+  automation::SetDoEventsHook([&] { selection->Add(added); });
+  Run(reports::ExportQDFX3);
+  automation::SetDoEventsHook(nullptr);
+  docx::DocumentView view = ResultDocument();
+
+  EXPECT_GT(selection->Count(), 2);
+  EXPECT_EQ(view.TableCount(), 2);
+}
+
+// Regression: the closing deletion assumed that every line's row insertion had succeeded. When
+// one failed it removed the totals row instead of a spare one, and every later block was written
+// one row too high (a following bill lost its own row). Now a row is inserted only where its cell
+// was selected, a failed insertion leaves no spare row to delete, and the next line's row goes
+// above the totals row: the document comes out as without the failure.
+TEST_F(InstallationCalculationTest, AFailingRowInsertionChangesNoRow) {
+  LoadEstimate(kThreeBills);
+  SelectBills({"P", "R"});
+  std::vector<std::string> calls;
+  const std::vector<std::vector<std::string>> expected = AllRows(RunWithFailingCall(reports::ExportQDFX3, 0, &calls));
+  const std::vector<int32_t> failing = FailingCallsOf(calls, "Selection.Rows.Add");
+  EXPECT_EQ(failing.size(), 6u);
+  for (int32_t failAt : failing)
+    EXPECT_EQ(AllRows(RunWithFailingCall(reports::ExportQDFX3, failAt)), expected) << calls[static_cast<size_t>(failAt - 1)] << " " << failAt;
+}
+
+// A spare row whose deletion fails stays in its block as an empty row; the totals go below it,
+// and the following blocks keep their rows.
+TEST_F(InstallationCalculationTest, AFailingRowDeletionLeavesAnEmptyRow) {
+  LoadEstimate(kThreeBills);
+  SelectBills({"P", "R"});
+  std::vector<std::string> calls;
+  const std::vector<std::vector<std::string>> expected = FilledRows(RunWithFailingCall(reports::ExportQDFX3, 0, &calls));
+  const std::vector<int32_t> failing = FailingCallsOf(calls, "Selection.Rows.Delete");
+  EXPECT_EQ(failing.size(), 4u);
+  for (int32_t failAt : failing)
+    EXPECT_EQ(FilledRows(RunWithFailingCall(reports::ExportQDFX3, failAt)), expected) << calls[static_cast<size_t>(failAt - 1)] << " " << failAt;
+}
+
 TEST_F(InstallationCalculationTest, BillWithoutLinesGetsHeadingsAndTotalsOnly) {
   LoadEstimate(kThreeBills);
   SelectBills({"Q"});
@@ -102,6 +174,44 @@ TEST_F(InstallationCalculationTest, BillWithoutLinesGetsHeadingsAndTotalsOnly) {
   EXPECT_THAT(RowTexts(view, 1, 5),
               ElementsAre("", "", "合计", "", "", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00",
                           "0.00", "0.00", "88.00"));
+}
+
+// Each host read is a statement of its own: a failing bill code, quota name or fee-line rate
+// leaves just its bookmark or cell, and the page goes on.
+TEST_F(InstallationCalculationTest, FailingHostReadsLeaveOnlyTheirOwnBookmarkOrCell) {
+  auto quota = test_host::Quota("2-1130", "配管");
+  quota->displayName = "钢管暗配";
+  quota->unit = "m";
+  quota->quantity = 2.5;
+  quota->fees->Set("RGF", 4.0);
+  quota->faults.Fail("DisplayName", 440, "host failed");
+  auto bill = test_host::Bill("P", "030411001001", "配管", "m", {quota});
+  bill->quantity = 2;
+  bill->unitPrice = 9;
+  bill->faults.Fail("Code", 440, "host failed");
+  for (const char* code : {"GLF", "LRF", "SJF"}) {
+    auto line = automation::MakeRef<test_host::TestDetailLine>();
+    line->feeCode = code;
+    line->rate = 5;
+    bill->feeLines->items.push_back(line);
+  }
+  static_cast<test_host::TestDetailLine*>(bill->feeLines->items[1].get())->faults.Fail("Rate", 440, "host failed");
+  run().mcDoc = test_host::Project(test_host::Group("root", {test_host::Group("电气", {bill})}), {{"工程名称", "岚澄大厦"}});
+  run().mBillArr = automation::MakeRef<automation::Collection>();
+  run().mBillArr->Add(automation::Ref<host::BillItem>(bill));
+
+  Run(reports::ExportQDFX3);
+  docx::DocumentView view = ResultDocument();
+
+  EXPECT_THAT(ParagraphsStartingWith(view, "项目编码"),
+              ElementsAre("项目编码：—\t项目名称：配管\t计量单位：m\t工程量：2.000\t综合单价(元)：9.00"));
+  EXPECT_THAT(ParagraphsStartingWith(view, "管理费率"),
+              ElementsAre("管理费率：5　　利润率：—　　强制性费用(一)费率：—　　强制性费用(二)费率：—　　"
+                          "防汛费率：—　　税率：5"));
+  EXPECT_THAT(RowTexts(view, 1, 5),
+              ElementsAre("1", "2-1130", "", "m", "2.50", "4.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00",
+                          "0.00", "0.00", "0.00", "0.00"));
+  EXPECT_EQ(view.CellText(1, 6, 6), "4.00");
 }
 
 TEST_F(InstallationCalculationTest, EmptySelectionShowsTheMessageAndStartsNoWord) {

@@ -4,11 +4,19 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "automation/class_registry.h"
+#include "component/cls_vexil.h"
+#include "component/run_state.h"
 #include "reports/common/report_failure.h"
+#include "tests/support/block_rows.h"
+#include "tests/support/document_step_calls.h"
+#include "tests/support/engine_word.h"
 #include "tests/support/estimate_literal.h"
 #include "tests/support/report_run.h"
+#include "tests/support/written_texts.h"
 
 namespace vexil::testing {
 namespace {
@@ -122,6 +130,9 @@ TEST(ProjectReportTest, FeeRowsByPositionAndTheComputedEmbankmentAndTaxRow) {
   const DocumentView doc = RunOneBill({
       Quota("Q", {Line(1, "L", 1, 0.125), Line(6, "K", 2, 0.375)}, figures, lit::FeeTable({{"GDF", lit::Num(20)}})),
       Quota("half", {}, {.labour = 12.5}),
+      // Rounded first, the six amounts would give 400.12 x 0.0354 = 14.164248, written 14.16.
+      Quota("unrounded", {}, {.labour = 100.124, .material = 200.004, .machine = 50.004, .management = 20.004,
+                              .profit = 10.004}, lit::FeeTable({{"GDF", lit::Num(20.004)}})),
   });
   const TableView& t = doc.tables.at(0);
   const struct {
@@ -135,6 +146,7 @@ TEST(ProjectReportTest, FeeRowsByPositionAndTheComputedEmbankmentAndTaxRow) {
       {3, 16, "0.12"}, {5, 16, "0.38"},  // line totals rounded halves to even
       {10, 10, "12.5"},  // no trailing zero
       {16, 10, "0.44"}, {15, 10, "0"},  // 12.5 x 0.0354 = 0.4425; no GDF reads as 0
+      {17, 10, "100.12"}, {22, 10, "20"}, {23, 10, "14.17"},  // 400.144 x 0.0354 = 14.1650976
   };
   for (const auto& cell : cells) EXPECT_EQ(t.Text(cell.row, cell.column), cell.text) << cell.row << "," << cell.column;
 }
@@ -163,13 +175,46 @@ TEST(ProjectReportTest, MainMaterialBlockIsTheReducedSevenRowBlock) {
   EXPECT_FALSE(t.Continues(12, 7));
 }
 
-struct BlockCountCase {
-  const char* name;
-  std::vector<std::string> children;
-  std::optional<int> childCount;
-  int rows;
-  std::vector<std::pair<int, std::string>> serials;
-};
+// Every text a quota item without lines and a main-material entry write, in order, read from the
+// Word calls: the blanks and the emptied cells are written, the cells left to the template are not
+// (fee line 4, column 9 of the last fee row, the main-material entry's labour, machine and
+// management rows).
+TEST(ProjectReportTest, BlocksWriteExactlyTheirCells) {
+  const QuotaFigures figures{.labour = 1, .material = 2, .machine = 3, .management = 4, .profit = 5,
+                             .quantity = 2, .unitPrice = 3.5, .amount = 7};
+  ReportRun run(lit::Estimate({lit::Group("安装工程", {lit::Bill("B1", "配管", {
+      Quota("Q", {}, figures, lit::FeeTable({{"GDF", lit::Num(6)}})),
+      Material("钢管", 2.5, 40, 99.999, lit::FeeTable({{"GDF", lit::Str("3.5元")}, {"SJF", lit::Num(9)}}), 123.456, 0.125),
+  })})}));
+  run.FailWordCall(0);  // log the calls only
+  run.ExportWholeProject();
+  const std::vector<std::string> expected = {
+      "PrjName=岚澄大厦", "BillName=配管", "BillCode=C-B1", "BillUnit=m2", "BillSum=123.456",
+      "3,1=1", "3,2=Q", "3,3=10m2", "3,4=2", "3,5=3.5", "3,6=7", "3,9=B1", "3,10=1", "4,9=B2", "4,10=2",
+      "5,9=B3", "5,10=3", "6,9=RGF+JXF", "6,10=4", "7,9=B5", "7,10=5", "8,9=  ", "8,10=6", "9,10=0.74",
+      "10,1=2", "10,2=钢管", "10,3=t", "10,4=2.5", "10,5=40", "10,6=100", "11,9=CLF", "11,10=123.46",
+      "11,11=钢管", "11,12=t", "11,13=40", "11,14=2.5", "11,15=0", "11,16=100",
+      "14,9=", "14,10=0.12", "15,9=  ", "15,10=3.5", "16,10=",
+  };
+  EXPECT_EQ(WrittenTexts(run.CallLog()), expected);
+}
+
+// The document steps in their order: the block is copied before table 1 is taken and pasted
+// ChildCount - 1 times before the header bookmarks; Visible is set after the collector is made and
+// again at the end.
+TEST(ProjectReportTest, DocumentStepsRunInTheirOrder) {
+  ReportRun run(lit::Estimate({lit::Group("安装工程", {lit::Bill("B1", "配管", {Material("M1"), Material("M2")})})}));
+  run.FailWordCall(0);
+  run.ExportWholeProject();
+  const std::vector<std::string> expected = {
+      "Documents.Add()", "Application.SetVisible", "Documents.Add(template)", "Application.ActiveDocument",
+      "Bookmarks.Item(start)", "Bookmarks.Item(end)", "Range.Copy", "Tables.Item(1)", "Bookmarks.Item(end1)",
+      "Bookmark.Select", "Selection.Paste", "Bookmarks.Item(PrjName)", "Bookmarks.Item(BillName)",
+      "Bookmarks.Item(BillCode)", "Bookmarks.Item(BillUnit)", "Bookmarks.Item(BillSum)", "Selection.WholeStory",
+      "Selection.Copy", "Document.Activate", "Selection.Paste", "Document.Close", "Application.SetVisible",
+  };
+  EXPECT_EQ(DocumentStepCalls(run.CallLog()), expected);
+}
 
 TEST(ProjectReportTest, BlocksFollowChildCountAndEveryPrintedEntryGetsOne) {
   const BlockCountCase cases[] = {
@@ -185,13 +230,7 @@ TEST(ProjectReportTest, BlocksFollowChildCountAndEveryPrintedEntryGetsOne) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const DocumentView doc = RunOneBill(c.children, c.childCount);
-    const TableView& t = doc.tables.at(0);
-    EXPECT_EQ(t.RowCount(), c.rows);
-    for (const auto& [row, serial] : c.serials) {
-      EXPECT_EQ(t.Text(row, 1), serial) << "row " << row;
-      EXPECT_EQ(t.Text(row, 8), "人工费") << "row " << row << " begins a block";
-    }
+    ExpectBlockRows(RunOneBill(c.children, c.childCount).tables.at(0), c);
   }
 }
 
@@ -224,6 +263,28 @@ TEST(ProjectReportTest, ProjectWithoutBillsGivesTheEmptyCollectorAndNoMessage) {
   EXPECT_EQ(run.DocumentCount(), 1);
   EXPECT_TRUE(run.Document().tables.empty());
   EXPECT_TRUE(run.Messages().empty());
+}
+
+// Called while no Init is in progress: the top-level count reads as 0.
+TEST(ProjectReportTest, WithoutAProjectDocumentWordShowsTheEmptyCollector) {
+  automation::Ref<word::Application> spare = CreateEngineApplication();  // made first: it registers Word itself
+  std::vector<automation::Ref<word::Application>> created;
+  automation::RegisterClassObject("Word.Application", [&] {
+    if (!spare) automation::errors::Raise(automation::errors::kCannotCreateObject);
+    created.push_back(std::exchange(spare, nullptr));
+    return automation::Ref<automation::Object>(created.back());
+  });
+  ASSERT_FALSE(component::CurrentRunState().mcDoc);
+  auto object = automation::MakeRef<component::clsVexil>();
+  object->ExportQDFX();
+  automation::RevokeClassObject("Word.Application");
+
+  ASSERT_EQ(created.size(), 1u);
+  EXPECT_TRUE(created[0]->Visible());
+  ASSERT_EQ(created[0]->Documents()->Count(), 1);
+  EXPECT_EQ(created[0]->Documents()->Item(1)->Tables()->Count(), 0);
+  EXPECT_EQ(object->Bills(), nullptr);
+  EXPECT_TRUE(reports::TakeReportFailures().empty());
 }
 
 TEST(ProjectReportTest, MergeBoxHasNoEffect) {

@@ -8,6 +8,7 @@
 #include "reports/common/report_failure.h"
 #include "reports/generators.h"
 #include "tests/reports/support/report_harness.h"
+#include "tests/support/test_host.h"
 
 namespace vexil::report_tests {
 namespace {
@@ -80,6 +81,23 @@ TEST_F(QuotationSummaryTest, DivisionsWithTheirSubDivisionsAndMergedCells) {
   EXPECT_EQ(view.GridSpan(kTable, 8, 2), 2);
 }
 
+// The document steps in their order: the table taken and Word made visible before the project
+// name, a row added per division before any is written, a row per sub-division, the merges of
+// the divisions with three sub-divisions and with none, the three formulas, the merge append.
+TEST_F(QuotationSummaryTest, DocumentStepsRunInTheirOrder) {
+  LoadEstimate(kDivisions);
+  EXPECT_THAT(DocumentStepCalls(reports::ExportQDFXHZ),
+              ElementsAre("Documents.Add(template)", "Application.ActiveDocument", "Tables.Item(1)",
+                          "Application.SetVisible", "Bookmarks.Item(PrjName)", "Selection.Rows.Add",
+                          "Selection.Rows.Add", "Selection.Rows.Add", "Selection.Rows.Add", "Selection.Rows.Add",
+                          "Selection.Rows.Add", "Selection.Rows.Add", "Selection.MoveUp(2)", "Selection.Cells.Merge",
+                          "Selection.MoveUp(2)", "Selection.Cells.Merge", "Selection.MoveRight(1)",
+                          "Selection.Cells.Merge", "Selection.Rows.Add", "Selection.MoveRight(1)",
+                          "Selection.Cells.Merge", "Selection.InsertFormula", "Selection.InsertFormula",
+                          "Selection.InsertFormula", "Document.Activate", "Selection.WholeStory", "Selection.Copy",
+                          "Document.Activate", "Selection.EndKey", "Selection.Paste", "Document.Close"));
+}
+
 TEST_F(QuotationSummaryTest, TotalsAreSumAboveFieldsShowingTheirResults) {
   LoadEstimate(kDivisions);
   Run(reports::ExportQDFXHZ);
@@ -109,6 +127,91 @@ TEST_F(QuotationSummaryTest, ProjectWithoutDivisionsFillsOnlyTheProjectName) {
   std::vector<docx::FieldInfo> fields = view.Fields();
   ASSERT_EQ(fields.size(), 3u);
   for (const docx::FieldInfo& field : fields) EXPECT_EQ(field.result, "   0.00");
+}
+
+// Each row's non-empty cell texts, in order; rows without any are left out.
+std::vector<std::vector<std::string>> NonEmptyTexts(const docx::DocumentView& view) {
+  std::vector<std::vector<std::string>> rows;
+  for (int32_t row = 1; row <= view.RowCount(kTable); ++row) {
+    std::vector<std::string> texts;
+    for (int32_t cell = 1; cell <= view.CellCount(kTable, row); ++cell)
+      if (!view.CellText(kTable, row, cell).empty()) texts.push_back(view.CellText(kTable, row, cell));
+    if (!texts.empty()) rows.push_back(texts);
+  }
+  return rows;
+}
+
+// Regression: when the cell a merge starts from could not be selected, the selection was extended
+// from wherever it stood and merged other cells (a division's name with its first sub-division's,
+// or sub-division names into one); when the name of a division without sub-divisions was not
+// merged, its figures went one column to the left and the totals missed them. Now a merge needs
+// its cell selected and extended, and unmerged figures go to their own columns.
+TEST_F(QuotationSummaryTest, AFailingMergeLeavesEveryTextAndTotalInPlace) {
+  LoadEstimate(kDivisions);
+  std::vector<std::string> calls;
+  const docx::DocumentView clean = RunWithFailingCall(reports::ExportQDFXHZ, 0, &calls);
+  std::vector<int32_t> failing = FailingCallsOf(calls, "Selection.Cells.Merge");
+  for (size_t k = 0; k < calls.size(); ++k)
+    if (calls[k].starts_with("Selection.Move")) failing.push_back(static_cast<int32_t>(k) + 1);
+  ASSERT_EQ(failing.size(), 12u);  // four merges, each selected, extended and merged
+
+  for (int32_t failAt : failing) {
+    const docx::DocumentView view = RunWithFailingCall(reports::ExportQDFXHZ, failAt);
+    const std::string call = calls[static_cast<size_t>(failAt - 1)] + " " + std::to_string(failAt);
+    EXPECT_EQ(NonEmptyTexts(view), NonEmptyTexts(clean)) << call;
+    ASSERT_EQ(view.Fields().size(), 3u) << call;
+    for (size_t f = 0; f < 3; ++f) EXPECT_EQ(view.Fields()[f].result, clean.Fields()[f].result) << call;
+    EXPECT_EQ(view.CellText(kTable, 6, view.CellCount(kTable, 6)), "无分部") << call;  // the remark stays last
+  }
+}
+
+// Regression: a row insertion or a formula whose cell could not be selected went where the
+// selection stood: a row above an earlier division, whose figures the next sub-division then
+// overwrote, or a formula into a data row. Now neither runs without its cell selected.
+TEST_F(QuotationSummaryTest, NoRowNorFormulaWithoutItsCellSelected) {
+  LoadEstimate(kDivisions);
+  std::vector<std::string> calls;
+  const docx::DocumentView clean = RunWithFailingCall(reports::ExportQDFXHZ, 0, &calls);
+  const std::vector<std::vector<std::string>> cleanRows = NonEmptyTexts(clean);
+  const std::vector<docx::FieldInfo> cleanFields = clean.Fields();
+
+  const std::vector<int32_t> insertions = FailingCallsOf(calls, "Selection.Rows.Add");
+  ASSERT_EQ(insertions.size(), 2u * 8);  // four divisions, four sub-divisions
+  for (size_t i = 0; i < insertions.size(); i += 2) {  // the selections
+    const docx::DocumentView view = RunWithFailingCall(reports::ExportQDFXHZ, insertions[i]);
+    EXPECT_EQ(NonEmptyTexts(view), cleanRows) << "call " << insertions[i];
+    ASSERT_EQ(view.Fields().size(), 3u);
+    for (size_t f = 0; f < 3; ++f) EXPECT_EQ(view.Fields()[f].result, cleanFields[f].result) << "call " << insertions[i];
+  }
+
+  const std::vector<int32_t> formulas = FailingCallsOf(calls, "Selection.InsertFormula");
+  ASSERT_EQ(formulas.size(), 2u * 3);
+  for (size_t i = 0; i < formulas.size(); i += 2) {
+    const docx::DocumentView view = RunWithFailingCall(reports::ExportQDFXHZ, formulas[i]);
+    std::vector<std::vector<std::string>> dataRows = NonEmptyTexts(view);
+    dataRows.pop_back();
+    EXPECT_EQ(dataRows, std::vector<std::vector<std::string>>(cleanRows.begin(), cleanRows.end() - 1))
+        << "call " << formulas[i];
+    std::vector<docx::FieldInfo> expected = cleanFields;
+    expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(i / 2));
+    ASSERT_EQ(view.Fields().size(), 2u) << "call " << formulas[i];
+    for (size_t f = 0; f < 2; ++f) EXPECT_EQ(view.Fields()[f].result, expected[f].result) << "call " << formulas[i];
+  }
+}
+
+// A failing read of the division count leaves it at 0: no division is printed, and the rest
+// of the report runs.
+TEST_F(QuotationSummaryTest, FailingDivisionCountPrintsNoDivision) {
+  auto root = test_host::Group("root", {test_host::Group("电气工程", {test_host::Group("照明")})});
+  root->faults.Fail("Count", 440, "host failed");
+  run().mcDoc = test_host::Project(root, {{"工程名称", "岚澄大厦"}});
+  Run(reports::ExportQDFXHZ);
+  docx::DocumentView view = ResultDocument();
+
+  EXPECT_THAT(ParagraphsStartingWith(view, "工程名称"), ElementsAre("工程名称：岚澄大厦"));
+  EXPECT_EQ(view.RowCount(kTable), 4);
+  EXPECT_EQ(view.CellText(kTable, 3, 2), "");
+  EXPECT_EQ(view.Fields().size(), 3u);
 }
 
 // With "," as the locale's decimal separator a money value must not be cut at its separator

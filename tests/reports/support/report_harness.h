@@ -58,6 +58,20 @@ class ReportHarness : public ::testing::Test {
   // Runs the generator as clsVexil would, with the templates' folder (or another) as appPath.
   void Run(Generator generator, const std::string& appPath = TemplateFolder());
 
+  // Runs the generator in a merge run on a Word that logs its calls, and returns the calls that
+  // make up the document steps, in order: documents, bookmarks, tables, the selection's copies,
+  // pastes, row and merge operations, Visible. Cell and range traffic is left out.
+  std::vector<std::string> DocumentStepCalls(Generator generator);
+
+  // Runs the generator in a merge run on a fresh Word whose call number failAt fails (0: none),
+  // and returns the merge document saved and read back; `calls` receives the calls made.
+  docx::DocumentView RunWithFailingCall(Generator generator, int32_t failAt, std::vector<std::string>* calls = nullptr);
+  // Every table's cell texts, row by row; FilledRows leaves out rows whose cells are all empty.
+  static std::vector<std::vector<std::string>> AllRows(const docx::DocumentView& view);
+  static std::vector<std::vector<std::string>> FilledRows(const docx::DocumentView& view);
+  // The numbers (1-based) of each `operation` in `calls` and of the cell selection before it.
+  static std::vector<int32_t> FailingCallsOf(const std::vector<std::string>& calls, std::string_view operation);
+
   // The Word instances the runs of this test started, in order.
   std::vector<docx::LiveApplication> NewApplications() const;
   // The one document the test's single new Word instance holds, saved and read back.
