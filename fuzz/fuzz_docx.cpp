@@ -52,8 +52,17 @@ void Statement(F&& statement) {
 }
 
 void UseAsTemplate(const std::string& bytes) {
-  static const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("fuzz_docx-" + std::to_string(getpid()) + ".docx");
+  // Documents.Add opens a file: one per process, removed when the fuzzer exits.
+  struct TemplateFile {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("fuzz_docx-" + std::to_string(getpid()) + ".docx");
+    ~TemplateFile() {
+      std::error_code ignored;
+      std::filesystem::remove(path, ignored);
+    }
+  };
+  static const TemplateFile file;
+  const std::filesystem::path& path = file.path;
   static Ref<word::Application> app = [] {
     docx::InstallWord();
     return word::CreateApplication();
