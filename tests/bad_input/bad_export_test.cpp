@@ -2,7 +2,7 @@
 // folder that is missing is made, one that is read-only or full gets a clear error and keeps
 // nothing of the run; an existing file is never replaced; a template that does not open stops
 // its report with the reason; and the component's error log records what the bill walk trapped
-// while the report goes on.
+// while the report goes on, and a log that cannot be written (/dev/full) loses its line, not the report.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -178,6 +178,17 @@ TEST_F(CopiedProgramTest, ErrorLogRecordsWhatTheBillWalkTrappedAndTheReportGoesO
   const std::string log = ReadBytes(installed.Path() / "Errlist.log");
   EXPECT_NE(log.find("clsVexil.CollectBills() Err(457):"), std::string::npos) << log;
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+}
+
+TEST_F(CopiedProgramTest, ErrorLogOnAFullDeviceLosesTheLineButNotTheReport) {
+  // Every append to the log fails with "no space left on device".
+  fs::create_symlink("/dev/full", installed.Path() / "Errlist.log");
+  const auto twice = work.Write("twice.json", R"({"root": {"kind": "group", "children": [
+    {"kind": "group", "name": "d", "children": [{"kind": "bill", "key": "B1"}, {"kind": "bill", "key": "B1"}]}]}})");
+  ScratchFolder out;
+  const ProgramRun run = Export(twice, out.Path());
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(FolderEntries(out.Path()), std::vector<std::string>{kInstallationDocument});
 }
 
 }  // namespace
