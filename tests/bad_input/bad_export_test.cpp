@@ -1,8 +1,9 @@
 // vexil export on bad input and in bad places: a rejected estimate writes nothing; an output
 // folder that is missing is made, one that is read-only or full gets a clear error and keeps
 // nothing of the run; an existing file is never replaced; a template that does not open stops
-// its report with the reason; and the component's error log records what the bill walk trapped
-// while the report goes on, and a log that cannot be written (/dev/full) loses its line, not the report.
+// its report with the reason; the component's error log records what the bill walk trapped
+// while the report goes on, and a log that cannot be written (/dev/full) loses its line, not
+// the report.
 #include <gtest/gtest.h>
 
 #include <algorithm>
