@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedCase{"NestedFiveThousandGroupsDeep", NestedGroups(5000), "1:3977: nesting deeper than 256 levels"},
         RejectedCase{"NumberBeyondDouble", Root(R"(, "total": 1E400)"), "1:37: number out of range or malformed"},
         RejectedCase{"CountBeyondTwoToThe53", Root(R"(, "children": [{"kind": "bill", "childCount": 9007199254740993}])"),
-                     R"(1:72: expected an integer for "childCount", found 9007199254740993)"},
+                     R"(1:72: expected an integer from -2147483648 to 2147483647 for "childCount", found 9007199254740993)"},
         RejectedCase{"InvalidUtf8", Root(", \"name\": \"a\xff\""), "1:38: invalid UTF-8 (byte 0xFF) in a text"},
         RejectedCase{"RawControlCharacter", Root(", \"name\": \"a\x01\""),
                      "1:38: control character (byte 0x01) in a text; write it as an escape"}),
