@@ -47,13 +47,14 @@ pugi::xml_node SplitRun(DocumentModel& model, pugi::xml_node run, int32_t offset
     int32_t length = Is(c, "w:t") || Is(c, "w:instrText") ? Utf16Length(c.text().get()) : 1;
     if (length > offset && Is(c, "w:t")) {
       std::string text = c.text().get();
-      // offset counts UTF-16 units; find the byte where they end
+      // offset counts UTF-16 units, as Utf16Length counts them; find the byte where they end.
+      // A character is its lead byte and the continuation bytes that follow it, so text that is
+      // not well-formed UTF-8 cannot move the split past its end.
       size_t byte = 0;
       for (int32_t units = 0; byte < text.size() && units < offset;) {
-        unsigned char lead = static_cast<unsigned char>(text[byte]);
-        size_t len = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        units += len == 4 ? 2 : 1;
-        byte += len;
+        units += static_cast<unsigned char>(text[byte]) >= 0xF0 ? 2 : 1;
+        ++byte;
+        while (byte < text.size() && (static_cast<unsigned char>(text[byte]) & 0xC0) == 0x80) ++byte;
       }
       c.text().set(text.substr(0, byte).c_str());
       pugi::xml_node t = rest.append_child("w:t");

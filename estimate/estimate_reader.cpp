@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -218,6 +219,10 @@ class Reader {
     token = token.substr(0, token.find_first_of(" \t\r\n,}]"));
     double number = 0;
     Check(value.get_double().get(number), at);
+    if (number == std::trunc(number) && !(number >= INT32_MIN && number <= INT32_MAX)) {
+      Fail(at, "expected an integer from -2147483648 to 2147483647 for \"" + std::string(field) + "\", found " +
+                   std::string(token));
+    }
     if (!(number >= INT32_MIN && number <= INT32_MAX) || number != static_cast<int32_t>(number)) {
       Fail(at, "expected an integer for \"" + std::string(field) + "\", found " + std::string(token));
     }
