@@ -187,6 +187,38 @@ TEST_F(FormTest, UnloadReleasesTheRunStateAndTheDialog) {
   bills->Release();
 }
 
+// Objects that note their release, to show the order in which the unload lets them go.
+class ReleaseNote : public automation::Object {
+ public:
+  ReleaseNote(std::vector<std::string>& released, std::string name) : released_(released), name_(std::move(name)) {}
+  ~ReleaseNote() override { released_.push_back(name_); }
+
+ private:
+  std::vector<std::string>& released_;
+  std::string name_;
+};
+
+class NotedProject : public host::ProjectDoc {
+ public:
+  explicit NotedProject(std::vector<std::string>& released) : released_(released) {}
+  ~NotedProject() override { released_.push_back("mcDoc"); }
+  automation::Ref<host::BillGroup> RootGroup() override { return nullptr; }
+  automation::Ref<host::ProjectInfo> Info() override { return nullptr; }
+
+ private:
+  std::vector<std::string>& released_;
+};
+
+TEST_F(FormTest, UnloadReleasesTheBillsBeforeTheDocument) {
+  std::vector<std::string> released;
+  run.mcDoc = automation::MakeRef<NotedProject>(released);
+  run.mBillArr = automation::MakeRef<automation::Collection>();
+  run.mBillArr->Add(automation::Variant(automation::MakeRef<ReleaseNote>(released, "mBillArr")));
+  form.Form_Load();
+  form.Form_Unload();
+  EXPECT_EQ(released, (std::vector<std::string>{"mBillArr", "mcDoc"}));
+}
+
 // OK runs the ticked reports on clsVexil objects the runtime creates, one per report.
 class OkTest : public FormTest {
  protected:
