@@ -380,6 +380,22 @@ TEST_F(MergeRunTest, TheMergeReferencesAreHeldWhileTheTickedReportsRunAndEachOkS
   EXPECT_EQ(form.chk_Union.Value, 1);
 }
 
+TEST_F(MergeRunTest, AFailingReportStillLetsTheMergeDocumentAndWordGoInTheirOrder) {
+  automation::RevokeClassObject("Vexil.clsVexil");
+  form.cmd_All_Click();
+  form.ClickUnionBox();
+  try {
+    form.cmd_OK_Click();
+    FAIL() << "a clsVexil that cannot be created went unnoticed";
+  } catch (const AutomationError& e) {
+    EXPECT_EQ(e.Number(), 429);
+  }
+  EXPECT_EQ(run.mWordApp, nullptr);
+  EXPECT_EQ(run.mUnionDoc, nullptr);
+  EXPECT_EQ(events.log, (std::vector<std::string>{"run: merge", "Word started", "Documents.Add()", "Visible = True",
+                                                  "document released", "application released"}));
+}
+
 TEST_F(MergeRunTest, WithoutTheMergeBoxNoWordIsStarted) {
   form.cmd_All_Click();
   form.cmd_OK_Click();
