@@ -81,7 +81,14 @@ Variant clsVexil::Init(Variant& mcDoc, Variant& mBillArr) {
   RunState& run = CurrentRunState();
   run.mcDoc = std::move(doc);
   run.mBillArr = std::move(bills);
-  CurrentDialogPresenter().ShowModal(run);
+  try {
+    CurrentDialogPresenter().ShowModal(run);
+  } catch (...) {
+    // A dialog that never loaded has no unload to release them; the host gets its objects back.
+    run.mBillArr.reset();
+    run.mcDoc.reset();
+    throw;
+  }
   return {};
 }
 

@@ -40,7 +40,8 @@ class clsVexil : public automation::Dispatch {
 
   // Stores mcDoc (a ProjectDoc, or Empty/Nothing) and mBillArr (a Collection, or Empty/Nothing)
   // in the run state, each with an added reference, then shows the report selection dialog
-  // modally; returns when it is unloaded (which releases both). 13 for another value.
+  // modally; returns when it is unloaded (which releases both). 13 for another value. When the
+  // dialog cannot be shown, both are released before the error goes to the caller.
   Variant Init(Variant& mcDoc, Variant& mBillArr);
   // Runs the generator of the catalog entry whose key equals RptCatalog exactly; any other key
   // does nothing.

@@ -215,10 +215,16 @@ TEST_F(ClsVexilTest, InitWithoutADisplayRaises429) {
     if (const char* value = std::getenv(variable)) saved.emplace_back(variable, value);
     unsetenv(variable);
   }
-  Variant doc, bills;
+  auto project = test_host::Project(test_host::Group("root"));
+  auto selection = MakeRef<Collection>();
+  Variant doc(project), bills(selection);
   ExpectError([&] { MakeRef<clsVexil>()->Init(doc, bills); }, 429,
               "cannot show the report dialog: no display (set DISPLAY or WAYLAND_DISPLAY)");
   for (const auto& [variable, value] : saved) setenv(variable, value.c_str(), 1);
+  EXPECT_FALSE(CurrentRunState().mcDoc) << "a dialog that never loaded leaves no reference behind";
+  EXPECT_FALSE(CurrentRunState().mBillArr);
+  EXPECT_EQ(project->RefCount(), 2u);  // this test's and the argument's
+  EXPECT_EQ(selection->RefCount(), 2u);
 }
 
 TEST_F(ClsVexilTest, ErrorInsideTheDialogReachesInitsCallerAfterTheUnload) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "component/cls_vexil.h"
 #include "component/run_state.h"
 #include "dialog/mdl_dastel_public.h"
+#include "word/word.h"
 
 namespace vexil::dialog {
 namespace {
@@ -185,6 +187,38 @@ TEST_F(FormTest, UnloadReleasesTheRunStateAndTheDialog) {
   bills->Release();
 }
 
+// Objects that note their release, to show the order in which the unload lets them go.
+class ReleaseNote : public automation::Object {
+ public:
+  ReleaseNote(std::vector<std::string>& released, std::string name) : released_(released), name_(std::move(name)) {}
+  ~ReleaseNote() override { released_.push_back(name_); }
+
+ private:
+  std::vector<std::string>& released_;
+  std::string name_;
+};
+
+class NotedProject : public host::ProjectDoc {
+ public:
+  explicit NotedProject(std::vector<std::string>& released) : released_(released) {}
+  ~NotedProject() override { released_.push_back("mcDoc"); }
+  automation::Ref<host::BillGroup> RootGroup() override { return nullptr; }
+  automation::Ref<host::ProjectInfo> Info() override { return nullptr; }
+
+ private:
+  std::vector<std::string>& released_;
+};
+
+TEST_F(FormTest, UnloadReleasesTheBillsBeforeTheDocument) {
+  std::vector<std::string> released;
+  run.mcDoc = automation::MakeRef<NotedProject>(released);
+  run.mBillArr = automation::MakeRef<automation::Collection>();
+  run.mBillArr->Add(automation::Variant(automation::MakeRef<ReleaseNote>(released, "mBillArr")));
+  form.Form_Load();
+  form.Form_Unload();
+  EXPECT_EQ(released, (std::vector<std::string>{"mBillArr", "mcDoc"}));
+}
+
 // OK runs the ticked reports on clsVexil objects the runtime creates, one per report.
 class OkTest : public FormTest {
  protected:
@@ -239,6 +273,134 @@ TEST_F(OkTest, ErrorsOfTheRunGoToTheCaller) {
     EXPECT_EQ(e.Number(), 429);
   }
   EXPECT_TRUE(form.IsLoaded());
+}
+
+// A Word that records what the merge run asks of it, and when its objects are released.
+struct WordEvents {
+  std::vector<std::string> log;
+};
+
+class RecordingDocument : public word::Document {
+ public:
+  explicit RecordingDocument(WordEvents& events) : events_(events) {}
+  ~RecordingDocument() override { events_.log.push_back("document released"); }
+  std::string Name() override { return "文档1"; }
+  automation::Ref<word::Bookmarks> Bookmarks() override { automation::errors::Raise(438); }
+  automation::Ref<word::Tables> Tables() override { automation::errors::Raise(438); }
+  automation::Ref<word::Range> Range(int32_t, int32_t) override { automation::errors::Raise(438); }
+  void Activate() override { events_.log.push_back("Activate"); }
+  void Close(bool) override { events_.log.push_back("Close"); }
+
+ private:
+  WordEvents& events_;
+};
+
+class RecordingDocuments : public word::Documents {
+ public:
+  explicit RecordingDocuments(WordEvents& events) : events_(events) {}
+  int32_t Count() override { return 0; }
+  automation::Ref<word::Document> Item(int32_t) override { automation::errors::Raise(5941); }
+  automation::Ref<word::Document> Add() override {
+    events_.log.push_back("Documents.Add()");
+    return automation::MakeRef<RecordingDocument>(events_);
+  }
+  automation::Ref<word::Document> Add(std::string_view templatePath) override {
+    events_.log.push_back("Documents.Add(" + std::string(templatePath) + ")");
+    return automation::MakeRef<RecordingDocument>(events_);
+  }
+
+ private:
+  WordEvents& events_;
+};
+
+class RecordingApplication : public word::Application {
+ public:
+  explicit RecordingApplication(WordEvents& events) : events_(events) {}
+  ~RecordingApplication() override { events_.log.push_back("application released"); }
+  automation::Ref<word::Documents> Documents() override { return automation::MakeRef<RecordingDocuments>(events_); }
+  automation::Ref<word::Document> ActiveDocument() override { automation::errors::Raise(4248); }
+  automation::Ref<word::Selection> Selection() override { automation::errors::Raise(438); }
+  bool Visible() override { return visible_; }
+  void SetVisible(bool visible) override {
+    visible_ = visible;
+    events_.log.push_back(visible ? "Visible = True" : "Visible = False");
+  }
+
+ private:
+  WordEvents& events_;
+  bool visible_ = false;
+};
+
+class MergeRunTest : public OkTest, public RunObserver {
+ protected:
+  void SetUp() override {
+    OkTest::SetUp();
+    automation::RegisterClassObject("Word.Application", [this] {
+      events.log.push_back("Word started");
+      return automation::Ref<automation::Object>(automation::MakeRef<RecordingApplication>(events));
+    });
+    form.SetRunObserver(this);
+  }
+  void TearDown() override {
+    automation::RevokeClassObject("Word.Application");
+    OkTest::TearDown();
+  }
+  void RunStarting(bool merge) override { events.log.push_back(merge ? "run: merge" : "run: single"); }
+  void RunFinished() override { events.log.push_back("run finished"); }
+
+  WordEvents events;
+};
+
+TEST_F(MergeRunTest, StartsWordWithABlankVisibleDocumentAndReleasesTheDocumentFirst) {
+  form.chk_Union.Value = 1;  // any value but 0 is merge mode
+  form.cmd_OK_Click();
+  EXPECT_EQ(events.log, (std::vector<std::string>{"run: merge", "Word started", "Documents.Add()", "Visible = True",
+                                                  "document released", "application released", "run finished"}));
+  EXPECT_EQ(run.mWordApp, nullptr);
+  EXPECT_EQ(run.mUnionDoc, nullptr);
+  EXPECT_EQ(form.chk_Union.Value, 1) << "the merge choice stays for the next run";
+  EXPECT_TRUE(form.IsLoaded());
+}
+
+TEST_F(MergeRunTest, TheMergeReferencesAreHeldWhileTheTickedReportsRunAndEachOkStartsItsOwnWord) {
+  std::vector<bool> heldDuringReports;
+  component::SetMemberTrace([&](std::string_view member) {
+    if (member == "Export") heldDuringReports.push_back(run.mWordApp && run.mUnionDoc);
+  });
+  form.tvwListRpt.ClickCheckBox(1);
+  form.tvwListRpt.ClickCheckBox(2);
+  form.ClickUnionBox();
+  ASSERT_EQ(form.chk_Union.Value, 1);
+  form.cmd_OK_Click();
+  form.cmd_OK_Click();
+  EXPECT_EQ(heldDuringReports, std::vector<bool>(4, true));
+  EXPECT_EQ(std::count(events.log.begin(), events.log.end(), "Word started"), 2);
+  EXPECT_EQ(std::count(events.log.begin(), events.log.end(), "Documents.Add()"), 2);
+  EXPECT_EQ(form.mCheckedCount(), 2);
+  EXPECT_EQ(form.chk_Union.Value, 1);
+}
+
+TEST_F(MergeRunTest, AFailingReportStillLetsTheMergeDocumentAndWordGoInTheirOrder) {
+  automation::RevokeClassObject("Vexil.clsVexil");
+  form.cmd_All_Click();
+  form.ClickUnionBox();
+  try {
+    form.cmd_OK_Click();
+    FAIL() << "a clsVexil that cannot be created went unnoticed";
+  } catch (const AutomationError& e) {
+    EXPECT_EQ(e.Number(), 429);
+  }
+  EXPECT_EQ(run.mWordApp, nullptr);
+  EXPECT_EQ(run.mUnionDoc, nullptr);
+  EXPECT_EQ(events.log, (std::vector<std::string>{"run: merge", "Word started", "Documents.Add()", "Visible = True",
+                                                  "document released", "application released"}));
+}
+
+TEST_F(MergeRunTest, WithoutTheMergeBoxNoWordIsStarted) {
+  form.cmd_All_Click();
+  form.cmd_OK_Click();
+  EXPECT_EQ(events.log.front(), "run: single");
+  EXPECT_EQ(std::count(events.log.begin(), events.log.end(), "Documents.Add()"), 0);
 }
 
 }  // namespace
