@@ -217,6 +217,17 @@ class ResourceImporter {
   std::unordered_map<std::string, std::string> parts_;
 };
 
+// The body's own section properties, which follow its last block: looked for from the end, so
+// that a paste at the end of a long document does not walk the whole body.
+pugi::xml_node BodySectionProperties(pugi::xml_node body) {
+  for (pugi::xml_node n = body.last_child(); n; n = n.previous_sibling()) {
+    if (n.type() != pugi::node_element) continue;
+    if (Is(n, "w:sectPr")) return n;
+    if (Is(n, "w:p") || Is(n, "w:tbl") || Is(n, "w:sdt")) return {};
+  }
+  return {};
+}
+
 std::vector<pugi::xml_node> WithoutBlanks(std::vector<pugi::xml_node> nodes) {
   std::erase_if(nodes, [](pugi::xml_node n) { return !n; });
   return nodes;
@@ -303,7 +314,7 @@ void PasteBlocks(DocumentModel& target, const Fragment& fragment, bool foreign) 
   if (sectioned) {
     for (pugi::xml_node n = p; n && !receiving; n = NextElement(n))
       if (Is(n, "w:p")) receiving = n.child("w:pPr").child("w:sectPr");
-    if (!receiving) receiving = body.child("w:sectPr");
+    if (!receiving) receiving = BodySectionProperties(body);
     if (!receiving) receiving = target.InsertElementBefore(body, {}, "w:sectPr");
     if (previous) {
       if (Is(previous, "w:p") && !previous.child("w:pPr").child("w:sectPr")) {

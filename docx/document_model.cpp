@@ -107,6 +107,9 @@ DocumentModel::DocumentModel(Package package) : id_(nextDocumentId++), package_(
   prototypes_.append_buffer(kPrototypes, sizeof kPrototypes - 1);
   BuildBookmarkTable();
   ResetSelection({});
+  // A damaged style part refuses the package now, while the caller expects a PackageError,
+  // rather than in the middle of a later copy or paste.
+  Styles();
 }
 
 const std::shared_ptr<StyleSheet>& DocumentModel::Styles() {

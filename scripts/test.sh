@@ -15,3 +15,6 @@ cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
   ctest --test-dir build-asan -L unit --output-on-failure -j "$jobs"
+
+# The libFuzzer targets, side by side, for a bounded time each (clang build of its own).
+bash fuzz/run.sh "${FUZZ_SECONDS:-60}"
