@@ -65,20 +65,25 @@ inline int GridBefore(pugi::xml_node tr) {
   return n < 0 ? 0 : n;
 }
 
-// Visits root and every element below it, in document order.
+// Visits root and every element below it, in document order. Each step asks pugixml for one
+// link only: the walks run over whole pasted stories, and every call is a call into the library.
 template <class F>
 void ForEachElement(pugi::xml_node root, F&& visit) {
   if (root.type() == pugi::node_element) visit(root);
   pugi::xml_node node = root.first_child();
-  while (node && node != root) {
+  while (node) {
     if (node.type() == pugi::node_element) visit(node);
-    if (node.first_child()) {
-      node = node.first_child();
+    if (pugi::xml_node child = node.first_child()) {
+      node = child;
       continue;
     }
-    while (node != root && !node.next_sibling()) node = node.parent();
-    if (node == root) break;
-    node = node.next_sibling();
+    pugi::xml_node next = node.next_sibling();
+    while (!next) {
+      node = node.parent();
+      if (node == root) return;
+      next = node.next_sibling();
+    }
+    node = next;
   }
 }
 
