@@ -14,6 +14,15 @@ inline bool Is(pugi::xml_node node, const char* name) {
   return node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0;
 }
 
+// w:bookmarkStart or w:bookmarkEnd. Asked of every element in the walks over pasted stories, so
+// it reads the name once and most names differ from "w:bookmark" at their third letter.
+inline bool IsMarker(pugi::xml_node node) {
+  if (node.type() != pugi::node_element) return false;
+  const char* name = node.name();
+  if (std::strncmp(name, "w:bookmark", 10) != 0) return false;
+  return std::strcmp(name + 10, "Start") == 0 || std::strcmp(name + 10, "End") == 0;
+}
+
 // w:val of the named child, or fallback when there is no such child or attribute.
 inline std::string_view ChildVal(pugi::xml_node node, const char* child, std::string_view fallback = {}) {
   pugi::xml_node c = node.child(child);
