@@ -10,8 +10,6 @@ namespace vexil::docx::detail {
 
 namespace {
 
-bool IsMarker(pugi::xml_node node) { return Is(node, "w:bookmarkStart") || Is(node, "w:bookmarkEnd"); }
-
 pugi::xml_node FirstContentChild(pugi::xml_node p) {
   pugi::xml_node child = p.first_child();
   while (child && (child.type() != pugi::node_element || Is(child, "w:pPr"))) child = child.next_sibling();

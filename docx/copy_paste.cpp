@@ -1,6 +1,7 @@
 #include "docx/copy_paste.h"
 
 #include <algorithm>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <unordered_map>
@@ -13,8 +14,6 @@
 namespace vexil::docx::detail {
 
 namespace {
-
-bool IsMarker(pugi::xml_node node) { return Is(node, "w:bookmarkStart") || Is(node, "w:bookmarkEnd"); }
 
 pugi::xml_node PreviousBlock(pugi::xml_node node) {
   pugi::xml_node prev = node.previous_sibling();
@@ -93,14 +92,38 @@ class ResourceImporter {
     ignorable.set_value(tokens.c_str());
   }
 
-  // Lists the pasted nodes use come along as new lists of the target (fresh w:abstractNumId and
-  // w:numId), so that they neither merge with nor change the target's own lists.
-  void ImportNumbering(const std::vector<pugi::xml_node>& pasted) {
-    std::vector<pugi::xml_attribute> uses;
+  // Brings along the lists and the related parts the pasted nodes use, found in one walk over
+  // them: lists first, then the relationship ids in document order.
+  void ImportReferences(const std::vector<pugi::xml_node>& pasted) {
+    std::vector<pugi::xml_attribute> numbering, relationships;
     for (pugi::xml_node root : pasted)
       ForEachElement(root, [&](pugi::xml_node n) {
-        if (Is(n, "w:numId") && Is(n.parent(), "w:numPr")) uses.push_back(n.attribute("w:val"));
+        const char* name = n.name();
+        if (std::strcmp(name, "w:numId") == 0 && Is(n.parent(), "w:numPr")) numbering.push_back(n.attribute("w:val"));
+        CollectRelationshipIds(n, relationships);
       });
+    ImportNumbering(numbering);
+    for (pugi::xml_attribute a : relationships) a.set_value(ImportRelationship(a.value()).c_str());
+  }
+
+  // Rewrites relationship ids (r:id, r:embed, ...) in the subtree to ids of the target.
+  void Remap(pugi::xml_node subtree) {
+    std::vector<pugi::xml_attribute> relationships;
+    ForEachElement(subtree, [&](pugi::xml_node n) { CollectRelationshipIds(n, relationships); });
+    for (pugi::xml_attribute a : relationships) a.set_value(ImportRelationship(a.value()).c_str());
+  }
+
+ private:
+  static void CollectRelationshipIds(pugi::xml_node n, std::vector<pugi::xml_attribute>& out) {
+    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+      const char* name = a.name();
+      if (name[0] == 'r' && name[1] == ':') out.push_back(a);
+    }
+  }
+
+  // Lists the pasted nodes use come along as new lists of the target (fresh w:abstractNumId and
+  // w:numId), so that they neither merge with nor change the target's own lists.
+  void ImportNumbering(const std::vector<pugi::xml_attribute>& uses) {
     if (uses.empty()) return;
     const Relationship* sourceRel = source_.relationships.FindByType("/numbering");
     const std::string* sourceXml =
@@ -156,16 +179,6 @@ class ResourceImporter {
     target_.MutablePackage().Put(targetPart, out.str());
   }
 
-  // Rewrites relationship ids (r:id, r:embed, ...) in the subtree to ids of the target.
-  void Remap(pugi::xml_node subtree) {
-    auto visit = [&](pugi::xml_node n) {
-      for (pugi::xml_attribute a : n.attributes())
-        if (std::string_view(a.name()).rfind("r:", 0) == 0) a.set_value(ImportRelationship(a.value()).c_str());
-    };
-    ForEachElement(subtree, visit);
-  }
-
- private:
   std::string ImportRelationship(const std::string& id) {
     if (auto it = ids_.find(id); it != ids_.end()) return it->second;
     const Relationship* rel = source_.relationships.Find(id);
@@ -259,8 +272,7 @@ void PasteRows(DocumentModel& target, const Fragment& fragment, bool foreign) {
   ResourceImporter importer(target, *fragment.source);
   importer.ImportNamespaces();
   importer.ImportStyles(false);
-  importer.ImportNumbering(WithoutBlanks(rows));
-  for (pugi::xml_node row : WithoutBlanks(rows)) importer.Remap(row);
+  importer.ImportReferences(WithoutBlanks(rows));
 }
 
 void PasteText(DocumentModel& target, const Fragment& fragment, bool foreign) {
@@ -286,8 +298,7 @@ void PasteText(DocumentModel& target, const Fragment& fragment, bool foreign) {
   ResourceImporter importer(target, *fragment.source);
   importer.ImportNamespaces();
   importer.ImportStyles(false);
-  importer.ImportNumbering(nodes);
-  for (pugi::xml_node n : nodes) importer.Remap(n);
+  importer.ImportReferences(nodes);
 }
 
 void PasteBlocks(DocumentModel& target, const Fragment& fragment, bool foreign) {
@@ -332,8 +343,7 @@ void PasteBlocks(DocumentModel& target, const Fragment& fragment, bool foreign) 
     importer = std::make_unique<ResourceImporter>(target, *fragment.source);
     importer->ImportNamespaces();
     importer->ImportStyles(targetEmpty && fragment.wholeStory);
-    importer->ImportNumbering(nodes);
-    for (pugi::xml_node n : nodes) importer->Remap(n);
+    importer->ImportReferences(nodes);
   }
   if (sectioned) {
     // A story without section properties keeps the receiving section's page set-up.

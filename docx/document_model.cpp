@@ -32,8 +32,6 @@ std::string XmlText(pugi::xml_node element) {
   return std::move(out.text);
 }
 
-bool IsMarker(pugi::xml_node node) { return Is(node, "w:bookmarkStart") || Is(node, "w:bookmarkEnd"); }
-
 }  // namespace
 
 std::string FoldBookmarkName(std::string_view name) {

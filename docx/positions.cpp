@@ -9,8 +9,6 @@ namespace vexil::docx::detail {
 
 namespace {
 
-bool IsMarker(pugi::xml_node node) { return Is(node, "w:bookmarkStart") || Is(node, "w:bookmarkEnd"); }
-
 int32_t RunContentLength(pugi::xml_node run) {
   int32_t length = 0;
   for (pugi::xml_node c : run.children()) {

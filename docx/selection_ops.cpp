@@ -19,8 +19,6 @@ namespace {
 
 using Kind = SelectionState::Kind;
 
-bool IsMarker(pugi::xml_node node) { return Is(node, "w:bookmarkStart") || Is(node, "w:bookmarkEnd"); }
-
 pugi::xml_node PreviousBlock(pugi::xml_node node) {
   pugi::xml_node prev = node.previous_sibling();
   while (prev && (prev.type() != pugi::node_element || IsMarker(prev))) prev = prev.previous_sibling();

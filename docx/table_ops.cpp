@@ -173,9 +173,12 @@ pugi::xml_node MergeCells(DocumentModel& model, pugi::xml_node firstRow, pugi::x
   std::vector<std::vector<pugi::xml_node>> cells(rows.size());
   size_t cellCount = 0;
   for (size_t i = 0; i < rows.size(); ++i) {
-    for (pugi::xml_node tc : CellsOf(rows[i])) {
-      int32_t left = GridColumnOf(tc), right = left + GridSpan(tc) - 1;
-      if (right >= gridLeft && left <= gridRight) cells[i].push_back(tc);
+    // Grid columns counted along the row: asking each cell for its own would walk the row again.
+    int32_t left = GridBefore(rows[i]);
+    for (pugi::xml_node tc = rows[i].child("w:tc"); tc && left <= gridRight; tc = tc.next_sibling("w:tc")) {
+      int32_t right = left + GridSpan(tc) - 1;
+      if (right >= gridLeft) cells[i].push_back(tc);
+      left = right + 1;
     }
     cellCount += cells[i].size();
   }

@@ -14,6 +14,15 @@ inline bool Is(pugi::xml_node node, const char* name) {
   return node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0;
 }
 
+// w:bookmarkStart or w:bookmarkEnd. Asked of every element in the walks over pasted stories, so
+// it reads the name once and most names differ from "w:bookmark" at their third letter.
+inline bool IsMarker(pugi::xml_node node) {
+  if (node.type() != pugi::node_element) return false;
+  const char* name = node.name();
+  if (std::strncmp(name, "w:bookmark", 10) != 0) return false;
+  return std::strcmp(name + 10, "Start") == 0 || std::strcmp(name + 10, "End") == 0;
+}
+
 // w:val of the named child, or fallback when there is no such child or attribute.
 inline std::string_view ChildVal(pugi::xml_node node, const char* child, std::string_view fallback = {}) {
   pugi::xml_node c = node.child(child);
@@ -65,20 +74,25 @@ inline int GridBefore(pugi::xml_node tr) {
   return n < 0 ? 0 : n;
 }
 
-// Visits root and every element below it, in document order.
+// Visits root and every element below it, in document order. Each step asks pugixml for one
+// link only: the walks run over whole pasted stories, and every call is a call into the library.
 template <class F>
 void ForEachElement(pugi::xml_node root, F&& visit) {
   if (root.type() == pugi::node_element) visit(root);
   pugi::xml_node node = root.first_child();
-  while (node && node != root) {
+  while (node) {
     if (node.type() == pugi::node_element) visit(node);
-    if (node.first_child()) {
-      node = node.first_child();
+    if (pugi::xml_node child = node.first_child()) {
+      node = child;
       continue;
     }
-    while (node != root && !node.next_sibling()) node = node.parent();
-    if (node == root) break;
-    node = node.next_sibling();
+    pugi::xml_node next = node.next_sibling();
+    while (!next) {
+      node = node.parent();
+      if (node == root) return;
+      next = node.next_sibling();
+    }
+    node = next;
   }
 }
 

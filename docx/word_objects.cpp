@@ -1,7 +1,5 @@
 #include "docx/word_objects.h"
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "docx/content_ops.h"
@@ -10,6 +8,7 @@
 #include "docx/normal_template.h"
 #include "docx/selection_ops.h"
 #include "docx/table_ops.h"
+#include "docx/template_cache.h"
 #include "docx/wml.h"
 #include "docx/word_errors.h"
 
@@ -322,14 +321,9 @@ class DocumentsImpl : public word::Documents {
  private:
   static std::unique_ptr<DocumentModel> LoadTemplate(std::string_view path) {
     std::string where(path);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(std::filesystem::u8path(where), error)) RaiseWord(kFileNotFound, where);
-    std::ifstream in(std::filesystem::u8path(where), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (!in.good() && !in.eof()) RaiseWord(kFileCorrupt, where + ": cannot be read");
+    Package package = TemplatePackage(where);
     try {
-      return std::make_unique<DocumentModel>(Package::FromZip(bytes.str()));
+      return std::make_unique<DocumentModel>(std::move(package));
     } catch (const PackageError& e) {
       RaiseWord(kFileCorrupt, where + ": " + e.what());
     }

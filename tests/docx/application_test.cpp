@@ -115,6 +115,29 @@ TEST_F(EngineTest, TruncatedPackagesRaise5792AndNeverOpen) {
   }
 }
 
+TEST_F(EngineTest, ATemplateChangedOnDiskIsReadAgain) {
+  std::filesystem::path path = folder / "changing.rep";
+  auto write = [&](const std::string& bytes) { std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes; };
+  auto firstText = [&] { return View(app->Documents()->Add(path.string())).ParagraphTexts().front(); };
+  write(PackageWithBody(Text("one")));
+  const auto written = std::filesystem::last_write_time(path);
+  EXPECT_EQ(firstText(), "one");
+  EXPECT_EQ(firstText(), "one");
+  // Same size, later modification time.
+  write(PackageWithBody(Text("two")));
+  std::filesystem::last_write_time(path, written + std::chrono::seconds(5));
+  EXPECT_EQ(firstText(), "two");
+  // Same modification time, another size.
+  write(PackageWithBody(Text("three")));
+  std::filesystem::last_write_time(path, written + std::chrono::seconds(5));
+  EXPECT_EQ(firstText(), "three");
+  // No longer a package: the error, not the package read before.
+  write("not a zip any more");
+  EXPECT_WORD_ERROR(app->Documents()->Add(path.string()), 5792);
+  std::filesystem::remove(path);
+  EXPECT_WORD_ERROR(app->Documents()->Add(path.string()), 5174);
+}
+
 TEST_F(EngineTest, UnusualButValidStructuresAreHandled) {
   // A cell without a paragraph, an unpaired bookmark start, a body without a final paragraph.
   auto doc = Open("<w:bookmarkStart w:id=\"7\" w:name=\"dangling\"/>" + Table({"<w:tr><w:tc/></w:tr>"}, 1));
