@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "docx/content_ops.h"
+#include "docx/string_writer.h"
 #include "docx/wml.h"
 #include "docx/word_errors.h"
 
@@ -173,10 +174,10 @@ class ResourceImporter {
       }
       if (auto it = numIds.find(old); it != numIds.end()) use.set_value(it->second.c_str());
     }
-    std::ostringstream out;
-    out << R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)" << "\n";
+    std::string xml = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)" "\n";
+    StringWriter out(xml);
     root.print(out, "", pugi::format_raw);
-    target_.MutablePackage().Put(targetPart, out.str());
+    target_.MutablePackage().Put(targetPart, std::move(xml));
   }
 
   std::string ImportRelationship(const std::string& id) {
@@ -375,45 +376,41 @@ std::shared_ptr<Fragment> CopyRows(DocumentModel& model, pugi::xml_node firstRow
   pugi::xml_node tbl = firstRow.parent();
   for (const char* name : {"w:tblPr", "w:tblGrid"})
     if (pugi::xml_node c = tbl.child(name)) fragment->TableProperties().append_copy(c);
-  std::ostringstream content;
+  StringWriter content(fragment->contentXml);
   for (pugi::xml_node tr = firstRow; tr; tr = tr.next_sibling("w:tr")) {
     tr.print(content, "", pugi::format_raw);
     if (tr == lastRow) break;
   }
-  fragment->contentXml = content.str();
   return fragment;
 }
 
 std::shared_ptr<Fragment> CopyStory(DocumentModel& model) {
   auto fragment = NewFragment(Fragment::Kind::kBlocks, model);
   fragment->wholeStory = true;
-  std::ostringstream content;
+  StringWriter content(fragment->contentXml);
   for (pugi::xml_node c : model.Body().children()) {
     if (c.type() != pugi::node_element) continue;
     if (Is(c, "w:sectPr")) fragment->xml.child("fragment").child("section").append_copy(c);
     else c.print(content, "", pugi::format_raw);
   }
-  fragment->contentXml = content.str();
   return fragment;
 }
 
 std::shared_ptr<Fragment> CopyInline(DocumentModel& model, InlinePoint from, InlinePoint to) {
   auto fragment = NewFragment(Fragment::Kind::kText, model);
-  std::ostringstream content;
+  StringWriter content(fragment->contentXml);
   for (pugi::xml_node n = from.before; n && n != to.before; n = n.next_sibling())
     if (n.type() == pugi::node_element) n.print(content, "", pugi::format_raw);
-  fragment->contentXml = content.str();
   return fragment;
 }
 
 std::shared_ptr<Fragment> CopyParagraphs(DocumentModel& model, pugi::xml_node first, pugi::xml_node last) {
   auto fragment = NewFragment(Fragment::Kind::kBlocks, model);
-  std::ostringstream content;
+  StringWriter content(fragment->contentXml);
   for (pugi::xml_node n = first; n; n = n.next_sibling()) {
     if (n.type() == pugi::node_element && !Is(n, "w:sectPr")) n.print(content, "", pugi::format_raw);
     if (n == last) break;
   }
-  fragment->contentXml = content.str();
   return fragment;
 }
 
