@@ -94,11 +94,13 @@ class ResourceImporter {
   }
 
   // Brings along the lists and the related parts the pasted nodes use, found in one walk over
-  // them: lists first, then the relationship ids in document order.
-  void ImportReferences(const std::vector<pugi::xml_node>& pasted) {
+  // them: lists first, then the relationship ids in document order. With `markers`, the same
+  // walk lists the bookmark markers too, in document order.
+  void ImportReferences(const std::vector<pugi::xml_node>& pasted, std::vector<pugi::xml_node>* markers = nullptr) {
     std::vector<pugi::xml_attribute> numbering, relationships;
     for (pugi::xml_node root : pasted)
       ForEachElement(root, [&](pugi::xml_node n) {
+        if (markers && IsMarker(n)) markers->push_back(n);
         const char* name = n.name();
         if (std::strcmp(name, "w:numId") == 0 && Is(n.parent(), "w:numPr")) numbering.push_back(n.attribute("w:val"));
         CollectRelationshipIds(n, relationships);
@@ -338,13 +340,18 @@ void PasteBlocks(DocumentModel& target, const Fragment& fragment, bool foreign) 
     }
   }
 
-  auto nodes = WithoutBlanks(target.InsertParsedBefore(parent, p, fragment.contentXml));
+  // A foreign paste walks the new nodes for their references anyway: that walk finds the bookmarks.
+  const auto bookmarks = foreign ? DocumentModel::Bookmarks::kLeftToCaller : DocumentModel::Bookmarks::kRegister;
+  auto nodes = WithoutBlanks(target.InsertParsedBefore(parent, p, fragment.contentXml, bookmarks));
   std::unique_ptr<ResourceImporter> importer;
   if (foreign) {
     importer = std::make_unique<ResourceImporter>(target, *fragment.source);
     importer->ImportNamespaces();
     importer->ImportStyles(targetEmpty && fragment.wholeStory);
-    importer->ImportReferences(nodes);
+    std::vector<pugi::xml_node> markers;
+    importer->ImportReferences(nodes, &markers);
+    target.RegisterMarkers(markers, nodes);
+    nodes = WithoutBlanks(std::move(nodes));
   }
   if (sectioned) {
     // A story without section properties keeps the receiving section's page set-up.
