@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "docx/content_ops.h"
+#include "docx/string_writer.h"
 #include "docx/wml.h"
 #include "docx/word_errors.h"
 
@@ -93,11 +94,13 @@ class ResourceImporter {
   }
 
   // Brings along the lists and the related parts the pasted nodes use, found in one walk over
-  // them: lists first, then the relationship ids in document order.
-  void ImportReferences(const std::vector<pugi::xml_node>& pasted) {
+  // them: lists first, then the relationship ids in document order. With `markers`, the same
+  // walk lists the bookmark markers too, in document order.
+  void ImportReferences(const std::vector<pugi::xml_node>& pasted, std::vector<pugi::xml_node>* markers = nullptr) {
     std::vector<pugi::xml_attribute> numbering, relationships;
     for (pugi::xml_node root : pasted)
       ForEachElement(root, [&](pugi::xml_node n) {
+        if (markers && IsMarker(n)) markers->push_back(n);
         const char* name = n.name();
         if (std::strcmp(name, "w:numId") == 0 && Is(n.parent(), "w:numPr")) numbering.push_back(n.attribute("w:val"));
         CollectRelationshipIds(n, relationships);
@@ -173,10 +176,10 @@ class ResourceImporter {
       }
       if (auto it = numIds.find(old); it != numIds.end()) use.set_value(it->second.c_str());
     }
-    std::ostringstream out;
-    out << R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)" << "\n";
+    std::string xml = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)" "\n";
+    StringWriter out(xml);
     root.print(out, "", pugi::format_raw);
-    target_.MutablePackage().Put(targetPart, out.str());
+    target_.MutablePackage().Put(targetPart, std::move(xml));
   }
 
   std::string ImportRelationship(const std::string& id) {
@@ -337,13 +340,18 @@ void PasteBlocks(DocumentModel& target, const Fragment& fragment, bool foreign) 
     }
   }
 
-  auto nodes = WithoutBlanks(target.InsertParsedBefore(parent, p, fragment.contentXml));
+  // A foreign paste walks the new nodes for their references anyway: that walk finds the bookmarks.
+  const auto bookmarks = foreign ? DocumentModel::Bookmarks::kLeftToCaller : DocumentModel::Bookmarks::kRegister;
+  auto nodes = WithoutBlanks(target.InsertParsedBefore(parent, p, fragment.contentXml, bookmarks));
   std::unique_ptr<ResourceImporter> importer;
   if (foreign) {
     importer = std::make_unique<ResourceImporter>(target, *fragment.source);
     importer->ImportNamespaces();
     importer->ImportStyles(targetEmpty && fragment.wholeStory);
-    importer->ImportReferences(nodes);
+    std::vector<pugi::xml_node> markers;
+    importer->ImportReferences(nodes, &markers);
+    target.RegisterMarkers(markers, nodes);
+    nodes = WithoutBlanks(std::move(nodes));
   }
   if (sectioned) {
     // A story without section properties keeps the receiving section's page set-up.
@@ -375,45 +383,41 @@ std::shared_ptr<Fragment> CopyRows(DocumentModel& model, pugi::xml_node firstRow
   pugi::xml_node tbl = firstRow.parent();
   for (const char* name : {"w:tblPr", "w:tblGrid"})
     if (pugi::xml_node c = tbl.child(name)) fragment->TableProperties().append_copy(c);
-  std::ostringstream content;
+  StringWriter content(fragment->contentXml);
   for (pugi::xml_node tr = firstRow; tr; tr = tr.next_sibling("w:tr")) {
     tr.print(content, "", pugi::format_raw);
     if (tr == lastRow) break;
   }
-  fragment->contentXml = content.str();
   return fragment;
 }
 
 std::shared_ptr<Fragment> CopyStory(DocumentModel& model) {
   auto fragment = NewFragment(Fragment::Kind::kBlocks, model);
   fragment->wholeStory = true;
-  std::ostringstream content;
+  StringWriter content(fragment->contentXml);
   for (pugi::xml_node c : model.Body().children()) {
     if (c.type() != pugi::node_element) continue;
     if (Is(c, "w:sectPr")) fragment->xml.child("fragment").child("section").append_copy(c);
     else c.print(content, "", pugi::format_raw);
   }
-  fragment->contentXml = content.str();
   return fragment;
 }
 
 std::shared_ptr<Fragment> CopyInline(DocumentModel& model, InlinePoint from, InlinePoint to) {
   auto fragment = NewFragment(Fragment::Kind::kText, model);
-  std::ostringstream content;
+  StringWriter content(fragment->contentXml);
   for (pugi::xml_node n = from.before; n && n != to.before; n = n.next_sibling())
     if (n.type() == pugi::node_element) n.print(content, "", pugi::format_raw);
-  fragment->contentXml = content.str();
   return fragment;
 }
 
 std::shared_ptr<Fragment> CopyParagraphs(DocumentModel& model, pugi::xml_node first, pugi::xml_node last) {
   auto fragment = NewFragment(Fragment::Kind::kBlocks, model);
-  std::ostringstream content;
+  StringWriter content(fragment->contentXml);
   for (pugi::xml_node n = first; n; n = n.next_sibling()) {
     if (n.type() == pugi::node_element && !Is(n, "w:sectPr")) n.print(content, "", pugi::format_raw);
     if (n == last) break;
   }
-  fragment->contentXml = content.str();
   return fragment;
 }
 

@@ -187,6 +187,10 @@ void DocumentModel::RegisterBookmarks(std::vector<pugi::xml_node>& subtrees) {
     ForEachElement(subtree, [&](pugi::xml_node node) {
       if (IsMarker(node)) markers.push_back(node);
     });
+  RegisterMarkers(markers, subtrees);
+}
+
+void DocumentModel::RegisterMarkers(const std::vector<pugi::xml_node>& markers, std::vector<pugi::xml_node>& subtrees) {
   if (markers.empty()) return;
   std::unordered_map<std::string, pugi::xml_node> starts;
   std::vector<pugi::xml_node> drop;
@@ -223,7 +227,7 @@ void DocumentModel::RegisterBookmarks(std::vector<pugi::xml_node>& subtrees) {
 }
 
 std::vector<pugi::xml_node> DocumentModel::InsertParsedBefore(pugi::xml_node parent, pugi::xml_node before,
-                                                              std::string_view xml) {
+                                                              std::string_view xml, Bookmarks bookmarks) {
   const bool rows = Is(parent, "w:tbl");
   int32_t beforeIndex = rows && before && Is(before, "w:tr") ? IndexOfRow(before) : 0;
   std::vector<pugi::xml_node> nodes;
@@ -243,7 +247,7 @@ std::vector<pugi::xml_node> DocumentModel::InsertParsedBefore(pugi::xml_node par
     for (pugi::xml_node n = last ? last.next_sibling() : parent.first_child(); n; n = n.next_sibling()) nodes.push_back(n);
   }
   std::erase_if(nodes, [](pugi::xml_node n) { return n.type() != pugi::node_element; });
-  RegisterBookmarks(nodes);
+  if (bookmarks == Bookmarks::kRegister) RegisterBookmarks(nodes);
   if (rows) {
     int32_t added = 0;
     for (pugi::xml_node n : nodes) added += Is(n, "w:tr") ? 1 : 0;

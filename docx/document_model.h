@@ -61,8 +61,14 @@ class DocumentModel {
   // document already has is dropped, ids are renumbered.
   // Parses xml (elements without namespace declarations) into this document before `before`:
   // the parsed text stays in a buffer the document owns, so the new nodes' strings cost nothing
-  // beyond it. Rows inserted into a table keep its row locator; bookmarks are registered.
-  std::vector<pugi::xml_node> InsertParsedBefore(pugi::xml_node parent, pugi::xml_node before, std::string_view xml);
+  // beyond it. Rows inserted into a table keep its row locator. Bookmarks are registered unless
+  // the caller, walking the new nodes anyway, collects the markers and calls RegisterMarkers.
+  enum class Bookmarks { kRegister, kLeftToCaller };
+  std::vector<pugi::xml_node> InsertParsedBefore(pugi::xml_node parent, pugi::xml_node before, std::string_view xml,
+                                                 Bookmarks bookmarks = Bookmarks::kRegister);
+  // Registers the bookmark markers found in new subtrees, in document order; markers the document
+  // cannot keep are removed, and those that are roots themselves are blanked out in `subtrees`.
+  void RegisterMarkers(const std::vector<pugi::xml_node>& markers, std::vector<pugi::xml_node>& subtrees);
   pugi::xml_node InsertMoveBefore(pugi::xml_node parent, pugi::xml_node before, pugi::xml_node node);
   // A new empty element. Common WordprocessingML names are copied from prototypes parsed into this
   // document, so that the new node shares its name string instead of allocating one.
