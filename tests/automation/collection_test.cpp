@@ -4,18 +4,12 @@
 
 #include <functional>
 
+#include "tests/support/expect_error.h"
+
 namespace vexil::automation {
 namespace {
 
-void ExpectError(const std::function<void()>& call, int32_t number, const std::string& description) {
-  try {
-    call();
-    ADD_FAILURE() << "no error raised; expected " << number;
-  } catch (const AutomationError& e) {
-    EXPECT_EQ(e.Number(), number);
-    EXPECT_EQ(e.Description(), description);
-  }
-}
+using testing::ExpectError;
 
 const std::string kOutOfRange = "Subscript out of range";
 const std::string kInvalidCall = "Invalid procedure call or argument";

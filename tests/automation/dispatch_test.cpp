@@ -5,6 +5,8 @@
 #include <array>
 #include <functional>
 
+#include "tests/support/expect_error.h"
+
 namespace vexil::automation {
 namespace {
 
@@ -34,15 +36,7 @@ class Counter : public Dispatch {
   }};
 };
 
-void ExpectError(const std::function<void()>& call, int32_t number, const std::string& description) {
-  try {
-    call();
-    ADD_FAILURE() << "no error raised; expected " << number;
-  } catch (const AutomationError& e) {
-    EXPECT_EQ(e.Number(), number);
-    EXPECT_EQ(e.Description(), description);
-  }
-}
+using testing::ExpectError;
 
 TEST(DispatchTest, ArgumentsArePassedByReference) {
   auto counter = MakeRef<Counter>();

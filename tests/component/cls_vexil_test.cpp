@@ -12,6 +12,7 @@
 #include "component/app_path.h"
 #include "component/dialog_presenter.h"
 #include "component/run_state.h"
+#include "tests/support/expect_error.h"
 #include "tests/support/test_dialog_presenter.h"
 #include "tests/support/test_host.h"
 
@@ -54,15 +55,7 @@ class ClsVexilTest : public ::testing::Test {
   std::vector<std::string> trace_;
 };
 
-void ExpectError(const std::function<void()>& call, int32_t number, const std::string& description) {
-  try {
-    call();
-    ADD_FAILURE() << "no error raised; expected " << number;
-  } catch (const AutomationError& e) {
-    EXPECT_EQ(e.Number(), number);
-    EXPECT_EQ(e.Description(), description);
-  }
-}
+using testing::ExpectError;
 
 struct IdCase {
   const char* name;
