@@ -4,6 +4,7 @@
 #include <string>
 
 #include "reports/common/analysis_blocks.h"
+#include "reports/common/failure_reason.h"
 #include "reports/common/for_each_entry.h"
 #include "reports/common/number_text.h"
 #include "reports/common/report_failure.h"
@@ -45,7 +46,7 @@ bool PrintAnalysisBill(const ReportContext& context, const Ref<word::Application
   word::StepFailure failure;
   Ref<word::Document> doc = word::TemplateDocument(app, templatePath, failure);
   if (!doc) {
-    ReportFailed(rules.report, "无法打开模板 " + templatePath + "：" + failure.description);
+    ReportFailed(rules.report, FailureReason("无法打开模板 " + templatePath, failure));
     return false;
   }
   const bool blockCopied = word::CopyBlock(doc);

@@ -5,6 +5,7 @@
 
 #include "automation/platform.h"
 #include "reports/common/analysis_bill.h"
+#include "reports/common/failure_reason.h"
 #include "reports/common/progress.h"
 #include "reports/common/report_failure.h"
 #include "reports/common/skip_on_error.h"
@@ -39,7 +40,7 @@ void PrintBills(ReportContext& context, const Ref<word::Application>& app) {
   word::StepFailure failure;
   Ref<word::Document> collector = word::CollectorDocument(app, failure);
   if (!collector) {
-    ReportFailed(kReport, "无法在 Word 中新建文档：" + failure.description);
+    ReportFailed(kReport, FailureReason("无法在 Word 中新建文档", failure));
     return;
   }
 
@@ -69,7 +70,7 @@ void ExportQDFX1(ReportContext& context) {
   if (app) {
     PrintBills(context, app);
   } else {
-    ReportFailed(kReport, "无法启动 Word：" + failure.description);
+    ReportFailed(kReport, FailureReason("无法启动 Word", failure));
   }
   word::Release(app, context.mBills);
 }

@@ -6,6 +6,7 @@
 
 #include "automation/collection.h"
 #include "reports/common/analysis_bill.h"
+#include "reports/common/failure_reason.h"
 #include "reports/common/progress.h"
 #include "reports/common/report_failure.h"
 #include "reports/common/skip_on_error.h"
@@ -35,7 +36,7 @@ void PrintProject(ReportContext& context, const Ref<word::Application>& app) {
   word::StepFailure failure;
   const Ref<word::Document> collector = word::CollectorDocument(app, failure);
   if (!collector) {
-    ReportFailed(kReport, "无法在 Word 中新建文档：" + failure.description);
+    ReportFailed(kReport, FailureReason("无法在 Word 中新建文档", failure));
     return;
   }
 
@@ -64,7 +65,7 @@ void ExportQDFX(ReportContext& context) {
   word::StepFailure failure;
   Ref<word::Application> app = word::NewWordApplication(failure);
   if (!app) {
-    ReportFailed(kReport, "无法启动 Word：" + failure.description);
+    ReportFailed(kReport, FailureReason("无法启动 Word", failure));
     context.mBills = nullptr;
     return;
   }
