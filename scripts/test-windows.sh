@@ -11,7 +11,8 @@
 # Environment of the NAME.sh tests (and of the .vbs runs):
 #   WINEPREFIX WINEDEBUG WINEDLLOVERRIDES   the headless prefix (DISPLAY is unset)
 #   VEXIL_WINE_x86_64 VEXIL_WINE_i686       how to start a program of that architecture
-#   VEXIL_DLL_DIR_x86_64 VEXIL_DLL_DIR_i686 the folders of the DLLs (Unix paths)
+#   VEXIL_DLL_DIR_x86_64 VEXIL_DLL_DIR_i686 the folders of the registered DLLs (Unix paths;
+#                                           copies of build-windows/<arch>/)
 #   VEXIL_NATIVE_BIN                        the Linux build's bin/ (vexil, for comparisons)
 #   VEXIL_WINE_WORK                         a scratch folder of this run
 # A test that needs windows starts its own display and prefix (a wineserver started without a
@@ -45,8 +46,16 @@ mkdir -p "$work"
 
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
+# Program arguments and file names reach Wine in the Unix locale's encoding: UTF-8 throughout.
+export LC_ALL=C.UTF-8
 export VEXIL_WINE_x86_64=/usr/lib/wine/wine64 VEXIL_WINE_i686=wine
-export VEXIL_DLL_DIR_x86_64="$root/build-windows/x86_64" VEXIL_DLL_DIR_i686="$root/build-windows/i686"
+# The tests use copies of the build's folders: what the DLL writes beside itself (Errlist.log)
+# stays out of the folder a user copies.
+for arch in x86_64 i686; do
+  mkdir -p "$work/dll-$arch"
+  cp "$root/build-windows/$arch"/* "$work/dll-$arch/"
+done
+export VEXIL_DLL_DIR_x86_64="$work/dll-x86_64" VEXIL_DLL_DIR_i686="$work/dll-i686"
 export VEXIL_NATIVE_BIN="$native_bin" VEXIL_WINE_WORK="$work"
 stop_prefix() { wineserver -k 2>/dev/null || true; }
 trap stop_prefix EXIT
