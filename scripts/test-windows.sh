@@ -3,23 +3,24 @@
 # cached), creates a fresh Wine prefix without a display, registers both DLLs there with the
 # matching regsvr32 and runs the tests of tests/windows/ with Wine's own script host:
 #
-#   NAME.vbs + NAME.expected  run by the 64-bit and by the 32-bit cscript; the whole output
-#                             (CRLF read as LF) must equal NAME.expected, whose last line is a
-#                             marker: a script error makes cscript print nothing and exit 0.
-#   NAME.sh                   run by bash with the environment below; it fails by its status.
+#   com_tests.sh DIR 64|32    the COM layer's tests, once per architecture; DIR is the folder of
+#                             that architecture's vexil_com_test.dll and com_client.exe
+#   other *_tests.sh BUILD 64|32   once per architecture; BUILD is its CMake build folder
+#   host_generator.sh, same_bytes.sh, error_log.sh   both architectures each, by environment:
 #
-# Environment of the NAME.sh tests (and of the .vbs runs):
-#   WINEPREFIX WINEDEBUG WINEDLLOVERRIDES   the headless prefix (DISPLAY is unset)
+#   WINEPREFIX VEXIL_WINEPREFIX WINEDEBUG WINEDLLOVERRIDES   the headless prefix (DISPLAY unset)
 #   VEXIL_WINE_x86_64 VEXIL_WINE_i686       how to start a program of that architecture
 #   VEXIL_DLL_DIR_x86_64 VEXIL_DLL_DIR_i686 the folders of the registered DLLs (Unix paths;
 #                                           copies of build-windows/<arch>/)
 #   VEXIL_NATIVE_BIN                        the Linux build's bin/ (vexil, for comparisons)
 #   VEXIL_WINE_WORK                         a scratch folder of this run
-# A test that needs windows starts its own display and prefix (a wineserver started without a
-# display cannot make windows later).
+# A test that needs windows makes its own prefix in a virtual display (dialog_session.sh): a
+# wineserver started without a display cannot make windows later. cscript prints nothing and
+# exits 0 on a script error, so every script ends on a marker line that the tests compare.
 #
-# Skips nothing: without Wine after setup, or when a DLL does not register, it fails.
-#   scripts/test-windows.sh [NAME ...]   (default: every test)
+# Skips nothing: without Wine after setup, when a DLL does not register or a test's programs
+# are missing, it fails.
+#   scripts/test-windows.sh [NAME ...]   (default: every test; NAME without .sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -87,32 +88,43 @@ failures=0
 passes=0
 fail() { echo "FAIL $1" >&2; failures=$((failures + 1)); }
 pass() { echo "ok   $1" >&2; passes=$((passes + 1)); }
+bits_of() { [ "$1" = x86_64 ] && echo 64 || echo 32; }
 
-for script in tests/windows/*.vbs; do
-  name="$(basename "$script" .vbs)"
-  expected="tests/windows/$name.expected"
-  [ -f "$expected" ] || continue
+# The folder of an architecture's COM test programs, wherever its build puts them.
+com_test_dir() {
+  local found
+  found="$(find "$root/build-windows/build-$1" "$root/build-windows/$1" -name vexil_com_test.dll -print -quit 2>/dev/null)"
+  [ -n "$found" ] && dirname "$found"
+}
+
+export VEXIL_WINEPREFIX="$WINEPREFIX"
+for group in tests/windows/*_tests.sh; do
+  [ -e "$group" ] || continue
+  name="$(basename "$group" .sh)"
   is_wanted "$name" || continue
   for arch in x86_64 i686; do
-    output="$work/$name.$arch.out"
-    status=0
-    "$(wine_for "$arch")" cscript //nologo "$(winepath -w "$root/$script")" >"$output" 2>&1 || status=$?
-    if [ $status -ne 0 ]; then
-      fail "$name ($arch): cscript exited with $status"
-    elif ! tr -d '\r' <"$output" | diff -u "$expected" - >"$work/$name.$arch.diff"; then
-      fail "$name ($arch): output differs from $expected"
-      cat "$work/$name.$arch.diff" >&2
+    if [ "$name" = com_tests ]; then
+      dir="$(com_test_dir "$arch")" || { fail "$name ($arch): no vexil_com_test.dll was built"; continue; }
     else
+      dir="$root/build-windows/build-$arch"
+    fi
+    if bash "$group" "$dir" "$(bits_of "$arch")" >"$work/$name.$arch.log" 2>&1; then
       pass "$name ($arch)"
+    else
+      fail "$name ($arch)"
+      cat "$work/$name.$arch.log" >&2
     fi
   done
 done
 
-for test in tests/windows/*.sh; do
-  [ -e "$test" ] || continue
-  name="$(basename "$test" .sh)"
+for name in host_generator same_bytes error_log; do
   is_wanted "$name" || continue
-  if bash "$test"; then pass "$name"; else fail "$name"; fi
+  if bash "tests/windows/$name.sh" >"$work/$name.log" 2>&1; then
+    pass "$name"
+  else
+    fail "$name"
+    cat "$work/$name.log" >&2
+  fi
 done
 
 echo "test-windows: $passes passed, $failures failed in $((SECONDS - started)) s" >&2
