@@ -1,8 +1,9 @@
 // The class objects DllGetClassObject hands out: one IClassFactory per creatable class.
 #pragma once
 
-#include <oleauto.h>
 #include <windows.h>
+// The COM headers need the base types windows.h declares.
+#include <oleauto.h>
 
 namespace vexil::com {
 

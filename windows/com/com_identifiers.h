@@ -1,8 +1,9 @@
 // The component's identifiers (component/identifiers.h) as the platform's GUIDs.
 #pragma once
 
-#include <oleauto.h>
 #include <windows.h>
+// The COM headers need the base types windows.h declares.
+#include <oleauto.h>
 
 #include <cstring>
 

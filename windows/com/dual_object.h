@@ -8,9 +8,10 @@
 // platform's ITypeInfo::Invoke makes of a failing method).
 #pragma once
 
+#include <windows.h>
+// The COM headers need the base types windows.h declares.
 #include <oaidl.h>
 #include <oleauto.h>
-#include <windows.h>
 
 #include <new>
 #include <optional>

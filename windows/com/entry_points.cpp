@@ -1,6 +1,7 @@
 // The four entry points of the in-process server, exported by name (windows/vexil.def).
-#include <oleauto.h>
 #include <windows.h>
+// The COM headers need the base types windows.h declares.
+#include <oleauto.h>
 
 #include "windows/com/bridge/object_count.h"
 #include "windows/com/class_factory.h"

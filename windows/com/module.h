@@ -1,8 +1,9 @@
 // The server's own library file.
 #pragma once
 
-#include <oleauto.h>
 #include <windows.h>
+// The COM headers need the base types windows.h declares.
+#include <oleauto.h>
 
 #include <string>
 

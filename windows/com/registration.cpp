@@ -130,14 +130,25 @@ void RemoveValues(HKEY root) {
 
 constexpr SYSKIND kOwnSysKind = sizeof(void*) == 8 ? SYS_WIN64 : SYS_WIN32;
 
-HRESULT UnregisterTypeLibrary(bool perUser) {
+bool HasKey(HKEY root, const std::wstring& name) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(root, name.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;
+  RegCloseKey(key);
+  return true;
+}
+
+// Only where this root holds the registration: asked to remove one that is not there, the
+// platform reports a failure (Wine: E_INVALIDARG) although nothing is wrong.
+HRESULT UnregisterTypeLibrary(HKEY root, bool perUser) {
   const auto major = static_cast<WORD>(component::kLibraryMajorVersion);
   const auto minor = static_cast<WORD>(component::kLibraryMinorVersion);
+  const std::wstring key = L"TypeLib\\" + GuidText(component::kLibraryId) + L"\\" + std::to_wstring(major) +
+                           L"." + std::to_wstring(minor);
+  if (!HasKey(root, key)) return S_OK;
   const HRESULT result =
       perUser ? UnRegisterTypeLibForUser(kLibraryGuid, major, minor, LOCALE_NEUTRAL, kOwnSysKind)
               : UnRegisterTypeLib(kLibraryGuid, major, minor, LOCALE_NEUTRAL, kOwnSysKind);
-  // Not registered is no failure: unregistering twice leaves the same state.
-  if (result == TYPE_E_REGISTRYACCESS || result == TYPE_E_LIBNOTREGISTERED || SUCCEEDED(result)) return S_OK;
+  if (SUCCEEDED(result) || result == TYPE_E_LIBNOTREGISTERED || !HasKey(root, key)) return S_OK;
   return result;
 }
 
@@ -171,9 +182,10 @@ HRESULT RegisterServer() {
 HRESULT UnregisterServer() {
   HRESULT outcome = S_OK;
   for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
-    ClassesRoot root = ClassesRoot::Open(hive, KEY_SET_VALUE | KEY_QUERY_VALUE | DELETE);
+    ClassesRoot root =
+        ClassesRoot::Open(hive, KEY_SET_VALUE | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS | DELETE);
     if (!root.key()) continue;
-    if (FAILED(UnregisterTypeLibrary(hive == HKEY_CURRENT_USER))) outcome = SELFREG_E_TYPELIB;
+    if (FAILED(UnregisterTypeLibrary(root.key(), hive == HKEY_CURRENT_USER))) outcome = SELFREG_E_TYPELIB;
     RemoveValues(root.key());
   }
   return outcome;

@@ -16,8 +16,9 @@
 // put under one of our keys stays, and so does the key that holds it.
 #pragma once
 
-#include <oleauto.h>
 #include <windows.h>
+// The COM headers need the base types windows.h declares.
+#include <oleauto.h>
 
 namespace vexil::com {
 

@@ -2,8 +2,9 @@
 // class of the same name (component/cls_vexil.h, component/cls_vexil_rcj.h).
 #pragma once
 
-#include <oleauto.h>
 #include <windows.h>
+// The COM headers need the base types windows.h declares.
+#include <oleauto.h>
 
 namespace vexil::com {
 

@@ -2,9 +2,10 @@
 // file on first use and kept while the server is in use.
 #pragma once
 
+#include <windows.h>
+// The COM headers need the base types windows.h declares.
 #include <oaidl.h>
 #include <oleauto.h>
-#include <windows.h>
 
 namespace vexil::com {
 

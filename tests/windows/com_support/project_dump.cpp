@@ -100,20 +100,23 @@ std::string DumpProject(const Ref<host::ProjectDoc>& doc, const Ref<automation::
   Dump dump;
   if (doc) {
     dump.Line(0, "project " + Dump::Read([&] { return doc->Info()->GetValue("Name"); }));
-    dump.Read([&] {
+    const std::string failure = dump.Read([&] {
       dump.Group(1, doc->RootGroup());
       return std::string();
     });
+    if (!failure.empty()) dump.Line(1, "root group " + failure);
   } else {
     dump.Line(0, "no project");
   }
   if (bills) {
     dump.Line(0, "selection " + std::to_string(bills->Count()));
-    for (const automation::Variant& bill : *bills)
-      dump.Read([&] {
+    for (const automation::Variant& bill : *bills) {
+      const std::string failure = dump.Read([&] {
         dump.Bill(1, bill.ToObjectAs<host::BillItem>());
         return std::string();
       });
+      if (!failure.empty()) dump.Line(1, "bill " + failure);
+    }
   } else {
     dump.Line(0, "no selection");
   }

@@ -1,8 +1,9 @@
 #include "windows/com/bridge/com_create_object.h"
 
+#include <windows.h>
+// The COM headers need the base types windows.h declares.
 #include <objbase.h>
 #include <oleauto.h>
-#include <windows.h>
 
 #include "automation/error.h"
 #include "automation/system_classes_win.h"

@@ -12,9 +12,10 @@
 // HRESULT gives itself as a signed number with the system's message text.
 #pragma once
 
+#include <windows.h>
+// The COM headers need the base types windows.h declares.
 #include <oaidl.h>
 #include <oleauto.h>
-#include <windows.h>
 
 #include <cstdint>
 #include <string>

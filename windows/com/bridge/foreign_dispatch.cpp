@@ -55,6 +55,13 @@ bool MeansNoEnumerator(HRESULT result) {
          result == DISP_E_BADPARAMCOUNT || result == (kRuntimeErrorFacility | errors::kObjectDoesNotSupport);
 }
 
+// Wine's JScript answers a read of a plain (non-function) property made with DISPATCH_METHOD set
+// with "Function expected" (5002) or DISP_E_MEMBERNOTFOUND; read as a property alone it gives
+// the value. No member has run when it answers so.
+bool IsPlainValueRefusal(HRESULT result) {
+  return result == DISP_E_MEMBERNOTFOUND || result == (kRuntimeErrorFacility | 5002);
+}
+
 void ClearExcepInfo(EXCEPINFO& info) {
   SysFreeString(info.bstrSource);
   SysFreeString(info.bstrDescription);
@@ -151,6 +158,10 @@ Variant ForeignDispatch::Invoke(automation::DispId id, InvokeKind kind, std::spa
     }
   } else {
     outcome = RawInvoke(id, DISPATCH_METHOD | DISPATCH_PROPERTYGET, arguments, &result.value, excepInfo);
+    if (arguments.empty() && IsPlainValueRefusal(outcome)) {
+      ClearExcepInfo(excepInfo);
+      outcome = RawInvoke(id, DISPATCH_PROPERTYGET, arguments, &result.value, excepInfo);
+    }
   }
   if (FAILED(outcome)) RaiseHresult(outcome, &excepInfo);
   return VariantFromCom(result.value);

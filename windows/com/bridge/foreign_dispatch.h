@@ -7,14 +7,17 @@
 //
 // Calls: arguments are passed by value (first parameter first, reversed in DISPPARAMS as COM
 // wants); assignments a member makes to its parameters are not seen. Method and PropertyGet are
-// both made as DISPATCH_METHOD | DISPATCH_PROPERTYGET, as a late-bound read is; PropertyPut of
+// both made as DISPATCH_METHOD | DISPATCH_PROPERTYGET, as a late-bound read is (a read without
+// arguments that the object refuses so, as Wine's JScript refuses it for a plain value, is made
+// again as DISPATCH_PROPERTYGET alone); PropertyPut of
 // an object tries DISPATCH_PROPERTYPUTREF first. Every failure raises the AutomationError of
 // com_error.h: the host's own number and text where it gave them.
 #pragma once
 
+#include <windows.h>
+// The COM headers need the base types windows.h declares.
 #include <oaidl.h>
 #include <oleauto.h>
-#include <windows.h>
 
 #include <map>
 #include <optional>

@@ -15,9 +15,10 @@
 // The object comes back unchanged when the client hands the IDispatch back (runtime_object.h).
 #pragma once
 
+#include <windows.h>
+// The COM headers need the base types windows.h declares.
 #include <oaidl.h>
 #include <oleauto.h>
-#include <windows.h>
 
 #include "automation/dispatch.h"
 #include "windows/com/bridge/object_count.h"

@@ -5,9 +5,10 @@
 // converts to the runtime object itself, not to a wrapper around its wrapper.
 #pragma once
 
+#include <windows.h>
+// The COM headers need the base types windows.h declares.
 #include <oleauto.h>
 #include <unknwn.h>
-#include <windows.h>
 
 #include "automation/object.h"
 

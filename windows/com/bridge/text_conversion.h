@@ -1,8 +1,9 @@
 // Text across the boundary: the runtime holds UTF-8, COM holds UTF-16 (BSTR).
 #pragma once
 
-#include <oleauto.h>
 #include <windows.h>
+// The COM headers need the base types windows.h declares.
+#include <oleauto.h>
 
 #include <string>
 #include <string_view>

@@ -13,9 +13,10 @@
 // RuntimeDispatch around it, Nothing a null VT_DISPATCH; any other object raises 13.
 #pragma once
 
+#include <windows.h>
+// The COM headers need the base types windows.h declares.
 #include <oaidl.h>
 #include <oleauto.h>
-#include <windows.h>
 
 #include "automation/variant.h"
 
