@@ -1,12 +1,14 @@
-# The COM layer of vexil.dll: its sources, and the type library widl compiles from vexil.idl.
+# The COM layer of vexil.dll: the bridge's sources (com/bridge/, below the folder the DLL globs),
+# and the type library widl compiles from vexil.idl.
 #
 #   include(com/com.cmake)
-#   target_sources(vexil PRIVATE ${VEXIL_COM_SOURCES} ${VEXIL_HOST_ADAPTER_SOURCES})
+#   target_sources(vexil PRIVATE ${VEXIL_COM_BRIDGE_SOURCES})
 #   vexil_com_typelib(vexil)   # vexil.tlb and vexil_idl.h for the target's architecture
 #
 # The target's .rc then embeds the type library with #include "com/typelib.rc" (resource 1).
 set(VEXIL_COM_DIR ${CMAKE_CURRENT_LIST_DIR})
-file(GLOB VEXIL_COM_SOURCES CONFIGURE_DEPENDS ${VEXIL_COM_DIR}/*.cpp ${VEXIL_COM_DIR}/bridge/*.cpp)
+file(GLOB VEXIL_COM_SOURCES CONFIGURE_DEPENDS ${VEXIL_COM_DIR}/*.cpp)
+file(GLOB VEXIL_COM_BRIDGE_SOURCES CONFIGURE_DEPENDS ${VEXIL_COM_DIR}/bridge/*.cpp)
 file(GLOB VEXIL_HOST_ADAPTER_SOURCES CONFIGURE_DEPENDS ${VEXIL_COM_DIR}/../host/*.cpp)
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
