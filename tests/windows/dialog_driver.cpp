@@ -216,40 +216,40 @@ class Dialog {
 
   // Top-level dialogs of the dialog's process other than the dialog: its message boxes.
   void CloseMessageBoxes() {
-    struct Search {
-      DWORD process;
-      HWND dialog;
-      std::vector<HWND> boxes;
-    } search{process_id_, window_, {}};
-    EnumWindows(
-        [](HWND window, LPARAM context) -> BOOL {
-          auto& s = *reinterpret_cast<Search*>(context);
-          DWORD process = 0;
-          GetWindowThreadProcessId(window, &process);
-          if (process == s.process && window != s.dialog && IsWindowVisible(window) &&
-              IsClass(window, L"#32770"))
-            s.boxes.push_back(window);
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    BoxSearch search{process_id_, window_, {}};
+    EnumWindows(CollectBox, reinterpret_cast<LPARAM>(&search));
     for (HWND box : search.boxes) {
       if (std::find(closed_.begin(), closed_.end(), box) != closed_.end()) continue;
       std::wstring text;
-      EnumChildWindows(
-          box,
-          [](HWND child, LPARAM context) -> BOOL {
-            auto& longest = *reinterpret_cast<std::wstring*>(context);
-            if (IsClass(child, L"Static")) {
-              const std::wstring found = WindowText(child);
-              if (found.size() > longest.size()) longest = found;
-            }
-            return TRUE;
-          },
-          reinterpret_cast<LPARAM>(&text));
+      EnumChildWindows(box, KeepLongestStatic, reinterpret_cast<LPARAM>(&text));
       Say("message: " + Utf8(WindowText(box)) + ": " + Utf8(text));
       closed_.push_back(box);
       PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     }
+  }
+
+  struct BoxSearch {
+    DWORD process;
+    HWND dialog;
+    std::vector<HWND> boxes;
+  };
+  static BOOL CALLBACK CollectBox(HWND window, LPARAM context) {
+    auto& search = *reinterpret_cast<BoxSearch*>(context);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == search.process && window != search.dialog && IsWindowVisible(window) &&
+        IsClass(window, L"#32770"))
+      search.boxes.push_back(window);
+    return TRUE;
+  }
+  // The box's text is its longest static control (the icon is one without text).
+  static BOOL CALLBACK KeepLongestStatic(HWND child, LPARAM context) {
+    auto& longest = *reinterpret_cast<std::wstring*>(context);
+    if (IsClass(child, L"Static")) {
+      const std::wstring found = WindowText(child);
+      if (found.size() > longest.size()) longest = found;
+    }
+    return TRUE;
   }
 
   std::chrono::seconds timeout_;
