@@ -25,6 +25,9 @@ tests_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 work=$(mktemp -d)
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEPREFIX=${VEXIL_WINDOW_PREFIX:-$work/prefix}
+# A new prefix links its Documents folder to the user's own when there is one: not here.
+export HOME=$work/home
+mkdir -p "$HOME"
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 
 source "$tests_dir/dialog_support/window_prefix.sh"
@@ -46,10 +49,13 @@ run_case() {
   shift 3
   local dir=$work/$name
   mkdir -p "$dir/out"
+  local out=$dir/out
+  [ -n "${OUT_IN_CASE:-}" ] && out=$OUT_IN_CASE
   (
     cd "$server_dir"
-    VEXIL_OUT=$(winepath -w "$dir/out") VEXIL_OPEN=${VEXIL_OPEN_IN_CASE:-0} \
-      timeout 120 "$wine_cmd" cscript //nologo dialog_host.vbs $host_args 2>/dev/null | tr -d '\r' >"$dir/host"
+    export VEXIL_OUT=$(winepath -w "$out") VEXIL_OPEN=${VEXIL_OPEN_IN_CASE:-0}
+    [ -n "${OUT_IN_CASE:-}" ] && unset VEXIL_OUT
+    timeout 120 "$wine_cmd" cscript //nologo dialog_host.vbs $host_args 2>/dev/null | tr -d '\r' >"$dir/host"
   ) &
   local host=$!
   if [ $# -gt 0 ]; then
@@ -59,7 +65,7 @@ run_case() {
     : >"$dir/driver"
   fi
   wait "$host" || echo "host failed" >>"$dir/host"
-  (cd "$dir/out" && ls -1) >"$dir/files"
+  (cd "$out" 2>/dev/null && ls -1) >"$dir/files" || true
 }
 
 # expect NAME WHAT EXPECTED: the case's output WHAT (host, driver or files) is exactly EXPECTED.
@@ -158,6 +164,14 @@ run_case host_call none ExportQDFX2 --
 expect host_call files "$installation.docx
 "
 expect host_call host "$returned"
+
+# Without VEXIL_OUT the documents go to Documents\Vexil, made when missing.
+documents=$WINEPREFIX/drive_c/users/${USER:-$(whoami)}/Documents/Vexil
+if [ ! -e "$documents" ]; then
+  OUT_IN_CASE=$documents run_case documents_folder all -- --tick QDFX1 --ok --cancel
+  expect documents_folder files "$installation.docx
+"
+fi
 
 "$wine_cmd" regsvr32 /s /u "$(winepath -w "$server_dir/vexil.dll")"
 [ "$failures" -eq 0 ] || { echo "$failures failed"; exit 1; }
