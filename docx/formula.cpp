@@ -43,7 +43,7 @@ size_t ReadNumber(std::string_view text, size_t at, double& value) {
 }
 
 Classified Classify(std::string text) {
-  auto blank = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\n'; };
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\n'; };
   while (!text.empty() && blank(text.back())) text.pop_back();
   size_t start = 0;
   while (start < text.size() && blank(text[start])) ++start;

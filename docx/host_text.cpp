@@ -10,13 +10,13 @@ int32_t Decode(std::string_view text, size_t& i) {
   const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
   unsigned char lead = byte(i);
   if (lead < 0x80) return text[i++];
-  int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
   if (length == 0 || lead > 0xF4 || i + length > text.size()) {
     ++i;
     return -1;
   }
   int32_t code = lead & (0x7F >> length);
-  for (int k = 1; k < length; ++k) {
+  for (size_t k = 1; k < length; ++k) {
     unsigned char next = byte(i + k);
     if ((next & 0xC0) != 0x80) {
       ++i;
@@ -84,7 +84,8 @@ std::vector<std::vector<TextPiece>> SplitHostText(std::string_view text) {
 
 int32_t Utf16Length(std::string_view utf8) {
   int32_t length = 0;
-  for (unsigned char c : utf8) {
+  for (const char byte : utf8) {
+    const auto c = static_cast<unsigned char>(byte);
     if ((c & 0xC0) != 0x80) ++length;
     if (c >= 0xF0) ++length;  // a surrogate pair
   }

@@ -35,14 +35,16 @@ std::vector<ZipEntry> ReadZip(std::string_view bytes) {
   std::vector<ZipEntry> entries;
   const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
   for (zip_int64_t i = 0; i < count; ++i) {
+    const auto index = static_cast<zip_uint64_t>(i);
     zip_stat_t stat;
-    if (zip_stat_index(archive.get(), i, 0, &stat) != 0)
+    if (zip_stat_index(archive.get(), index, 0, &stat) != 0)
       throw ZipError("entry " + std::to_string(i) + ": " + zip_strerror(archive.get()));
     ZipEntry entry{stat.name, {}};
     if (!entry.name.empty() && entry.name.back() == '/') continue;  // a folder entry
-    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(archive.get(), i, 0), zip_fclose);
+    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(archive.get(), index, 0), zip_fclose);
     if (!file) throw ZipError(entry.name + ": " + zip_strerror(archive.get()));
-    entry.data.resize(stat.size);
+    if (stat.size > entry.data.max_size()) throw ZipError(entry.name + ": entry too large");
+    entry.data.resize(static_cast<size_t>(stat.size));
     zip_int64_t got = zip_fread(file.get(), entry.data.data(), stat.size);
     if (got < 0 || static_cast<zip_uint64_t>(got) != stat.size)
       throw ZipError(entry.name + ": damaged entry (" + zip_file_strerror(file.get()) + ")");
@@ -68,9 +70,10 @@ std::string WriteZip(const std::vector<std::pair<std::string_view, std::string_v
       zip_source_free(source);
       throw ZipError(std::string(name) + ": " + zip_strerror(archive.get()));
     }
-    zip_file_set_dostime(archive.get(), index, kDosTime, kDosDate, 0);
-    zip_file_set_external_attributes(archive.get(), index, 0, ZIP_OPSYS_DOS, 0);
-    zip_set_file_compression(archive.get(), index, ZIP_CM_DEFLATE, 6);
+    const auto added = static_cast<zip_uint64_t>(index);
+    zip_file_set_dostime(archive.get(), added, kDosTime, kDosDate, 0);
+    zip_file_set_external_attributes(archive.get(), added, 0, ZIP_OPSYS_DOS, 0);
+    zip_set_file_compression(archive.get(), added, ZIP_CM_DEFLATE, 6);
   }
   if (zip_close(archive.get()) != 0) throw ZipError(std::string("cannot write the archive: ") + zip_strerror(archive.get()));
   archive.release();  // zip_close freed it
