@@ -39,7 +39,7 @@ bool ReadFile(const std::filesystem::path& path, std::string& bytes) {
 std::pair<int, int> LineAndColumn(const std::string& bytes, ptrdiff_t offset) {
   int line = 1, column = 1;
   for (ptrdiff_t i = 0; i < offset && i < static_cast<ptrdiff_t>(bytes.size()); ++i) {
-    if (bytes[i] == '\n') {
+    if (bytes[static_cast<size_t>(i)] == '\n') {
       ++line;
       column = 1;
     } else {
