@@ -42,9 +42,9 @@ int32_t FillLastFirstSection(const AnalysisTable& target, int32_t firstRow, cons
   if (count == 0) return 1;
   for (int32_t m = 0; m + 1 < count; ++m) {
     AddRowAt(target, firstRow + 1 + m);
-    write(firstRow + 1 + m, lines[m]);
+    write(firstRow + 1 + m, lines[static_cast<size_t>(m)]);
   }
-  write(firstRow, lines[count - 1]);
+  write(firstRow, lines.back());
   return count;
 }
 
@@ -54,9 +54,9 @@ int32_t FillInOrderSection(const AnalysisTable& target, int32_t firstRow, const 
   if (count == 0) return 1;
   for (int32_t m = 0; m + 1 < count; ++m) {
     AddRowAt(target, firstRow + m);
-    write(firstRow + m, lines[m]);
+    write(firstRow + m, lines[static_cast<size_t>(m)]);
   }
-  write(firstRow + count - 1, lines[count - 1]);
+  write(firstRow + count - 1, lines.back());
   return count;
 }
 
