@@ -13,8 +13,8 @@ using detail::SharedFiles;
 
 class ApplicationObjectImpl final : public TableDispatch<ApplicationObjectImpl> {
  public:
-  ApplicationObjectImpl(Ref<word::Application> application, SharedFiles files)
-      : application(std::move(application)), files(std::move(files)) {}
+  ApplicationObjectImpl(Ref<word::Application> target, SharedFiles sharedFiles)
+      : application(std::move(target)), files(std::move(sharedFiles)) {}
   std::string ClassName() const override { return "Application"; }
   static std::span<const Member<ApplicationObjectImpl>> Members();
 
@@ -70,8 +70,8 @@ Ref<word::Document> DocumentNamed(word::Documents& documents, const std::string&
 
 class DocumentsObjectImpl final : public TableDispatch<DocumentsObjectImpl> {
  public:
-  DocumentsObjectImpl(Ref<word::Documents> documents, SharedFiles files)
-      : documents(std::move(documents)), files(std::move(files)) {}
+  DocumentsObjectImpl(Ref<word::Documents> target, SharedFiles sharedFiles)
+      : documents(std::move(target)), files(std::move(sharedFiles)) {}
   std::string ClassName() const override { return "Documents"; }
   static std::span<const Member<DocumentsObjectImpl>> Members();
 

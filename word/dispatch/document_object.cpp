@@ -11,8 +11,8 @@ namespace {
 
 class DocumentObjectImpl final : public TableDispatch<DocumentObjectImpl> {
  public:
-  DocumentObjectImpl(Ref<word::Document> document, SharedFiles files)
-      : document(std::move(document)), files(std::move(files)) {}
+  DocumentObjectImpl(Ref<word::Document> target, SharedFiles sharedFiles)
+      : document(std::move(target)), files(std::move(sharedFiles)) {}
   std::string ClassName() const override { return "Document"; }
   static std::span<const Member<DocumentObjectImpl>> Members();
 
@@ -91,7 +91,7 @@ std::span<const Member<Doc>> Doc::Members() { return kDocumentMembers; }
 
 class BookmarksObjectImpl final : public TableDispatch<BookmarksObjectImpl> {
  public:
-  explicit BookmarksObjectImpl(Ref<word::Bookmarks> bookmarks) : bookmarks(std::move(bookmarks)) {}
+  explicit BookmarksObjectImpl(Ref<word::Bookmarks> target) : bookmarks(std::move(target)) {}
   std::string ClassName() const override { return "Bookmarks"; }
   static std::span<const Member<BookmarksObjectImpl>> Members();
   Ref<word::Bookmarks> bookmarks;
@@ -111,7 +111,7 @@ std::span<const Member<Marks>> Marks::Members() { return kBookmarksMembers; }
 
 class BookmarkObjectImpl final : public TableDispatch<BookmarkObjectImpl> {
  public:
-  explicit BookmarkObjectImpl(Ref<word::Bookmark> bookmark) : bookmark(std::move(bookmark)) {}
+  explicit BookmarkObjectImpl(Ref<word::Bookmark> target) : bookmark(std::move(target)) {}
   std::string ClassName() const override { return "Bookmark"; }
   static std::span<const Member<BookmarkObjectImpl>> Members();
   Ref<word::Bookmark> bookmark;
@@ -137,7 +137,7 @@ std::span<const Member<Mark>> Mark::Members() { return kBookmarkMembers; }
 
 class RangeObjectImpl final : public TableDispatch<RangeObjectImpl> {
  public:
-  explicit RangeObjectImpl(Ref<word::Range> range) : range(std::move(range)) {}
+  explicit RangeObjectImpl(Ref<word::Range> target) : range(std::move(target)) {}
   std::string ClassName() const override { return "Range"; }
   static std::span<const Member<RangeObjectImpl>> Members();
   Ref<word::Range> range;

@@ -10,7 +10,7 @@ namespace {
 
 class SelectionObjectImpl final : public TableDispatch<SelectionObjectImpl> {
  public:
-  explicit SelectionObjectImpl(Ref<word::Selection> selection) : selection(std::move(selection)) {}
+  explicit SelectionObjectImpl(Ref<word::Selection> target) : selection(std::move(target)) {}
   std::string ClassName() const override { return "Selection"; }
   static std::span<const Member<SelectionObjectImpl>> Members();
 

@@ -15,7 +15,7 @@ Variant Wrap(Wrapped wrapped) {
 
 class TablesObjectImpl final : public TableDispatch<TablesObjectImpl> {
  public:
-  explicit TablesObjectImpl(Ref<word::Tables> tables) : tables(std::move(tables)) {}
+  explicit TablesObjectImpl(Ref<word::Tables> target) : tables(std::move(target)) {}
   std::string ClassName() const override { return "Tables"; }
   static std::span<const Member<TablesObjectImpl>> Members();
   Ref<word::Tables> tables;
@@ -32,7 +32,7 @@ std::span<const Member<TablesObjectImpl>> TablesObjectImpl::Members() { return k
 
 class TableObjectImpl final : public TableDispatch<TableObjectImpl> {
  public:
-  explicit TableObjectImpl(Ref<word::Table> table) : table(std::move(table)) {}
+  explicit TableObjectImpl(Ref<word::Table> target) : table(std::move(target)) {}
   std::string ClassName() const override { return "Table"; }
   static std::span<const Member<TableObjectImpl>> Members();
   Ref<word::Table> table;
@@ -51,7 +51,7 @@ std::span<const Member<TableObjectImpl>> TableObjectImpl::Members() { return kTa
 
 class RowsObjectImpl final : public TableDispatch<RowsObjectImpl> {
  public:
-  explicit RowsObjectImpl(Ref<word::Rows> rows) : rows(std::move(rows)) {}
+  explicit RowsObjectImpl(Ref<word::Rows> target) : rows(std::move(target)) {}
   std::string ClassName() const override { return "Rows"; }
   static std::span<const Member<RowsObjectImpl>> Members();
 
@@ -82,7 +82,7 @@ std::span<const Member<RowsObjectImpl>> RowsObjectImpl::Members() { return kRows
 
 class CellsObjectImpl final : public TableDispatch<CellsObjectImpl> {
  public:
-  explicit CellsObjectImpl(Ref<word::Cells> cells) : cells(std::move(cells)) {}
+  explicit CellsObjectImpl(Ref<word::Cells> target) : cells(std::move(target)) {}
   std::string ClassName() const override { return "Cells"; }
   static std::span<const Member<CellsObjectImpl>> Members();
   Ref<word::Cells> cells;
@@ -102,7 +102,7 @@ std::span<const Member<CellsObjectImpl>> CellsObjectImpl::Members() { return kCe
 
 class CellObjectImpl final : public TableDispatch<CellObjectImpl> {
  public:
-  explicit CellObjectImpl(Ref<word::Cell> cell) : cell(std::move(cell)) {}
+  explicit CellObjectImpl(Ref<word::Cell> target) : cell(std::move(target)) {}
   std::string ClassName() const override { return "Cell"; }
   static std::span<const Member<CellObjectImpl>> Members();
   Ref<word::Cell> cell;
