@@ -21,20 +21,23 @@ class Counter : public Dispatch {
   }
 
  private:
-  static constexpr std::array<DispatchMember<Counter>, 3> kMembers{{
-      {"AddTo", 1, InvokeKind::Method, 1,
-       [](Counter& c, std::span<Variant> a) {
-         a[0] = Variant(a[0].ToDouble() + c.value);
-         return Variant();
-       }},
-      {"Value", 2, InvokeKind::PropertyGet, 0, [](Counter& c, std::span<Variant>) { return Variant(c.value); }},
-      {"Value", 2, InvokeKind::PropertyPut, 1,
-       [](Counter& c, std::span<Variant> a) {
-         c.value = a[0].ToDouble();
-         return Variant();
-       }},
-  }};
+  static const std::array<DispatchMember<Counter>, 3> kMembers;
 };
+
+// Defined after the class: the members' functions need Counter complete.
+const std::array<DispatchMember<Counter>, 3> Counter::kMembers{{
+    {"AddTo", 1, InvokeKind::Method, 1,
+     [](Counter& c, std::span<Variant> a) {
+       a[0] = Variant(a[0].ToDouble() + c.value);
+       return Variant();
+     }},
+    {"Value", 2, InvokeKind::PropertyGet, 0, [](Counter& c, std::span<Variant>) { return Variant(c.value); }},
+    {"Value", 2, InvokeKind::PropertyPut, 1,
+     [](Counter& c, std::span<Variant> a) {
+       c.value = a[0].ToDouble();
+       return Variant();
+     }},
+}};
 
 using testing::ExpectError;
 

@@ -30,8 +30,8 @@ TEST(FillReportCatalogTest, AddsTheFourReportsInCatalogOrderWithPictureOne) {
   };
   for (int32_t i = 1; i <= 4; ++i) {
     const TreeNode& node = tree.Node(i);
-    EXPECT_EQ(node.Key, expected[i - 1].first);
-    EXPECT_EQ(node.Text, expected[i - 1].second);
+    EXPECT_EQ(node.Key, expected[static_cast<size_t>(i - 1)].first);
+    EXPECT_EQ(node.Text, expected[static_cast<size_t>(i - 1)].second);
     EXPECT_EQ(node.Image, 1);
     EXPECT_EQ(node.SelectedImage, 1);
     EXPECT_FALSE(node.Checked);

@@ -65,7 +65,7 @@ std::vector<std::string> HeadingTexts(pugi::xml_node table, int headingRows) {
   std::vector<std::string> texts;
   std::vector<pugi::xml_node> rows = Rows(table);
   for (int r = 0; r < headingRows && r < static_cast<int>(rows.size()); ++r) {
-    for (pugi::xml_node cell : Cells(rows[r])) texts.push_back(Text(cell));
+    for (pugi::xml_node cell : Cells(rows[static_cast<size_t>(r)])) texts.push_back(Text(cell));
   }
   return texts;
 }
@@ -148,7 +148,7 @@ TEST_P(TemplateContractTest, TableOneHasItsGridAndRows) {
 // have to split.
 TEST_P(TemplateContractTest, WrittenRowsHaveSimpleCells) {
   std::vector<pugi::xml_node> rows = Rows(package_->TableOne());
-  for (size_t r = GetParam().headingRows; r < rows.size(); ++r) {
+  for (size_t r = static_cast<size_t>(GetParam().headingRows); r < rows.size(); ++r) {
     for (pugi::xml_node cell : Cells(rows[r])) {
       EXPECT_EQ(Children(cell, "w:p").size(), 1u) << "row " << r + 1;
       std::vector<pugi::xml_node> runs = Children(cell.child("w:p"), "w:r");
@@ -244,7 +244,7 @@ TEST(DecorationTemplateTest, BlockRowsNameTheirFees) {
     ASSERT_EQ(cells.size(), 16u) << "row " << k + 3;
     EXPECT_EQ(Text(cells[6]), std::to_string(k + 1));
     EXPECT_EQ(Text(cells[7]), fees[k]);
-    for (int c : {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 14, 15}) EXPECT_EQ(Text(cells[c]), "") << "column " << c + 1;
+    for (int c : {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 14, 15}) EXPECT_EQ(Text(cells[static_cast<size_t>(c)]), "") << "column " << c + 1;
   }
 }
 

@@ -79,11 +79,11 @@ TEST(DecorationReportTest, SectionsGrowByTheirLinesAndMergeTheirSideColumns) {
     const int height = static_cast<int>(c.column11.size());
     const int r = kFirstBlockRow - 1;
     EXPECT_EQ(t.RowCount(), 2 + height + 7);
-    for (int row = 0; row < height; ++row) EXPECT_EQ(t.Text(r + 1 + row, 11), c.column11[row]) << "block row " << row + 1;
+    for (int row = 0; row < height; ++row) EXPECT_EQ(t.Text(r + 1 + row, 11), c.column11[static_cast<size_t>(row)]) << "block row " << row + 1;
 
     int first = r + 1;
     for (int s = 0; s < 3; ++s) {
-      const int rows = c.sections[s];
+      const int rows = c.sections[static_cast<size_t>(s)];
       EXPECT_EQ(t.Text(first, 8), sectionFees[s]) << "the template's fee name stays with its section";
       for (int column = 7; column <= 10; ++column) {
         EXPECT_FALSE(t.Continues(first, column));
@@ -91,7 +91,7 @@ TEST(DecorationReportTest, SectionsGrowByTheirLinesAndMergeTheirSideColumns) {
         EXPECT_FALSE(t.Continues(first + rows, column)) << "the merge ends with the section";
       }
       for (int row = first; row < first + rows; ++row)
-        EXPECT_EQ(t.Text(row, 15), s == 2 && !c.column11[row - r - 1].empty() ? "0" : "") << "rate only for machines";
+        EXPECT_EQ(t.Text(row, 15), s == 2 && !c.column11[static_cast<size_t>(row - r - 1)].empty() ? "0" : "") << "rate only for machines";
       first += rows;
     }
     EXPECT_EQ(t.Text(first, 9), "MB") << "management fee row below the sections";
@@ -117,7 +117,7 @@ TEST(DecorationReportTest, ResourceRowsShowPricesUnroundedAndSumsRounded) {
   const docx::DocumentView doc = RunOneBill({Quota("Q", {lit::Resource(6, "切割机", "台班", 12.3456, 0.125, 1.05, 0.125)})});
   const TableView& t = Table(doc, 1);
   const std::vector<std::string> expected = {"切割机", "台班", "12.3456", "0.125", "1.05", "0.12"};
-  for (int column = 11; column <= 16; ++column) EXPECT_EQ(t.Text(5, column), expected[column - 11]) << column;
+  for (int column = 11; column <= 16; ++column) EXPECT_EQ(t.Text(5, column), expected[static_cast<size_t>(column - 11)]) << column;
 }
 
 TEST(DecorationReportTest, FeeRowsAreChosenByFeeName) {
@@ -176,7 +176,7 @@ TEST(DecorationReportTest, EntryLinesInEachNumberText) {
   };
   for (const auto& line : lines)
     for (int column = 1; column <= 6; ++column)
-      EXPECT_EQ(t.Text(line.row, column), line.columns1to6[column - 1]) << "row " << line.row << " column " << column;
+      EXPECT_EQ(t.Text(line.row, column), line.columns1to6[static_cast<size_t>(column - 1)]) << "row " << line.row << " column " << column;
 
   // The main-material block: fixed fee rows, its own line with the rounded unit price.
   const struct {

@@ -94,14 +94,14 @@ TEST(ProjectReportTest, SectionsGrowByTheirLinesAndMergeOnlyWhenTheyHaveSeveral)
     const int r = 2;
     EXPECT_EQ(t.RowCount(), 2 + height + 7);
     for (int row = 0; row < height; ++row) {
-      EXPECT_EQ(t.Text(r + 1 + row, 11), c.column11[row]) << "block row " << row + 1;
-      EXPECT_EQ(t.Text(r + 1 + row, 15), c.column11[row].empty() ? "" : "1.5") << "every line shows its rate";
+      EXPECT_EQ(t.Text(r + 1 + row, 11), c.column11[static_cast<size_t>(row)]) << "block row " << row + 1;
+      EXPECT_EQ(t.Text(r + 1 + row, 15), c.column11[static_cast<size_t>(row)].empty() ? "" : "1.5") << "every line shows its rate";
     }
     const char* feeBases[] = {"B1", "B2", "B3"};
     const char* feeAmounts[] = {"1", "2", "3"};
     int first = r + 1;
     for (int s = 0; s < 3; ++s) {
-      const int rows = c.sections[s];
+      const int rows = c.sections[static_cast<size_t>(s)];
       EXPECT_EQ(t.Text(first, 9), feeBases[s]) << "section " << s + 1;
       EXPECT_EQ(t.Text(first, 10), feeAmounts[s]) << "section " << s + 1;
       for (int column = 7; column <= 10; ++column)

@@ -82,8 +82,8 @@ struct ReportRun::State {
       run.mWordApp.reset();
     };
     auto host = MakeRef<component::clsVexil>();
-    automation::Variant doc(this->doc), bills(selection);
-    host->Init(doc, bills);
+    automation::Variant projectDoc(doc), bills(selection);
+    host->Init(projectDoc, bills);
     component::SetDialogPresenter(nullptr);
     automation::RevokeClassObject("Word.Application");
     automation::SetMessageBoxService(nullptr);
@@ -139,18 +139,18 @@ void ReportRun::ExportWholeProject() {
 int32_t ReportRun::WordInstances() const { return static_cast<int32_t>(state_->created.size()); }
 
 int32_t ReportRun::DocumentCount(int32_t instance) const {
-  const Ref<word::Application>& app = instance == 0 ? state_->mergeApp : state_->created.at(instance - 1);
+  const Ref<word::Application>& app = instance == 0 ? state_->mergeApp : state_->created.at(static_cast<size_t>(instance - 1));
   return app->Documents()->Count();
 }
 
 docx::DocumentView ReportRun::Document(int32_t instance, int32_t index) const {
-  return ReadBack(state_->created.at(instance - 1)->Documents()->Item(index));
+  return ReadBack(state_->created.at(static_cast<size_t>(instance - 1))->Documents()->Item(index));
 }
 
 docx::DocumentView ReportRun::MergeDocument() const { return ReadBack(state_->mergeDoc); }
 
 void ReportRun::Save(int32_t instance, int32_t index, const std::string& path) const {
-  SaveDocx(state_->created.at(instance - 1)->Documents()->Item(index), path);
+  SaveDocx(state_->created.at(static_cast<size_t>(instance - 1))->Documents()->Item(index), path);
 }
 
 const WordCallLog& ReportRun::CallLog() const { return *state_->log; }
