@@ -20,11 +20,11 @@ if(NOT VEXIL_PACK_DOCX)
   message(FATAL_ERROR "VEXIL_PACK_DOCX must name the native vexil_pack_docx (scripts/build-windows.sh builds it)")
 endif()
 
-# Warnings as errors in our own code only (the same flags as the Linux build). The Windows API
+# Warnings in our own code only, the same as the Linux build's. The Windows API
 # headers are UTF-16 throughout: the W functions are called by name, never through the A/W macros.
 function(vexil_target_defaults target)
   target_compile_options(${target} PRIVATE
-    $<$<COMPILE_LANGUAGE:C,CXX>:-Wall -Wextra -Wpedantic -Werror -Wno-error=deprecated-declarations>)
+    "$<$<COMPILE_LANGUAGE:C,CXX>:${VEXIL_WARNING_OPTIONS}>")
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${target} PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 endfunction()

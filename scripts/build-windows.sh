@@ -5,6 +5,7 @@
 # Installs what is missing (scripts/setup-windows.sh), builds the third-party libraries once
 # (scripts/windows-deps.sh, cached in build-windows/deps/) and the native template packer (a
 # Linux build of vexil_pack_docx in build-windows/native/). Later runs rebuild only what changed.
+# Warnings are errors here, as in scripts/test.sh.
 #
 #   scripts/build-windows.sh [x86_64] [i686]     (default: both)
 set -euo pipefail
@@ -34,13 +35,12 @@ packer="$native/templates/vexil_pack_docx"
 
 for arch in "${architectures[@]}"; do
   build="$root/build-windows/build-$arch"
-  if [ ! -f "$build/build.ninja" ]; then
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-$arch.cmake" \
-      -DVEXIL_WINDOWS_DEPS="$root/build-windows/deps/$arch" \
-      -DVEXIL_OUTPUT_DIR="$root/build-windows/$arch" \
-      -DVEXIL_PACK_DOCX="$packer" >/dev/null
-  fi
+  # Configured on every run, so that a folder made before an option was added gets it too.
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXIL_WERROR=ON \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-$arch.cmake" \
+    -DVEXIL_WINDOWS_DEPS="$root/build-windows/deps/$arch" \
+    -DVEXIL_OUTPUT_DIR="$root/build-windows/$arch" \
+    -DVEXIL_PACK_DOCX="$packer" >/dev/null
   cmake --build "$build" -j "$jobs"
   echo "built $root/build-windows/$arch/vexil.dll" >&2
 done
