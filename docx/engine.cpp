@@ -4,6 +4,7 @@
 #include "docx/document_model.h"
 #include "docx/file_writer.h"
 #include "docx/normal_template.h"
+#include "docx/parallel_deflate.h"
 #include "docx/word_errors.h"
 #include "docx/word_objects.h"
 
@@ -39,7 +40,8 @@ std::vector<LiveApplication> LiveApplications() {
 
 std::string SerializeDocument(const automation::Ref<word::Document>& document) {
   try {
-    return Impl(document).Model().Serialize().ToZip();
+    detail::DeflatePool pool(detail::DeflateThreads());
+    return Impl(document).Model().ToZip(&pool);
   } catch (const PackageError& e) {
     detail::RaiseWord(detail::kCommandFailed, e.what());
   }
