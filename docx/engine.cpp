@@ -6,6 +6,7 @@
 #include "docx/normal_template.h"
 #include "docx/word_errors.h"
 #include "docx/word_objects.h"
+#include "word/word_choice.h"
 
 namespace vexil::docx {
 
@@ -19,13 +20,23 @@ detail::DocumentImpl& Impl(const automation::Ref<word::Document>& document) {
 
 }  // namespace
 
+namespace {
+automation::Ref<automation::Object> NewEngineInstance() {
+  return automation::Ref<automation::Object>(detail::StartApplication().get());
+}
+}  // namespace
+
+void InstallEngine() { automation::RegisterClassObject(word::kEngineProgId, NewEngineInstance); }
+
 void InstallWord() {
-  automation::RegisterClassObject("Word.Application", [] {
-    return automation::Ref<automation::Object>(detail::StartApplication().get());
-  });
+  InstallEngine();
+  automation::RegisterClassObject(word::kWordProgId, NewEngineInstance);
 }
 
-void UninstallWord() { automation::RevokeClassObject("Word.Application"); }
+void UninstallWord() {
+  automation::RevokeClassObject(word::kWordProgId);
+  automation::RevokeClassObject(word::kEngineProgId);
+}
 
 std::vector<LiveApplication> LiveApplications() {
   std::vector<LiveApplication> result;
