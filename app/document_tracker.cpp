@@ -1,12 +1,13 @@
 #include "app/document_tracker.h"
 
 #include <cstdio>
+#include <stdexcept>
 
 #include "app/open_documents.h"
 #include "app/output_names.h"
 #include "app/pdf_converter.h"
+#include "app/report_names.h"
 #include "automation/error.h"
-#include "automation/platform.h"
 #include "reports/common/report_failure.h"
 
 namespace vexil::app {
@@ -20,10 +21,19 @@ void PrintPath(const std::filesystem::path& path) {
   std::fflush(stdout);
 }
 
+// The output folder is made only when there is something to save in it.
+void EnsureFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (!error && std::filesystem::is_directory(folder, error)) return;
+  throw std::runtime_error("cannot use " + folder.string() + " as the output folder: " +
+                           (error ? error.message() : "it is not a folder"));
+}
+
 }  // namespace
 
-DocumentTracker::DocumentTracker(std::filesystem::path outputFolder, bool pdf)
-    : folder_(std::move(outputFolder)), pdf_(pdf) {}
+DocumentTracker::DocumentTracker(std::filesystem::path outputFolder, std::string projectName, SaveSettings settings)
+    : folder_(std::move(outputFolder)), projectName_(std::move(projectName)), settings_(std::move(settings)) {}
 
 DocumentTracker::DocumentSet DocumentTracker::Snapshot() const {
   DocumentSet open;
@@ -44,26 +54,35 @@ void DocumentTracker::ReportStarting(const dialog::TreeNode&) {
 }
 
 void DocumentTracker::ReportFinished(const dialog::TreeNode& node) {
+  FinishReport(node.Text, std::string(ReportNameOf(node.Key)));
+}
+
+void DocumentTracker::FinishReport(const std::string& title, const std::string& reportName) {
   bool produced = false;
   for (auto& [document, ref] : Snapshot()) {
     if (beforeReport_.count(document)) continue;
-    names_[document] = node.Text;
+    names_[document] = reportName;
     produced = true;
   }
   beforeReport_.clear();
   // In a merge run a report's content goes into the merge document and its own is closed.
-  CheckReport(node.Text, produced || merge_);
+  CheckReport(title, produced || merge_);
 }
 
-// A document that cannot be saved, or a PDF that cannot be made, is the run's failure: said in
-// a message box (the window's, or standard error) and kept for the exit status.
+// A document that cannot be saved, or a PDF that cannot be made, is the run's failure, kept for
+// the exit status and shown by the notice (the window's message box) with what was saved.
 void DocumentTracker::RunFinished() {
+  std::vector<std::filesystem::path> saved;
+  std::string failure;
   try {
-    SaveNew(merge_ ? kMergeDocumentName : "");
+    SaveNew(merge_ ? kMergeReportName : "", saved);
   } catch (const std::exception& error) {
-    failures_.push_back(error.what());
-    automation::MsgBox(error.what(), automation::vbOKOnly | automation::vbInformation);
+    failure = error.what();
+    failures_.push_back(failure);
   }
+  beforeRun_.clear();
+  names_.clear();
+  if (notice_ && (!saved.empty() || !failure.empty())) notice_->Show(saved, failure);
 }
 
 void DocumentTracker::HostCallStarting() {
@@ -71,10 +90,8 @@ void DocumentTracker::HostCallStarting() {
   ReportStarting({});
 }
 
-void DocumentTracker::HostCallFinished(const std::string& name) {
-  dialog::TreeNode call;
-  call.Text = name;
-  ReportFinished(call);
+void DocumentTracker::HostCallFinished(const std::string& reportName) {
+  FinishReport(reportName, reportName);
   RunFinished();
 }
 
@@ -90,11 +107,15 @@ void DocumentTracker::CheckReport(const std::string& title, bool producedDocumen
 }
 
 std::filesystem::path DocumentTracker::SaveUnderFreeName(word::Document& document, const std::string& name) const {
+  std::function<void(docx::SaveStage)> progress;
   for (;;) {
-    const std::string stem = pdf_ ? FreeStem(folder_, name, {".docx", ".pdf"}) : FreeStem(folder_, name, {".docx"});
+    const std::string stem =
+        settings_.pdf ? FreeStem(folder_, name, {".docx", ".pdf"}) : FreeStem(folder_, name, {".docx"});
     const std::filesystem::path path = (folder_ / (stem + ".docx")).lexically_normal();
+    if (settings_.saveProgress)
+      progress = [&](docx::SaveStage stage) { settings_.saveProgress(path.filename().string(), stage); };
     try {
-      SaveDocument(document, path);
+      SaveDocument(document, path, settings_.fields, progress);
       return path;
     } catch (const automation::AutomationError& error) {
       if (error.Number() != kFileAlreadyExists) throw;  // taken meanwhile: the next name
@@ -102,23 +123,28 @@ std::filesystem::path DocumentTracker::SaveUnderFreeName(word::Document& documen
   }
 }
 
-void DocumentTracker::SaveNew(const std::string& unnamed) {
-  std::vector<std::filesystem::path> saved;
+void DocumentTracker::SaveNew(const std::string& unnamed, std::vector<std::filesystem::path>& saved) {
+  std::vector<std::filesystem::path> documents;
   // In the order Word holds them: instance by instance, as the reports made them.
   for (word::Ref<word::Document>& ref : OpenDocuments()) {
     word::Document* document = ref.get();
     if (beforeRun_.count(document)) continue;
     const auto name = names_.find(document);
-    const std::string title = name != names_.end() ? name->second : unnamed.empty() ? ref->Name() : unnamed;
+    const std::string reportName = name != names_.end() ? name->second : unnamed;
+    const std::string title = reportName.empty() ? ref->Name() : DocumentNameOf(projectName_, reportName);
+    if (documents.empty()) EnsureFolder(folder_);
     const std::filesystem::path path = SaveUnderFreeName(*ref, FileNameOf(title));
     ref->Close(false);
     PrintPath(path);
+    documents.push_back(path);
     saved.push_back(path);
   }
-  beforeRun_.clear();
-  names_.clear();
-  if (pdf_)
-    for (const std::filesystem::path& pdf : ConvertToPdf(saved)) PrintPath(pdf);
+  if (!settings_.pdf) return;
+  const PdfOptions options{settings_.pdfTimeLimit, settings_.pdfProgress};
+  for (const std::filesystem::path& pdf : ConvertToPdf(documents, options)) {
+    PrintPath(pdf);
+    saved.push_back(pdf);
+  }
 }
 
 }  // namespace vexil::app

@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "app/headless_dialog.h"
+#include "app/report_names.h"
 #include "app/report_session.h"
 #include "component/catalog.h"
 
@@ -54,7 +55,7 @@ int Export(CommandLine& commandLine, const ExportOptions& options) {
       script.hostCall = [&tracker, &host] {
         tracker.HostCallStarting();
         host.ExportQDFX();
-        tracker.HostCallFinished(kWholeProjectDocumentName);
+        tracker.HostCallFinished(kWholeProjectReportName);
       };
     }
     return std::make_unique<HeadlessDialogPresenter>(std::move(script), &tracker);
@@ -77,7 +78,14 @@ void AddExportCommand(CommandLine& commandLine) {
       ->excludes(report)
       ->excludes(merge);
   AddSelectionOptions(*command, options->session);
-  command->add_flag("--pdf", options->session.pdf, "also write a PDF beside each document (LibreOffice headless)");
+  CLI::Option* pdf =
+      command->add_flag("--pdf", options->session.pdf, "also write a PDF beside each document (LibreOffice headless)");
+  command->add_option("--pdf-timeout", options->session.pdfTimeLimitSeconds,
+                      "seconds a document's PDF may take before LibreOffice is stopped")
+      ->needs(pdf)
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  command->footer("Reports (--report KEY):\n" + CatalogTable("  "));
 }
 
 }  // namespace vexil::app

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -44,25 +46,97 @@ class TemporaryFolder {
   fs::path path_;
 };
 
-// Runs the program with its output to `log`; returns its exit status (-1 when it did not end normally).
-int RunQuietly(const std::vector<std::string>& arguments, const fs::path& log) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+volatile std::sig_atomic_t gStopSignal = 0;
+
+extern "C" void NoteStopSignal(int signal) { gStopSignal = signal; }
+
+// SIGINT and SIGTERM noted instead of ending the program, while a conversion runs.
+class StopSignals {
+ public:
+  StopSignals() {
+    gStopSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = NoteStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &previousInterrupt_);
+    sigaction(SIGTERM, &action, &previousTerminate_);
   }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+  ~StopSignals() {
+    sigaction(SIGINT, &previousInterrupt_, nullptr);
+    sigaction(SIGTERM, &previousTerminate_, nullptr);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+ private:
+  struct sigaction previousInterrupt_ {};
+  struct sigaction previousTerminate_ {};
+};
+
+// LibreOffice in a process group of its own, with its output to `log`; stopped with its whole
+// group unless it has ended.
+class OfficeProcess {
+ public:
+  OfficeProcess(const std::vector<std::string>& arguments, const fs::path& log) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const int spawned = posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) pid_ = 0;
+    group_ = pid_;
+  }
+  ~OfficeProcess() { Stop(); }
+  OfficeProcess(const OfficeProcess&) = delete;
+  OfficeProcess& operator=(const OfficeProcess&) = delete;
+
+  // True once the process has ended; its exit status is then Status().
+  bool Ended() {
+    if (pid_ == 0) return true;
+    int status = 0;
+    const pid_t result = waitpid(pid_, &status, WNOHANG);
+    if (result == 0 || (result < 0 && errno == EINTR)) return false;
+    status_ = result == pid_ && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    pid_ = 0;
+    if (group_ > 0) killpg(group_, SIGKILL);  // helpers it left behind in its group
+    return true;
+  }
+  int Status() const { return status_; }  // -1 when it did not end normally or did not start
+
+  // Asks the group to end, then makes it end after a grace period.
+  void Stop() {
+    if (Ended() || group_ <= 0) return;
+    killpg(group_, SIGTERM);
+    for (int i = 0; i < 50 && !Ended(); ++i) Pause();
+    if (Ended()) return;
+    killpg(group_, SIGKILL);
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = 0;
+    status_ = -1;
+  }
+
+  static void Pause() {
+    const struct timespec pause {0, 100'000'000};
+    nanosleep(&pause, nullptr);
+  }
+
+ private:
+  pid_t pid_ = 0;
+  pid_t group_ = 0;  // the child leads its own group; 0 when it did not start
+  int status_ = -1;
+};
 
 std::string LastLines(const fs::path& log) {
   std::ifstream in(log);
@@ -124,9 +198,18 @@ fs::path RequireLibreOffice() {
   return office;
 }
 
-std::vector<fs::path> ConvertToPdf(const std::vector<fs::path>& documents) {
-  if (documents.empty()) return {};
-  const fs::path office = RequireLibreOffice();
+namespace {
+
+fs::path MadePdf(const fs::path& folder, const fs::path& document) {
+  fs::path made = folder / document.stem();
+  made += ".pdf";
+  return made;
+}
+
+// Runs the conversion with a profile and an output folder of its own, both removed on return.
+// Returns the PDFs; nothing when a stop signal arrived (LibreOffice is stopped by then).
+std::vector<fs::path> ConvertInFolders(const fs::path& office, const std::vector<fs::path>& documents,
+                                       const PdfOptions& options) {
   const TemporaryFolder profile(fs::temp_directory_path(), "vexil-office-");
   // The PDFs are made next to their documents and then linked in under their own names, which
   // fails rather than replaces when a name was taken meanwhile.
@@ -142,21 +225,66 @@ std::vector<fs::path> ConvertToPdf(const std::vector<fs::path>& documents) {
   const fs::path copies = profile.Path() / "documents";
   fs::create_directory(copies);
   for (const fs::path& document : documents) arguments.push_back(CopyWithFieldsAsResults(document, copies).string());
+  if (gStopSignal) return {};
   const fs::path log = profile.Path() / "convert.log";
-  const int status = RunQuietly(arguments, log);
+
+  // LibreOffice converts the documents in the order given: the PDFs appear one after another.
+  OfficeProcess process(arguments, log);
+  size_t started = 0;  // documents whose conversion has started
+  auto lastStart = std::chrono::steady_clock::now();
+  for (;;) {
+    const bool ended = process.Ended();
+    while (started < documents.size() && (started == 0 || fs::exists(MadePdf(output.Path(), documents[started - 1])))) {
+      ++started;
+      lastStart = std::chrono::steady_clock::now();
+      if (options.progress) options.progress(documents[started - 1], started, documents.size());
+    }
+    if (ended) break;
+    if (gStopSignal) {
+      process.Stop();
+      return {};
+    }
+    if (std::chrono::steady_clock::now() - lastStart > options.timeLimit &&
+        !fs::exists(MadePdf(output.Path(), documents[started - 1]))) {
+      process.Stop();
+      throw std::runtime_error("LibreOffice made no PDF of " + documents[started - 1].string() + " within " +
+                               std::to_string(options.timeLimit.count()) + " s; it was stopped");
+    }
+    OfficeProcess::Pause();
+  }
 
   std::vector<fs::path> pdfs;
   for (const fs::path& document : documents) {
-    fs::path made = output.Path() / document.stem();
-    made += ".pdf";
+    const fs::path made = MadePdf(output.Path(), document);
     fs::path pdf = document;
     pdf.replace_extension(".pdf");
     if (!fs::exists(made))
       throw std::runtime_error("LibreOffice made no PDF of " + document.string() + " (exit status " +
-                               std::to_string(status) + "): " + LastLines(log));
+                               std::to_string(process.Status()) + "): " + LastLines(log));
     if (link(made.c_str(), pdf.c_str()) != 0)
       throw std::runtime_error("cannot write " + pdf.string() + ": " + std::strerror(errno));
     pdfs.push_back(pdf);
+  }
+  return pdfs;
+}
+
+}  // namespace
+
+std::vector<fs::path> ConvertToPdf(const std::vector<fs::path>& documents, const PdfOptions& options) {
+  if (documents.empty()) return {};
+  const fs::path office = RequireLibreOffice();
+  std::vector<fs::path> pdfs;
+  int stopSignal = 0;
+  {
+    const StopSignals signals;
+    pdfs = ConvertInFolders(office, documents, options);
+    stopSignal = gStopSignal;
+  }
+  if (stopSignal) {
+    // The documents saved so far stay; the temporary folders are gone.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(128 + stopSignal);
   }
   return pdfs;
 }

@@ -3,11 +3,11 @@
 #include <stdexcept>
 
 #include "app/bill_selection.h"
+#include "app/estimate_file.h"
 #include "app/pdf_converter.h"
 #include "app/progress_printer.h"
 #include "automation/platform.h"
 #include "docx/engine.h"
-#include "estimate/estimate.h"
 
 namespace vexil::app {
 
@@ -40,12 +40,17 @@ struct InstalledServices {
   }
 };
 
-void PrepareOutputFolder(const std::string& folder) {
+// The folder itself is made when the first document is saved; a file in its place is an error
+// before any work is done.
+void CheckOutputFolder(const std::string& folder) {
   std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (!error && std::filesystem::is_directory(folder, error)) return;
-  throw std::runtime_error("vexil: cannot use " + folder + " as the output folder: " +
-                           (error ? error.message() : "it is not a folder"));
+  if (!std::filesystem::exists(folder, error) || std::filesystem::is_directory(folder, error)) return;
+  throw std::runtime_error("vexil: cannot use " + folder + " as the output folder: Not a directory");
+}
+
+std::string ProjectNameOf(host::ProjectDoc& doc) {
+  automation::Ref<host::ProjectInfo> info = doc.Info();
+  return info ? info->GetValue("工程名称") : std::string();
 }
 
 }  // namespace
@@ -54,12 +59,15 @@ void AddSelectionOptions(CLI::App& command, SessionOptions& options) {
   CLI::Option* select = command.add_option("--select", options.select,
                                            "a bill item the host has chosen, by key (repeat it; kept in this order)");
   command.add_flag("--select-all", options.selectAll, "choose every bill item, in tree order")->excludes(select);
-  command.add_option("--out", options.out, "the folder the documents are saved in (default: the current folder)");
+  command.add_option("--out", options.out,
+                     "the folder the documents are saved in, made when the first one is (default: the current folder)");
+  command.add_flag("--freeze-fields", options.freezeFields,
+                   "save each formula field as the result it shows, for office programs that compute fields again");
 }
 
 int RunSession(CommandLine& commandLine, const SessionOptions& options, const PresenterFactory& makePresenter) {
   if (options.pdf) RequireLibreOffice();  // before any work is done
-  automation::Ref<host::ProjectDoc> doc = estimate::LoadEstimate(options.estimate);
+  automation::Ref<host::ProjectDoc> doc = LoadEstimateFile(options.estimate);
   const auto trap = [&](const automation::AutomationError& error) {
     commandLine.Err() << "vexil: " << options.estimate << ": a bill item left out: " << error.Description() << '\n';
   };
@@ -67,11 +75,17 @@ int RunSession(CommandLine& commandLine, const SessionOptions& options, const Pr
   automation::Ref<automation::Collection> bills =
       options.selectAll ? all : ChosenBills(*all, options.select);
   all.reset();
-  PrepareOutputFolder(options.out);
+  CheckOutputFolder(options.out);
 
   docx::InstallWord();
   InstallProgressPrinter();
-  DocumentTracker tracker(options.out, options.pdf);
+  SaveSettings settings;
+  settings.pdf = options.pdf;
+  settings.fields = options.freezeFields ? docx::SavedFields::kAsResults : docx::SavedFields::kKept;
+  settings.pdfTimeLimit = std::chrono::seconds(options.pdfTimeLimitSeconds);
+  settings.saveProgress = SaveProgressPrinter();
+  settings.pdfProgress = PdfProgressPrinter();
+  DocumentTracker tracker(options.out, ProjectNameOf(*doc), std::move(settings));
   ConsoleMessageBox messageBox(tracker);
   ComponentHost host;
   std::unique_ptr<component::DialogPresenter> presenter = makePresenter(tracker, host);

@@ -9,7 +9,9 @@
 #include <cstring>
 
 #include "automation/class_registry.h"
+#include "docx/document_dates.h"
 #include "docx/document_model.h"
+#include "docx/field_results.h"
 #include "docx/normal_template.h"
 #include "docx/word_errors.h"
 #include "docx/word_objects.h"
@@ -53,6 +55,13 @@ void WriteAll(int fd, const std::string& bytes, const std::filesystem::path& pat
   if (::fsync(fd) != 0 && errno != EINVAL) RaiseErrno(errno, path);
 }
 
+// The parts as saved: the document's own, dated with the time of the save.
+Package SavedPackage(const automation::Ref<word::Document>& document) {
+  Package package = Impl(document).Model().Serialize();
+  //STAMP StampDocumentDates(package, DocumentDate());
+  return package;
+}
+
 }  // namespace
 
 void InstallWord() {
@@ -73,9 +82,10 @@ std::vector<LiveApplication> LiveApplications() {
   return result;
 }
 
+
 std::string SerializeDocument(const automation::Ref<word::Document>& document) {
   try {
-    return Impl(document).Model().Serialize().ToZip();
+    return SavedPackage(document).ToZip();
   } catch (const PackageError& e) {
     detail::RaiseWord(detail::kCommandFailed, e.what());
   }
@@ -83,7 +93,26 @@ std::string SerializeDocument(const automation::Ref<word::Document>& document) {
 
 void SaveDocument(const automation::Ref<word::Document>& document, const std::filesystem::path& path,
                   Overwrite overwrite) {
-  const std::string bytes = SerializeDocument(document);
+  SaveDocument(document, path, SaveOptions{overwrite, SavedFields::kKept, {}});
+}
+
+void SaveDocument(const automation::Ref<word::Document>& document, const std::filesystem::path& path,
+                  const SaveOptions& options) {
+  const auto reached = [&options](SaveStage stage) {
+    if (options.progress) options.progress(stage);
+  };
+  const Overwrite overwrite = options.overwrite;
+  std::string bytes;
+  try {
+    reached(SaveStage::kWritingParts);
+    const Package package = SavedPackage(document);
+    reached(SaveStage::kPacking);
+    bytes = package.ToZip();
+    if (options.fields == SavedFields::kAsResults) bytes = PackageWithFieldsAsResults(bytes);
+  } catch (const PackageError& e) {
+    detail::RaiseWord(detail::kCommandFailed, e.what());
+  }
+  reached(SaveStage::kWritingFile);
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) RaiseFile(76, "Path not found", folder);
@@ -118,6 +147,7 @@ void SaveDocument(const automation::Ref<word::Document>& document, const std::fi
     ::unlink(temporary.c_str());
     RaiseErrno(e, path);
   }
+  reached(SaveStage::kDone);
 }
 
 std::string PackageWithBody(std::string_view bodyXml) {

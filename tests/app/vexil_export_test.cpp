@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "component/catalog.h"
 #include "tests/app/docx_text.h"
@@ -56,6 +57,86 @@ class VexilExportTest : public ::testing::Test {
   std::string Saved(const std::string& name) const { return (out.Path() / name).string() + "\n"; }
 };
 
+// The sample with another project name, or none.
+std::string SampleOfProject(const fs::path& folder, const std::string& projectName) {
+  std::string text = ReadBytes(kSample);
+  const std::string line = R"("工程名称": "岚澄大厦",)";
+  const size_t at = text.find(line);
+  if (at == std::string::npos) throw std::runtime_error("the sample names no project");
+  text.replace(at, line.size(), projectName.empty() ? "" : R"("工程名称": ")" + projectName + R"(",)");
+  const fs::path path = folder / "estimate.json";
+  std::ofstream(path, std::ios::binary) << text;
+  return path.string();
+}
+
+// The documents were named after the catalog titles, which carry one client's project name:
+// an estimate of another project saved "岚澄大厦综合单价分析表(装饰工程).docx".
+TEST(VexilExportNamesTest, DocumentsAreNamedAfterTheEstimatesProject) {
+  const struct {
+    const char* name;
+    std::string projectName;
+    std::vector<std::string> arguments;
+    std::string saved;
+  } cases[] = {
+      {"catalog report", "测试小楼", {"--report", "QDFX", "--select-all"}, "测试小楼综合单价分析表(装饰工程).docx"},
+      {"merge", "测试小楼", {"--report", "QDFX1", "--report", "QDFXBJHZ", "--merge"}, "测试小楼合并打印.docx"},
+      {"whole project", "测试小楼", {"--whole-project"}, "测试小楼工程综合单价分析表.docx"},
+      {"no project name", "", {"--report", "QDFX2", "--select-all"}, "综合单价计算表(安装工程).docx"},
+      {"a name that is a path", "../上级/楼", {"--report", "QDFX1"}, "_上级_楼综合单价分析表(安装工程).docx"},
+      {"only dots and blanks", " .. ", {"--report", "QDFX1"}, "综合单价分析表(安装工程).docx"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder work("names");
+    const std::string estimate = SampleOfProject(work.Path(), c.projectName);
+    const ProgramResult result = RunVexil(Args({"export", estimate, "--out", "docs"}, c.arguments), work.Path());
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "docs/" + c.saved + "\n");
+    EXPECT_EQ(ScratchFolderFiles(work.Path() / "docs"), std::vector<std::string>{c.saved});
+  }
+}
+
+TEST(VexilReportsTest, ListsEachCatalogKeyWithItsReport) {
+  ScratchFolder work("reports");
+  const std::string table =
+      "QDFX\t岚澄大厦综合单价分析表(装饰工程)\n"
+      "QDFX1\t岚澄大厦综合单价分析表(安装工程)\n"
+      "QDFX2\t岚澄大厦综合单价计算表(安装工程)\n"
+      "QDFXBJHZ\t岚澄大厦工程量清单报价汇总表(安装工程)\n";
+  const ProgramResult reports = RunVexil({"reports"}, work.Path());
+  EXPECT_EQ(reports.status, 0);
+  EXPECT_EQ(reports.out, table);
+  EXPECT_EQ(reports.err, "");
+
+  const ProgramResult help = RunVexil({"export", "--help"}, work.Path());
+  EXPECT_EQ(help.status, 0);
+  std::string indented;
+  for (size_t start = 0; start < table.size();) {
+    const size_t end = table.find('\n', start) + 1;
+    indented += "  " + table.substr(start, end - start);
+    start = end;
+  }
+  EXPECT_NE(help.out.find("Reports (--report KEY):\n" + indented), std::string::npos) << help.out;
+}
+
+// LibreOffice computes "=SUM(ABOVE)" again when it opens the document, by a cell's ordinal in its
+// row: the frozen document holds the sums as text, with no field left to compute.
+TEST_F(VexilExportTest, FreezeFieldsSavesTheTotalsAsTheirResults) {
+  const ProgramResult result = Export({"--report", "QDFXBJHZ", "--freeze-fields"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const fs::path document = out.Path() / "岚澄大厦工程量清单报价汇总表(安装工程).docx";
+  EXPECT_EQ(FieldInstructions(document), std::vector<std::string>{});
+  const std::vector<std::string> paragraphs = ParagraphTexts(document);
+  const long totals = Find(paragraphs, "合计");
+  ASSERT_NE(totals, -1);
+  EXPECT_EQ(std::vector<std::string>(paragraphs.begin() + totals + 1, paragraphs.begin() + totals + 4),
+            (std::vector<std::string>{"772566.14", "386716.39", "385849.75"}));
+
+  ASSERT_EQ(Export({"--report", "QDFXBJHZ"}).status, 0);
+  EXPECT_EQ(FieldInstructions(out.Path() / "岚澄大厦工程量清单报价汇总表(安装工程) (2).docx").size(), 3u)
+      << "without the option the fields stay";
+}
+
 TEST_F(VexilExportTest, EachReportAloneIsSavedUnderItsCatalogTitle) {
   for (size_t i = 0; i < component::kReportCatalog.size(); ++i) {
     const component::CatalogEntry& entry = component::kReportCatalog[i];
@@ -80,9 +161,9 @@ TEST_F(VexilExportTest, MergedRunHoldsTheReportsInCatalogOrderInOneDocument) {
   const ProgramResult result =
       Export({"--report", "QDFXBJHZ", "--report", "QDFX2", "--report", "QDFX1", "--report", "QDFX", "--merge", "--select-all"});
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out, Saved("合并打印.docx")) << "the reports' own documents were closed";
-  EXPECT_EQ(out.Files(), std::vector<std::string>{"合并打印.docx"});
-  const std::vector<std::string> paragraphs = ParagraphTexts(out.Path() / "合并打印.docx");
+  EXPECT_EQ(result.out, Saved("岚澄大厦合并打印.docx")) << "the reports' own documents were closed";
+  EXPECT_EQ(out.Files(), std::vector<std::string>{"岚澄大厦合并打印.docx"});
+  const std::vector<std::string> paragraphs = ParagraphTexts(out.Path() / "岚澄大厦合并打印.docx");
   long at = 0;
   for (const char* heading : kHeadings) {
     const long found = Find(paragraphs, heading, at);
@@ -94,8 +175,8 @@ TEST_F(VexilExportTest, MergedRunHoldsTheReportsInCatalogOrderInOneDocument) {
 TEST_F(VexilExportTest, WholeProjectAnalysisIsSavedUnderItsOwnName) {
   const ProgramResult result = Export({"--whole-project"});
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out, Saved("工程综合单价分析表.docx"));
-  const std::vector<std::string> paragraphs = ParagraphTexts(out.Path() / "工程综合单价分析表.docx");
+  EXPECT_EQ(result.out, Saved("岚澄大厦工程综合单价分析表.docx"));
+  const std::vector<std::string> paragraphs = ParagraphTexts(out.Path() / "岚澄大厦工程综合单价分析表.docx");
   EXPECT_GE(std::count(paragraphs.begin(), paragraphs.end(), kHeadings[0]), 24) << "one analysis per bill item";
 }
 
@@ -132,8 +213,12 @@ TEST_P(FailingExportTest, ExitsWithItsStatusAndWritesNothing) {
   const ProgramResult result = RunVexil(Args({"export"}, run.arguments), out.Path());
   EXPECT_EQ(result.status, run.status);
   EXPECT_EQ(result.out, "");
-  EXPECT_NE(result.err.find(run.error), std::string::npos) << result.err;
-  EXPECT_TRUE(out.Files().empty());
+  const size_t at = result.err.find(run.error);
+  EXPECT_NE(at, std::string::npos) << result.err;
+  if (at != std::string::npos) {
+    EXPECT_EQ(result.err.find(run.error, at + 1), std::string::npos) << "said twice";
+  }
+  EXPECT_TRUE(out.Files().empty()) << "nothing written, and --out not made";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -152,7 +237,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "the estimate has no bill item with key QD999"},
         FailingRun{"OutIsAFile", {kSample, "--report", "QDFX1", "--out", kSample}, 1,
                    "cannot use " + kSample + " as the output folder: Not a directory"},
-        FailingRun{"EmptySelectionShowsTheReportsMessage", {kSample, "--report", "QDFX"}, 1,
+        FailingRun{"OutInsideAFile", {kSample, "--report", "QDFX1", "--out", kSample + "/docs"}, 1,
+                   "cannot use " + kSample + "/docs as the output folder: Not a directory"},
+        FailingRun{"EstimateIsAFolder", {VEXIL_SOURCE_DIR "/examples", "--report", "QDFX1"}, 1,
+                   VEXIL_SOURCE_DIR "/examples: is a folder, not an estimate file"},
+        FailingRun{"EmptySelectionShowsTheReportsMessage", {kSample, "--report", "QDFX", "--out", "never-made"}, 1,
                    "请在主界面的分部分项中选择要打印的清单!"}),
     [](const ::testing::TestParamInfo<FailingRun>& info) { return std::string(info.param.name); });
 
