@@ -1,13 +1,12 @@
 #include "app/document_tracker.h"
 
-#include <cstdio>
 #include <stdexcept>
 
 #include "app/open_documents.h"
 #include "app/output_names.h"
-#include "app/pdf_converter.h"
 #include "app/report_names.h"
 #include "automation/error.h"
+#include "automation/platform.h"
 #include "reports/common/report_failure.h"
 
 namespace vexil::app {
@@ -15,11 +14,6 @@ namespace vexil::app {
 namespace {
 
 constexpr int32_t kFileAlreadyExists = 58;
-
-void PrintPath(const std::filesystem::path& path) {
-  std::fprintf(stdout, "%s\n", path.string().c_str());
-  std::fflush(stdout);
-}
 
 // The output folder is made only when there is something to save in it.
 void EnsureFolder(const std::filesystem::path& folder) {
@@ -32,8 +26,13 @@ void EnsureFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-DocumentTracker::DocumentTracker(std::filesystem::path outputFolder, std::string projectName, SaveSettings settings)
-    : folder_(std::move(outputFolder)), projectName_(std::move(projectName)), settings_(std::move(settings)) {}
+DocumentTracker::DocumentTracker(std::filesystem::path outputFolder, std::string projectName, SavedListener saved,
+                                 PdfConverter pdf, SaveSettings settings)
+    : folder_(std::move(outputFolder)),
+      projectName_(std::move(projectName)),
+      saved_(std::move(saved)),
+      pdf_(std::move(pdf)),
+      settings_(std::move(settings)) {}
 
 DocumentTracker::DocumentSet DocumentTracker::Snapshot() const {
   DocumentSet open;
@@ -70,19 +69,17 @@ void DocumentTracker::FinishReport(const std::string& title, const std::string& 
 }
 
 // A document that cannot be saved, or a PDF that cannot be made, is the run's failure, kept for
-// the exit status and shown by the notice (the window's message box) with what was saved.
+// the exit status and, unless the host says it itself, shown in a message box.
 void DocumentTracker::RunFinished() {
-  std::vector<std::filesystem::path> saved;
-  std::string failure;
   try {
-    SaveNew(merge_ ? kMergeReportName : "", saved);
+    SaveNew(merge_ ? kMergeReportName : "");
   } catch (const std::exception& error) {
-    failure = error.what();
-    failures_.push_back(failure);
+    failures_.push_back(error.what());
+    if (failureDisplay_ == SaveFailureDisplay::kMessageBox)
+      automation::MsgBox(error.what(), automation::vbOKOnly | automation::vbInformation);
   }
   beforeRun_.clear();
   names_.clear();
-  if (notice_ && (!saved.empty() || !failure.empty())) notice_->Show(saved, failure);
 }
 
 void DocumentTracker::HostCallStarting() {
@@ -109,11 +106,10 @@ void DocumentTracker::CheckReport(const std::string& title, bool producedDocumen
 std::filesystem::path DocumentTracker::SaveUnderFreeName(word::Document& document, const std::string& name) const {
   std::function<void(docx::SaveStage)> progress;
   for (;;) {
-    const std::string stem =
-        settings_.pdf ? FreeStem(folder_, name, {".docx", ".pdf"}) : FreeStem(folder_, name, {".docx"});
-    const std::filesystem::path path = (folder_ / (stem + ".docx")).lexically_normal();
-    if (settings_.saveProgress)
-      progress = [&](docx::SaveStage stage) { settings_.saveProgress(path.filename().string(), stage); };
+    const std::string stem = pdf_ ? FreeStem(folder_, name, {".docx", ".pdf"}) : FreeStem(folder_, name, {".docx"});
+    const std::filesystem::path path = (folder_ / Utf8Path(stem + ".docx")).lexically_normal();
+    if (settings_.progress)
+      progress = [this, file = stem + ".docx"](docx::SaveStage stage) { settings_.progress(file, stage); };
     try {
       SaveDocument(document, path, settings_.fields, progress);
       return path;
@@ -123,8 +119,8 @@ std::filesystem::path DocumentTracker::SaveUnderFreeName(word::Document& documen
   }
 }
 
-void DocumentTracker::SaveNew(const std::string& unnamed, std::vector<std::filesystem::path>& saved) {
-  std::vector<std::filesystem::path> documents;
+void DocumentTracker::SaveNew(const std::string& unnamed) {
+  std::vector<std::filesystem::path> saved;
   // In the order Word holds them: instance by instance, as the reports made them.
   for (word::Ref<word::Document>& ref : OpenDocuments()) {
     word::Document* document = ref.get();
@@ -132,19 +128,15 @@ void DocumentTracker::SaveNew(const std::string& unnamed, std::vector<std::files
     const auto name = names_.find(document);
     const std::string reportName = name != names_.end() ? name->second : unnamed;
     const std::string title = reportName.empty() ? ref->Name() : DocumentNameOf(projectName_, reportName);
-    if (documents.empty()) EnsureFolder(folder_);
+    if (saved.empty()) EnsureFolder(folder_);
     const std::filesystem::path path = SaveUnderFreeName(*ref, FileNameOf(title));
     ref->Close(false);
-    PrintPath(path);
-    documents.push_back(path);
+    if (saved_) saved_(path);
     saved.push_back(path);
   }
-  if (!settings_.pdf) return;
-  const PdfOptions options{settings_.pdfTimeLimit, settings_.pdfProgress};
-  for (const std::filesystem::path& pdf : ConvertToPdf(documents, options)) {
-    PrintPath(pdf);
-    saved.push_back(pdf);
-  }
+  if (pdf_)
+    for (const std::filesystem::path& pdf : pdf_(saved))
+      if (saved_) saved_(pdf);
 }
 
 }  // namespace vexil::app

@@ -4,11 +4,10 @@
 // are new after a report are that report's own; what is new after the whole run and belongs to
 // no report is the merge document. At the end of the run every new document is saved into the
 // output folder (made then, when it does not exist yet) under the project's name and the
-// report's (report_names.h), never replacing a file, its path printed on standard output, and
-// closed.
+// report's (app/report_names.h), never replacing a file, and closed; the listener is told each
+// file written.
 #pragma once
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -21,28 +20,30 @@
 
 namespace vexil::app {
 
+// How the documents are written.
 struct SaveSettings {
-  bool pdf = false;  // a PDF beside each document
   docx::SavedFields fields = docx::SavedFields::kKept;
-  std::chrono::seconds pdfTimeLimit{300};  // for a conversion that produces nothing
-  // Told each stage of each save; may be empty.
-  std::function<void(const std::string& document, docx::SaveStage stage)> saveProgress;
-  // Told as each PDF conversion starts; may be empty.
-  std::function<void(const std::filesystem::path& document, size_t n, size_t m)> pdfProgress;
+  // Told each stage of each save, with the document's file name; may be empty.
+  std::function<void(const std::string& document, docx::SaveStage stage)> progress;
 };
 
-// Where a view shows what a run saved, besides standard output: the window's message box.
-class SaveNotice {
- public:
-  virtual ~SaveNotice() = default;
-  // The files one run saved (documents, then PDFs), and the reason it stopped saving ("" when
-  // it did not). Not called for a run that saved nothing and failed at nothing.
-  virtual void Show(const std::vector<std::filesystem::path>& saved, const std::string& failure) = 0;
-};
+// Where a failure to save a run's documents is said besides Failures(): in a message box (the
+// window's, or the Windows component's), or nowhere else, for a host that prints Failures()
+// itself and whose message boxes go to the same place.
+enum class SaveFailureDisplay { kMessageBox, kFailuresOnly };
 
 class DocumentTracker : public dialog::RunObserver {
  public:
-  DocumentTracker(std::filesystem::path outputFolder, std::string projectName, SaveSettings settings = {});
+  // Told each file the tracker has written: each document once it is saved and closed, then
+  // each PDF.
+  using SavedListener = std::function<void(const std::filesystem::path&)>;
+  // Makes PDFs of a run's saved documents, returning their paths (app/pdf_converter.h).
+  using PdfConverter = std::function<std::vector<std::filesystem::path>(const std::vector<std::filesystem::path>&)>;
+
+  // `projectName` is the estimate's (ProjectInfo "工程名称"; "" when it has none). With a
+  // converter, a document's name must also be free as a .pdf.
+  DocumentTracker(std::filesystem::path outputFolder, std::string projectName, SavedListener saved,
+                  PdfConverter pdf = {}, SaveSettings settings = {});
 
   void RunStarting(bool merge) override;
   void ReportStarting(const dialog::TreeNode& node) override;
@@ -50,7 +51,7 @@ class DocumentTracker : public dialog::RunObserver {
   void RunFinished() override;
 
   // For a host call outside the dialog's OK (the whole-project report): the same, as one
-  // report of that name.
+  // report of that name (without a project's: kWholeProjectReportName).
   void HostCallStarting();
   void HostCallFinished(const std::string& reportName);
 
@@ -58,22 +59,24 @@ class DocumentTracker : public dialog::RunObserver {
   const std::vector<std::string>& Failures() const { return failures_; }
   // Messages the reports showed; a report that shows one has produced nothing.
   void MessageShown() { ++messages_; }
-  // Not owned; null (the default) shows nothing beyond standard output and the exit status.
-  void SetSaveNotice(SaveNotice* notice) { notice_ = notice; }
+  // kMessageBox unless set.
+  void SetSaveFailureDisplay(SaveFailureDisplay display) { failureDisplay_ = display; }
 
  private:
   // Held by reference, so that a document closed meanwhile cannot lend its address to a new one.
   using DocumentSet = std::map<word::Document*, word::Ref<word::Document>>;
   DocumentSet Snapshot() const;
   void FinishReport(const std::string& title, const std::string& reportName);
-  void SaveNew(const std::string& unnamed, std::vector<std::filesystem::path>& saved);
+  void SaveNew(const std::string& unnamed);
   std::filesystem::path SaveUnderFreeName(word::Document& document, const std::string& name) const;
   void CheckReport(const std::string& title, bool producedDocument);
 
   std::filesystem::path folder_;
   std::string projectName_;
+  SavedListener saved_;
+  PdfConverter pdf_;
   SaveSettings settings_;
-  SaveNotice* notice_ = nullptr;
+  SaveFailureDisplay failureDisplay_ = SaveFailureDisplay::kMessageBox;
   bool merge_ = false;
   DocumentSet beforeRun_;
   DocumentSet beforeReport_;

@@ -50,6 +50,8 @@ int Export(CommandLine& commandLine, const ExportOptions& options) {
     return kExitBadUsage;
   }
   return RunSession(commandLine, options.session, [&](DocumentTracker& tracker, ComponentHost& host) {
+    // The headless message box writes on standard error, where the session says each failure.
+    tracker.SetSaveFailureDisplay(SaveFailureDisplay::kFailuresOnly);
     DialogScript script{options.reports, options.merge, nullptr};
     if (options.wholeProject) {
       script.hostCall = [&tracker, &host] {

@@ -1,35 +1,11 @@
 #include "app/report_names.h"
 
-#include <array>
-#include <utility>
+#include "automation/error.h"
+#include "component/catalog.h"
 
 namespace vexil::app {
 
 namespace {
-
-// Each catalog report's own name: its catalog title without the client project's name.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kReportNames{{
-    {"QDFX", "综合单价分析表(装饰工程)"},
-    {"QDFX1", "综合单价分析表(安装工程)"},
-    {"QDFX2", "综合单价计算表(安装工程)"},
-    {"QDFXBJHZ", "工程量清单报价汇总表(安装工程)"},
-}};
-
-bool KeptOutOfFileNames(unsigned char c) {
-  if (c < 0x20 || c == 0x7F) return true;
-  switch (c) {
-    case '/':
-    case '\\':
-    case ':':
-    case '*':
-    case '?':
-    case '"':
-    case '<':
-    case '>':
-    case '|': return true;
-    default: return false;
-  }
-}
 
 bool TrimmedAtEnds(char c) { return c == '.' || c == ' '; }
 
@@ -44,20 +20,27 @@ std::string_view Utf8Prefix(std::string_view text, size_t bytes) {
 }  // namespace
 
 std::string_view ReportNameOf(std::string_view catalogKey) {
-  for (const auto& [key, name] : kReportNames)
-    if (key == catalogKey) return name;
+  for (const component::CatalogEntry& entry : component::kReportCatalog) {
+    if (entry.key != catalogKey) continue;
+    std::string_view title = entry.title;
+    if (title.starts_with(kCatalogProjectName)) title.remove_prefix(kCatalogProjectName.size());
+    return title;
+  }
   return {};
 }
 
-std::string SafeProjectName(std::string_view projectName) {
-  std::string safe;
-  for (char c : projectName) {
-    if (c == '.' && !safe.empty() && safe.back() == '.') continue;
-    safe += KeptOutOfFileNames(static_cast<unsigned char>(c)) ? '_' : c;
+std::string ProjectNameOf(host::ProjectDoc& doc) {
+  try {
+    automation::Ref<host::ProjectInfo> info = doc.Info();
+    return info ? info->GetValue("工程名称") : std::string();
+  } catch (const automation::AutomationError&) {
+    return {};  // the documents are then named after their reports alone
   }
-  size_t first = 0;
-  while (first < safe.size() && TrimmedAtEnds(safe[first])) ++first;
-  std::string_view kept = Utf8Prefix(std::string_view(safe).substr(first), kMaxProjectNameBytes);
+}
+
+std::string SafeProjectName(std::string_view projectName) {
+  while (!projectName.empty() && TrimmedAtEnds(projectName.front())) projectName.remove_prefix(1);
+  std::string_view kept = Utf8Prefix(projectName, kMaxProjectNameBytes);
   while (!kept.empty() && TrimmedAtEnds(kept.back())) kept.remove_suffix(1);
   return std::string(kept);
 }

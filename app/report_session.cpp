@@ -1,11 +1,13 @@
 #include "app/report_session.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "app/bill_selection.h"
 #include "app/estimate_file.h"
 #include "app/pdf_converter.h"
 #include "app/progress_printer.h"
+#include "app/report_names.h"
 #include "automation/platform.h"
 #include "docx/engine.h"
 
@@ -40,17 +42,18 @@ struct InstalledServices {
   }
 };
 
+// Each saved file on standard output, one a line, as soon as it is written.
+void PrintPath(const std::filesystem::path& path) {
+  std::fprintf(stdout, "%s\n", path.string().c_str());
+  std::fflush(stdout);
+}
+
 // The folder itself is made when the first document is saved; a file in its place is an error
 // before any work is done.
 void CheckOutputFolder(const std::string& folder) {
   std::error_code error;
   if (!std::filesystem::exists(folder, error) || std::filesystem::is_directory(folder, error)) return;
   throw std::runtime_error("vexil: cannot use " + folder + " as the output folder: Not a directory");
-}
-
-std::string ProjectNameOf(host::ProjectDoc& doc) {
-  automation::Ref<host::ProjectInfo> info = doc.Info();
-  return info ? info->GetValue("工程名称") : std::string();
 }
 
 }  // namespace
@@ -79,13 +82,17 @@ int RunSession(CommandLine& commandLine, const SessionOptions& options, const Pr
 
   docx::InstallWord();
   InstallProgressPrinter();
+  PdfOptions pdfOptions;
+  pdfOptions.timeLimit = std::chrono::seconds(options.pdfTimeLimitSeconds);
+  pdfOptions.progress = PdfProgressPrinter();
+  DocumentTracker::PdfConverter pdf;
+  if (options.pdf) pdf = [pdfOptions](const std::vector<std::filesystem::path>& documents) {
+    return ConvertToPdf(documents, pdfOptions);
+  };
   SaveSettings settings;
-  settings.pdf = options.pdf;
   settings.fields = options.freezeFields ? docx::SavedFields::kAsResults : docx::SavedFields::kKept;
-  settings.pdfTimeLimit = std::chrono::seconds(options.pdfTimeLimitSeconds);
-  settings.saveProgress = SaveProgressPrinter();
-  settings.pdfProgress = PdfProgressPrinter();
-  DocumentTracker tracker(options.out, ProjectNameOf(*doc), std::move(settings));
+  settings.progress = SaveProgressPrinter();
+  DocumentTracker tracker(options.out, ProjectNameOf(*doc), PrintPath, std::move(pdf), std::move(settings));
   ConsoleMessageBox messageBox(tracker);
   ComponentHost host;
   std::unique_ptr<component::DialogPresenter> presenter = makePresenter(tracker, host);

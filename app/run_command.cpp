@@ -1,10 +1,9 @@
 // vexil run ESTIMATE: the report dialog as a window. The user ticks reports and presses OK as
-// often as wanted; the documents of each OK are saved, their paths printed and shown in a
-// message box; Cancel or the close box ends the program.
+// often as wanted; the documents of each OK are saved and their paths printed; Cancel or the
+// close box ends the program.
 #include <memory>
 
 #include "app/command_line.h"
-#include "app/message_box_notice.h"
 #include "app/report_session.h"
 #include "dialog/qt_dialog_presenter.h"
 
@@ -12,12 +11,10 @@ namespace vexil::app {
 
 void AddRunCommand(CommandLine& commandLine) {
   auto options = std::make_shared<SessionOptions>();
-  auto notice = std::make_shared<MessageBoxNotice>();
   CLI::App* command = commandLine.Add(
       "run", "Show the report selection dialog on an estimate; each OK saves its documents.",
-      [&commandLine, options, notice] {
-        return RunSession(commandLine, *options, [notice](DocumentTracker& tracker, ComponentHost&) {
-          tracker.SetSaveNotice(notice.get());
+      [&commandLine, options] {
+        return RunSession(commandLine, *options, [](DocumentTracker& tracker, ComponentHost&) {
           return std::make_unique<dialog::QtDialogPresenter>(&tracker);
         });
       });

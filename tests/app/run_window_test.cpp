@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -11,7 +10,6 @@
 #include "app/bill_selection.h"
 #include "app/component_host.h"
 #include "app/document_tracker.h"
-#include "app/message_box_notice.h"
 #include "component/dialog_presenter.h"
 #include "dialog/frm_rpt_sel_window.h"
 #include "dialog/qt_dialog_presenter.h"
@@ -34,23 +32,11 @@ TEST(RunWindowTest, TwoOksInMergeModeGiveTwoMergedDocumentsEachInItsOwnWordInsta
   auto doc = estimate::LoadEstimate(VEXIL_SOURCE_DIR "/examples/sample-estimate.json");
   auto bills = AllBills(*doc, [](const automation::AutomationError& e) { ADD_FAILURE() << e.Description(); });
   ComponentHost host;
-  DocumentTracker tracker(out.Path(), "岚澄大厦");
-  MessageBoxNotice notice;
-  tracker.SetSaveNotice(&notice);
+  DocumentTracker tracker(out.Path(), "岚澄大厦", nullptr);
   dialog::QtDialogPresenter presenter(&tracker);
   component::SetDialogPresenter(&presenter);
   const size_t instancesBefore = docx::LiveApplications().size();
 
-  // Each OK ends with a message box naming what it saved; the user reads it and presses OK.
-  std::vector<std::string> messages;
-  QTimer reader;
-  QObject::connect(&reader, &QTimer::timeout, [&] {
-    if (auto* box = dynamic_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      messages.push_back(box->text().toStdString());
-      box->accept();
-    }
-  });
-  reader.start(10);
   std::function<void()> user = [&] {
     auto* window = dynamic_cast<dialog::frmRptSelWindow*>(QApplication::activeModalWidget());
     if (!window) return QTimer::singleShot(10, user);
@@ -65,9 +51,6 @@ TEST(RunWindowTest, TwoOksInMergeModeGiveTwoMergedDocumentsEachInItsOwnWordInsta
   component::SetDialogPresenter(nullptr);
 
   EXPECT_EQ(out.Files(), (std::vector<std::string>{"岚澄大厦合并打印 (2).docx", "岚澄大厦合并打印.docx"}));
-  const std::string folder = out.Path().string();
-  EXPECT_EQ(messages, (std::vector<std::string>{"已保存:\n" + folder + "/岚澄大厦合并打印.docx",
-                                                "已保存:\n" + folder + "/岚澄大厦合并打印 (2).docx"}));
   EXPECT_TRUE(tracker.Failures().empty()) << tracker.Failures().front();
   const std::vector<docx::LiveApplication> instances = docx::LiveApplications();
   ASSERT_EQ(instances.size(), instancesBefore + 2) << "one Word instance per merge run";
