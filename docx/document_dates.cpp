@@ -1,5 +1,7 @@
 #include "docx/document_dates.h"
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 #include "docx/word_errors.h"
@@ -11,11 +13,15 @@ namespace {
 constexpr std::string_view kCorePart = "docProps/core.xml";
 constexpr long long kLastSecondOf9999 = 253402300799;
 
-std::string W3cdtf(std::time_t time) {
-  std::tm utc{};
-  gmtime_r(&time, &utc);
+std::string W3cdtf(std::chrono::sys_seconds time) {
+  const std::chrono::sys_days day = std::chrono::floor<std::chrono::days>(time);
+  const std::chrono::year_month_day date(day);
+  const std::chrono::hh_mm_ss<std::chrono::seconds> clock(time - day);
   char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+                static_cast<int>(clock.seconds().count()));
   return text;
 }
 
@@ -65,12 +71,12 @@ std::optional<std::string> DateOfEpochSeconds(std::string_view seconds) {
     value = value * 10 + (c - '0');
   }
   if (value > kLastSecondOf9999) return std::nullopt;
-  return W3cdtf(static_cast<std::time_t>(value));
+  return W3cdtf(std::chrono::sys_seconds(std::chrono::seconds(value)));
 }
 
 std::string DocumentDate() {
   const char* fixed = std::getenv("SOURCE_DATE_EPOCH");
-  if (!fixed) return W3cdtf(std::time(nullptr));
+  if (!fixed) return W3cdtf(std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
   std::optional<std::string> date = DateOfEpochSeconds(fixed);
   if (!date)
     detail::RaiseWord(detail::kCommandFailed,

@@ -3,7 +3,6 @@
 // convention), so that repeated runs can give the same bytes.
 #pragma once
 
-#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>

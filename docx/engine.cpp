@@ -55,7 +55,7 @@ namespace {
 // The parts as saved: the document's own, dated with the time of the save.
 Package SavedPackage(const automation::Ref<word::Document>& document) {
   Package package = Impl(document).Model().Serialize();
-  //STAMP StampDocumentDates(package, DocumentDate());
+  StampDocumentDates(package, DocumentDate());
   return package;
 }
 

@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include "tests/docx/engine_fixture.h"
+#include "tests/support/fixed_document_date.h"
 
 namespace vexil::docx::testing {
 namespace {
@@ -21,6 +22,7 @@ Ref<word::Document> Build(const Ref<word::Application>& app, const std::string& 
 }
 
 TEST_F(EngineTest, SameOperationsGiveByteIdenticalFiles) {
+  const vexil::testing::FixedDocumentDate date;
   std::string templatePath = WriteFixture(Table({Row({"a", "b"})}, 2) + Para()).string();
   std::string first = SerializeDocument(Build(app, templatePath));
   std::string second = SerializeDocument(Build(word::CreateApplication(), templatePath));
