@@ -1,23 +1,18 @@
 #include "app/pdf_converter.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
+#include "app/office_process.h"
 #include "docx/field_results.h"
 #include "docx/package.h"
-
-extern char** environ;
 
 namespace vexil::app {
 
@@ -44,98 +39,6 @@ class TemporaryFolder {
 
  private:
   fs::path path_;
-};
-
-volatile std::sig_atomic_t gStopSignal = 0;
-
-extern "C" void NoteStopSignal(int signal) { gStopSignal = signal; }
-
-// SIGINT and SIGTERM noted instead of ending the program, while a conversion runs.
-class StopSignals {
- public:
-  StopSignals() {
-    gStopSignal = 0;
-    struct sigaction action {};
-    action.sa_handler = NoteStopSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &previousInterrupt_);
-    sigaction(SIGTERM, &action, &previousTerminate_);
-  }
-  ~StopSignals() {
-    sigaction(SIGINT, &previousInterrupt_, nullptr);
-    sigaction(SIGTERM, &previousTerminate_, nullptr);
-  }
-  StopSignals(const StopSignals&) = delete;
-  StopSignals& operator=(const StopSignals&) = delete;
-
- private:
-  struct sigaction previousInterrupt_ {};
-  struct sigaction previousTerminate_ {};
-};
-
-// LibreOffice in a process group of its own, with its output to `log`; stopped with its whole
-// group unless it has ended.
-class OfficeProcess {
- public:
-  OfficeProcess(const std::vector<std::string>& arguments, const fs::path& log) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    const int spawned = posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) pid_ = 0;
-    group_ = pid_;
-  }
-  ~OfficeProcess() { Stop(); }
-  OfficeProcess(const OfficeProcess&) = delete;
-  OfficeProcess& operator=(const OfficeProcess&) = delete;
-
-  // True once the process has ended; its exit status is then Status().
-  bool Ended() {
-    if (pid_ == 0) return true;
-    int status = 0;
-    const pid_t result = waitpid(pid_, &status, WNOHANG);
-    if (result == 0 || (result < 0 && errno == EINTR)) return false;
-    status_ = result == pid_ && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    pid_ = 0;
-    if (group_ > 0) killpg(group_, SIGKILL);  // helpers it left behind in its group
-    return true;
-  }
-  int Status() const { return status_; }  // -1 when it did not end normally or did not start
-
-  // Asks the group to end, then makes it end after a grace period.
-  void Stop() {
-    if (Ended() || group_ <= 0) return;
-    killpg(group_, SIGTERM);
-    for (int i = 0; i < 50 && !Ended(); ++i) Pause();
-    if (Ended()) return;
-    killpg(group_, SIGKILL);
-    int status = 0;
-    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
-    pid_ = 0;
-    status_ = -1;
-  }
-
-  static void Pause() {
-    const struct timespec pause {0, 100'000'000};
-    nanosleep(&pause, nullptr);
-  }
-
- private:
-  pid_t pid_ = 0;
-  pid_t group_ = 0;  // the child leads its own group; 0 when it did not start
-  int status_ = -1;
 };
 
 std::string LastLines(const fs::path& log) {
@@ -225,7 +128,7 @@ std::vector<fs::path> ConvertInFolders(const fs::path& office, const std::vector
   const fs::path copies = profile.Path() / "documents";
   fs::create_directory(copies);
   for (const fs::path& document : documents) arguments.push_back(CopyWithFieldsAsResults(document, copies).string());
-  if (gStopSignal) return {};
+  if (StopSignalArrived()) return {};
   const fs::path log = profile.Path() / "convert.log";
 
   // LibreOffice converts the documents in the order given: the PDFs appear one after another.
@@ -240,13 +143,14 @@ std::vector<fs::path> ConvertInFolders(const fs::path& office, const std::vector
       if (options.progress) options.progress(documents[started - 1], started, documents.size());
     }
     if (ended) break;
-    if (gStopSignal) {
+    if (StopSignalArrived()) {
       process.Stop();
       return {};
     }
-    if (std::chrono::steady_clock::now() - lastStart > options.timeLimit &&
-        !fs::exists(MadePdf(output.Path(), documents[started - 1]))) {
+    if (std::chrono::steady_clock::now() - lastStart > options.timeLimit) {
       process.Stop();
+      // A LibreOffice that made every PDF but does not end is stopped, and its PDFs taken.
+      if (fs::exists(MadePdf(output.Path(), documents[started - 1]))) break;
       throw std::runtime_error("LibreOffice made no PDF of " + documents[started - 1].string() + " within " +
                                std::to_string(options.timeLimit.count()) + " s; it was stopped");
     }
@@ -274,17 +178,11 @@ std::vector<fs::path> ConvertToPdf(const std::vector<fs::path>& documents, const
   if (documents.empty()) return {};
   const fs::path office = RequireLibreOffice();
   std::vector<fs::path> pdfs;
-  int stopSignal = 0;
   {
-    const StopSignals signals;
+    const StopSignalsNoted signals;
     pdfs = ConvertInFolders(office, documents, options);
-    stopSignal = gStopSignal;
-  }
-  if (stopSignal) {
-    // The documents saved so far stay; the temporary folders are gone.
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(128 + stopSignal);
+    // The documents saved so far stay; LibreOffice and the temporary folders are gone by now.
+    if (StopSignalArrived()) signals.EndTheProgram();
   }
   return pdfs;
 }

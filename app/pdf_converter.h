@@ -3,8 +3,8 @@
 // LibreOffice the user has open is not disturbed.
 //
 // While a conversion runs, SIGINT and SIGTERM stop LibreOffice (its whole process group), remove
-// the profile and the hidden folder the PDFs are made in, and end the program with 128 + the
-// signal's number (130, 143), as a shell reports a program the signal ended.
+// the profile and the hidden folder the PDFs are made in, and then end the program by that
+// signal (app/office_process.h); the documents saved before stay.
 #pragma once
 
 #include <chrono>
@@ -23,7 +23,8 @@ std::filesystem::path RequireLibreOffice();
 
 struct PdfOptions {
   // Each document's PDF must appear within this time after the previous one's (the first's
-  // after LibreOffice starts); otherwise LibreOffice is stopped and the document named.
+  // after LibreOffice starts); otherwise LibreOffice is stopped and the document named. A
+  // LibreOffice that has made every PDF and does not end within it is stopped too.
   std::chrono::seconds timeLimit{300};
   // Told as the conversion of document n of m starts; may be empty.
   std::function<void(const std::filesystem::path& document, size_t n, size_t m)> progress;

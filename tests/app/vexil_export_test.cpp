@@ -1,10 +1,16 @@
 // vexil export through the real binary, on the bundled sample estimate.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "component/catalog.h"
 #include "tests/app/docx_text.h"
@@ -248,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(VexilPdfTest, PdfWithoutLibreOfficeIsAClearErrorBeforeAnyWork) {
   ScratchFolder out("no-office");
   const ProgramResult result =
-      RunVexil({"export", kSample, "--report", "QDFX1", "--pdf"}, out.Path(), {out.Path().string(), {}});
+      RunVexil({"export", kSample, "--report", "QDFX1", "--pdf"}, out.Path(), {out.Path().string(), {}, {}});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "");
   EXPECT_NE(result.err.find("--pdf needs LibreOffice"), std::string::npos) << result.err;
@@ -263,7 +269,7 @@ TEST(VexilPdfTest, AFailedConversionIsTheRunsFailureAndTheDocumentStays) {
   std::ofstream(bin / "soffice") << "#!/bin/sh\necho 'cannot convert' >&2\nexit 3\n";
   fs::permissions(bin / "soffice", fs::perms::owner_all);
   const ProgramResult result = RunVexil({"export", kSample, "--report", "QDFX1", "--pdf", "--out", "docs"}, out.Path(),
-                                        {bin.string() + ":/usr/bin:/bin", {}});
+                                        {bin.string() + ":/usr/bin:/bin", {}, {}});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "docs/岚澄大厦综合单价分析表(安装工程).docx\n");
   EXPECT_NE(result.err.find("LibreOffice made no PDF of docs/岚澄大厦综合单价分析表(安装工程).docx (exit status 3): "
@@ -273,10 +279,75 @@ TEST(VexilPdfTest, AFailedConversionIsTheRunsFailureAndTheDocumentStays) {
   EXPECT_EQ(ScratchFolderFiles(out.Path() / "docs"), std::vector<std::string>{"岚澄大厦综合单价分析表(安装工程).docx"});
 }
 
+// A LibreOffice that starts and never makes a PDF: it notes its process id, then sleeps.
+class HangingOfficeTest : public ::testing::Test {
+ protected:
+  HangingOfficeTest() : work("hanging-office") {
+    fs::create_directories(work.Path() / "bin");
+    fs::create_directories(work.Path() / "tmp");
+    const fs::path office = work.Path() / "bin" / "soffice";
+    std::ofstream(office) << "#!/bin/sh\necho $$ > '" << PidFile().string() << "'\nexec sleep 60\n";
+    fs::permissions(office, fs::perms::owner_all);
+  }
+
+  fs::path PidFile() const { return work.Path() / "office.pid"; }
+  // The office on PATH, and the temporary folder (where the profile is made) one of the test's own.
+  Environment WithOffice() const {
+    return {(work.Path() / "bin").string() + ":/usr/bin:/bin", {}, {"TMPDIR=" + (work.Path() / "tmp").string()}};
+  }
+  // The office's process id once it has started; 0 when it did not within 30 s.
+  pid_t StartedOffice() const {
+    for (int i = 0; i < 300; ++i) {
+      pid_t pid = 0;
+      if (std::ifstream(PidFile()) >> pid) return pid;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return 0;
+  }
+  static bool Running(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno != ESRCH); }
+
+  // LibreOffice is gone and so are its profile and the hidden folder the PDFs are made in; the
+  // document stays.
+  void ExpectCleanedUp(pid_t office) const {
+    EXPECT_FALSE(Running(office)) << "LibreOffice was left running";
+    EXPECT_EQ(ScratchFolderFiles(work.Path() / "tmp"), std::vector<std::string>{}) << "the profile stays";
+    EXPECT_EQ(ScratchFolderFiles(work.Path() / "docs"), std::vector<std::string>{"岚澄大厦综合单价分析表(安装工程).docx"});
+  }
+
+  const std::vector<std::string> kExport{"export", kSample, "--report", "QDFX1", "--pdf", "--out", "docs"};
+  ScratchFolder work;
+};
+
+// Ctrl-C or a SIGTERM during --pdf ended vexil and left LibreOffice running, with its profile in
+// the temporary folder and a hidden conversion folder among the documents.
+TEST_F(HangingOfficeTest, AStopSignalStopsLibreOfficeAndRemovesItsFolders) {
+  for (const int stop : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(stop);
+    fs::remove(PidFile());
+    fs::remove_all(work.Path() / "docs");
+    RunningVexil vexil(kExport, work.Path(), WithOffice());
+    const pid_t office = StartedOffice();
+    ASSERT_NE(office, 0) << "LibreOffice did not start";
+    ::kill(vexil.Pid(), stop);
+    const ProgramResult result = vexil.Wait();
+    EXPECT_EQ(result.signal, stop) << "status " << result.status << ": " << result.err;
+    EXPECT_EQ(result.out, "docs/岚澄大厦综合单价分析表(安装工程).docx\n");
+    ExpectCleanedUp(office);
+  }
+}
+
+TEST_F(HangingOfficeTest, AConversionThatMakesNothingInTimeIsAnErrorNamingTheDocument) {
+  const ProgramResult result = RunVexil(Args(kExport, {"--pdf-timeout", "1"}), work.Path(), WithOffice());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "vexil: LibreOffice made no PDF of docs/岚澄大厦综合单价分析表(安装工程).docx within 1 s; "
+                        "it was stopped\n");
+  ExpectCleanedUp(StartedOffice());
+}
+
 TEST(VexilRunTest, WithoutADisplayTheWindowCannotOpenAndSaysWhy) {
   ScratchFolder out("no-display");
   const ProgramResult result =
-      RunVexil({"run", kSample}, out.Path(), {{}, {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}});
+      RunVexil({"run", kSample}, out.Path(), {{}, {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}, {}});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "");
   EXPECT_NE(result.err.find("cannot show the report dialog: no display"), std::string::npos) << result.err;
