@@ -30,6 +30,19 @@ TEST_F(EngineTest, SameOperationsGiveByteIdenticalFiles) {
   EXPECT_EQ(DocumentView::FromBytes(first).CellText(1, 1, 1), "值");
 }
 
+// A large document was seconds of silence while it was saved: the host is told each stage.
+TEST_F(EngineTest, SaveTellsEachStageAsItStarts) {
+  auto doc = Open(Table({Row({"a"})}, 1) + Para());
+  std::vector<SaveStage> stages;
+  const std::filesystem::path path = folder / "out.docx";
+  SaveDocument(doc, path, SaveOptions{Overwrite::kNever, SavedFields::kKept, [&](SaveStage stage) {
+                                        EXPECT_EQ(std::filesystem::exists(path), stage == SaveStage::kDone);
+                                        stages.push_back(stage);
+                                      }});
+  EXPECT_EQ(stages, (std::vector<SaveStage>{SaveStage::kWritingParts, SaveStage::kPacking, SaveStage::kWritingFile,
+                                            SaveStage::kDone}));
+}
+
 TEST_F(EngineTest, SaveWritesAFileTheEngineReadsBackAndNeverReplacesUnlessAsked) {
   auto doc = Open(Table({Row({"a"})}, 1) + Para());
   std::filesystem::path path = folder / "out.docx";
