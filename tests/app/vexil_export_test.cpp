@@ -245,6 +245,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "cannot use " + kSample + " as the output folder: Not a directory"},
         FailingRun{"OutInsideAFile", {kSample, "--report", "QDFX1", "--out", kSample + "/docs"}, 1,
                    "cannot use " + kSample + "/docs as the output folder: Not a directory"},
+        // A folder even root cannot write in: the failed save was said twice, by the headless
+        // message box and again at the end.
+        FailingRun{"OutCannotBeWrittenIn", {kSample, "--report", "QDFX1", "--out", "/proc"}, 1,
+                   "Path not found: /proc/岚澄大厦综合单价分析表(安装工程).docx"},
         FailingRun{"EstimateIsAFolder", {VEXIL_SOURCE_DIR "/examples", "--report", "QDFX1"}, 1,
                    VEXIL_SOURCE_DIR "/examples: is a folder, not an estimate file"},
         FailingRun{"EmptySelectionShowsTheReportsMessage", {kSample, "--report", "QDFX", "--out", "never-made"}, 1,
