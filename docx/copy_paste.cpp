@@ -41,17 +41,16 @@ bool HasInlineContent(pugi::xml_node p) {
 }
 
 // Places a w:sectPr copy into a paragraph's properties, where CT_PPr wants it.
-void PutSectionBreak(pugi::xml_node p, pugi::xml_node sectPr) {
-  pugi::xml_node pPr = Ensure(p, "w:pPr", true);
-  pPr.remove_child("w:sectPr");
-  if (pugi::xml_node change = pPr.child("w:pPrChange")) pPr.insert_copy_before(sectPr, change);
-  else pPr.append_copy(sectPr);
+void PutSectionBreak(DocumentModel& model, pugi::xml_node p, pugi::xml_node sectPr) {
+  pugi::xml_node pPr = model.ChildOrNew(p, "w:pPr", DocumentModel::Place::kFirst);
+  model.RemoveChild(pPr, "w:sectPr");
+  model.InsertCopyBefore(pPr, pPr.child("w:pPrChange"), sectPr);
 }
 
-void StartOnNewPage(pugi::xml_node sectPr) {
+void StartOnNewPage(DocumentModel& model, pugi::xml_node sectPr) {
   pugi::xml_node type = sectPr.child("w:type");
   std::string_view val = type.attribute("w:val").value();
-  if (type && (val == "continuous" || val == "nextColumn")) sectPr.remove_child(type);
+  if (type && (val == "continuous" || val == "nextColumn")) model.Remove(type);
 }
 
 // Brings into the target what pasted nodes refer to in their source package.
@@ -82,51 +81,51 @@ class ResourceImporter {
   void ImportNamespaces() {
     pugi::xml_node root = target_.Root();
     for (const auto& [name, uri] : source_.namespaces)
-      if (!root.attribute(name.c_str())) root.append_attribute(name.c_str()) = uri.c_str();
+      if (!root.attribute(name.c_str())) target_.SetAttribute(root, name.c_str(), uri);
     if (source_.ignorable.empty()) return;
     pugi::xml_attribute ignorable = root.attribute("mc:Ignorable");
     std::string tokens = ignorable ? ignorable.value() : "";
     std::istringstream in(source_.ignorable);
     for (std::string prefix; in >> prefix;)
       if ((" " + tokens + " ").find(" " + prefix + " ") == std::string::npos) tokens += (tokens.empty() ? "" : " ") + prefix;
-    if (!ignorable) ignorable = root.append_attribute("mc:Ignorable");
-    ignorable.set_value(tokens.c_str());
+    target_.SetAttribute(root, "mc:Ignorable", tokens);
   }
 
   // Brings along the lists and the related parts the pasted nodes use, found in one walk over
   // them: lists first, then the relationship ids in document order. With `markers`, the same
   // walk lists the bookmark markers too, in document order.
   void ImportReferences(const std::vector<pugi::xml_node>& pasted, std::vector<pugi::xml_node>* markers = nullptr) {
-    std::vector<pugi::xml_attribute> numbering, relationships;
+    std::vector<pugi::xml_node> numbering;  // w:numId elements
+    std::vector<std::pair<pugi::xml_node, pugi::xml_attribute>> relationships;
     for (pugi::xml_node root : pasted)
       ForEachElement(root, [&](pugi::xml_node n) {
         if (markers && IsMarker(n)) markers->push_back(n);
         const char* name = n.name();
-        if (std::strcmp(name, "w:numId") == 0 && Is(n.parent(), "w:numPr")) numbering.push_back(n.attribute("w:val"));
+        if (std::strcmp(name, "w:numId") == 0 && Is(n.parent(), "w:numPr")) numbering.push_back(n);
         CollectRelationshipIds(n, relationships);
       });
     ImportNumbering(numbering);
-    for (pugi::xml_attribute a : relationships) a.set_value(ImportRelationship(a.value()).c_str());
+    for (auto [owner, a] : relationships) target_.SetAttribute(owner, a.name(), ImportRelationship(a.value()));
   }
 
   // Rewrites relationship ids (r:id, r:embed, ...) in the subtree to ids of the target.
   void Remap(pugi::xml_node subtree) {
-    std::vector<pugi::xml_attribute> relationships;
+    std::vector<std::pair<pugi::xml_node, pugi::xml_attribute>> relationships;
     ForEachElement(subtree, [&](pugi::xml_node n) { CollectRelationshipIds(n, relationships); });
-    for (pugi::xml_attribute a : relationships) a.set_value(ImportRelationship(a.value()).c_str());
+    for (auto [owner, a] : relationships) target_.SetAttribute(owner, a.name(), ImportRelationship(a.value()));
   }
 
  private:
-  static void CollectRelationshipIds(pugi::xml_node n, std::vector<pugi::xml_attribute>& out) {
+  static void CollectRelationshipIds(pugi::xml_node n, std::vector<std::pair<pugi::xml_node, pugi::xml_attribute>>& out) {
     for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
       const char* name = a.name();
-      if (name[0] == 'r' && name[1] == ':') out.push_back(a);
+      if (name[0] == 'r' && name[1] == ':') out.emplace_back(n, a);
     }
   }
 
   // Lists the pasted nodes use come along as new lists of the target (fresh w:abstractNumId and
   // w:numId), so that they neither merge with nor change the target's own lists.
-  void ImportNumbering(const std::vector<pugi::xml_attribute>& uses) {
+  void ImportNumbering(const std::vector<pugi::xml_node>& uses) {
     if (uses.empty()) return;
     const Relationship* sourceRel = source_.relationships.FindByType("/numbering");
     const std::string* sourceXml =
@@ -156,8 +155,8 @@ class ResourceImporter {
     for (pugi::xml_node n : root.children("w:num")) nextNum = std::max(nextNum, n.attribute("w:numId").as_llong() + 1);
 
     std::unordered_map<std::string, std::string> numIds;
-    for (pugi::xml_attribute use : uses) {
-      std::string old = use.value();
+    for (pugi::xml_node use : uses) {
+      std::string old = use.attribute("w:val").value();
       if (!numIds.count(old)) {
         pugi::xml_node num = sourceRoot.find_child_by_attribute("w:num", "w:numId", old.c_str());
         if (!num) continue;
@@ -174,7 +173,7 @@ class ResourceImporter {
         SetVal(numCopy.child("w:abstractNumId"), "w:val", newAbstract);
         numIds.emplace(old, newNum);
       }
-      if (auto it = numIds.find(old); it != numIds.end()) use.set_value(it->second.c_str());
+      if (auto it = numIds.find(old); it != numIds.end()) target_.SetAttribute(use, "w:val", it->second);
     }
     std::string xml = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)" "\n";
     StringWriter out(xml);
@@ -263,7 +262,7 @@ void PasteRows(DocumentModel& target, const Fragment& fragment, bool foreign) {
     if (!Is(tbl, "w:tbl")) {
       if (!PointAtParagraphStart(point)) p = SplitParagraph(target, point);
       tbl = target.InsertElementBefore(p.parent(), p, "w:tbl");
-      for (pugi::xml_node c : fragment.TableProperties().children()) tbl.append_copy(c);
+      for (pugi::xml_node c : fragment.TableProperties().children()) target.AppendCopy(tbl, c);
     }
     rows = target.InsertParsedBefore(tbl, {}, fragment.contentXml);
     sel.kind = SelectionState::Kind::kPoint;
@@ -332,10 +331,10 @@ void PasteBlocks(DocumentModel& target, const Fragment& fragment, bool foreign) 
     if (!receiving) receiving = target.InsertElementBefore(body, {}, "w:sectPr");
     if (previous) {
       if (Is(previous, "w:p") && !previous.child("w:pPr").child("w:sectPr")) {
-        PutSectionBreak(previous, receiving);
+        PutSectionBreak(target, previous, receiving);
       } else if (!Is(previous, "w:p")) {
         pugi::xml_node breakParagraph = target.InsertElementBefore(parent, p, "w:p");
-        PutSectionBreak(breakParagraph, receiving);
+        PutSectionBreak(target, breakParagraph, receiving);
       }
     }
   }
@@ -357,8 +356,8 @@ void PasteBlocks(DocumentModel& target, const Fragment& fragment, bool foreign) 
     // A story without section properties keeps the receiving section's page set-up.
     pugi::xml_node section = receiving;
     if (fragment.Section()) {
-      section = receiving.parent().insert_copy_after(fragment.Section(), receiving);
-      receiving.parent().remove_child(receiving);
+      section = target.InsertCopyBefore(receiving.parent(), receiving.next_sibling(), fragment.Section());
+      target.Remove(receiving);
       if (importer) importer->Remap(section);
     }
     if (previous) {
@@ -368,10 +367,9 @@ void PasteBlocks(DocumentModel& target, const Fragment& fragment, bool foreign) 
           first = s;
           break;
         }
-      StartOnNewPage(first);
+      StartOnNewPage(target, first);
     }
   }
-  target.Changed();
   sel = SelectionState{};
   sel.start = sel.end = ParagraphStart(p);
 }

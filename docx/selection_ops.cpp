@@ -34,7 +34,7 @@ pugi::xml_node LastRowOf(pugi::xml_node tbl) {
 // Splits the run so that `offset` characters stay in it; returns the run holding the rest.
 pugi::xml_node SplitRun(DocumentModel& model, pugi::xml_node run, int32_t offset) {
   pugi::xml_node rest = model.InsertElementBefore(run.parent(), run.next_sibling(), "w:r");
-  if (pugi::xml_node rPr = run.child("w:rPr")) rest.append_copy(rPr);
+  if (pugi::xml_node rPr = run.child("w:rPr")) model.AppendCopy(rest, rPr);
   std::vector<pugi::xml_node> move;
   for (pugi::xml_node c : run.children()) {
     if (c.type() != pugi::node_element || Is(c, "w:rPr")) continue;
@@ -54,15 +54,15 @@ pugi::xml_node SplitRun(DocumentModel& model, pugi::xml_node run, int32_t offset
         ++byte;
         while (byte < text.size() && (static_cast<unsigned char>(text[byte]) & 0xC0) == 0x80) ++byte;
       }
-      c.text().set(text.substr(0, byte).c_str());
-      pugi::xml_node t = rest.append_child("w:t");
-      t.append_attribute("xml:space") = "preserve";
-      t.text().set(text.substr(byte).c_str());
-      if (pugi::xml_attribute space = c.attribute("xml:space"); !space) c.append_attribute("xml:space") = "preserve";
+      model.SetText(c, std::string_view(text).substr(0, byte));
+      pugi::xml_node t = model.AppendElement(rest, "w:t");
+      model.SetAttribute(t, "xml:space", "preserve");
+      model.SetText(t, std::string_view(text).substr(byte));
+      if (!c.attribute("xml:space")) model.SetAttribute(c, "xml:space", "preserve");
     }
     offset -= length;
   }
-  for (pugi::xml_node c : move) rest.append_move(c);
+  for (pugi::xml_node c : move) model.InsertMoveBefore(rest, {}, c);
   return rest;
 }
 
@@ -328,7 +328,7 @@ void SetTextOf(DocumentModel& model, const SelectionState& s, std::string_view t
     for (pugi::xml_node n = s.start.before; n && n != s.end.before && !rPr; n = n.next_sibling())
       if (Is(n, "w:r")) rPr = n.child("w:rPr");
     pugi::xml_node holder = model.InsertElementBefore(s.end.paragraph, s.end.before, "w:r");
-    if (rPr) holder.append_copy(rPr);
+    if (rPr) model.AppendCopy(holder, rPr);
     DeleteInline(model, s.start, InlinePoint{s.end.paragraph, holder});
     InsertText(model, InlinePoint{s.end.paragraph, holder}, text, holder.child("w:rPr"));
     model.Remove(holder);
@@ -507,20 +507,23 @@ void InsertFormulaAtSelection(DocumentModel& model, std::string_view formula, st
     holder = model.InsertElementBefore(s.start.paragraph, s.start.before, "w:r");
   }
   pugi::xml_node p = holder.parent();
-  auto run = [&]() {
-    pugi::xml_node r = p.insert_child_before("w:r", holder);
-    if (rPr) r.append_copy(rPr);
-    return r;
+  // Each piece of the field is a run of its own before the holder, formatted like the cell's text.
+  auto piece = [&](const char* name) {
+    pugi::xml_node r = model.InsertElementBefore(p, holder, "w:r");
+    if (rPr) model.AppendCopy(r, rPr);
+    return model.AppendElement(r, name);
   };
-  run().append_child("w:fldChar").append_attribute("w:fldCharType") = "begin";
-  pugi::xml_node code = run().append_child("w:instrText");
-  code.append_attribute("xml:space") = "preserve";
-  code.text().set(instruction.c_str());
-  run().append_child("w:fldChar").append_attribute("w:fldCharType") = "separate";
-  pugi::xml_node shown = run().append_child("w:t");
-  shown.append_attribute("xml:space") = "preserve";
-  shown.text().set(result.c_str());
-  run().append_child("w:fldChar").append_attribute("w:fldCharType") = "end";
+  auto fieldCharacter = [&](const char* type) { model.SetAttribute(piece("w:fldChar"), "w:fldCharType", type); };
+  auto text = [&](const char* name, std::string_view content) {
+    pugi::xml_node t = piece(name);
+    model.SetAttribute(t, "xml:space", "preserve");
+    model.SetText(t, content);
+  };
+  fieldCharacter("begin");
+  text("w:instrText", instruction);
+  fieldCharacter("separate");
+  text("w:t", result);
+  fieldCharacter("end");
   model.Remove(holder);
   if (s.kind == Kind::kCells) s = Cells(tc, tc);
 }
