@@ -248,15 +248,36 @@ std::vector<pugi::xml_node> WithoutBlanks(std::vector<pugi::xml_node> nodes) {
   return nodes;
 }
 
+// Where inline content of the selection starts and ends; empty points for the other kinds.
+InlinePoint InlineStartOf(const SelectionState& sel) {
+  if (const auto* point = std::get_if<InsertionPoint>(&sel)) return point->at;
+  if (const auto* span = std::get_if<InlineSpan>(&sel)) return span->start;
+  return {};
+}
+InlinePoint InlineEndOf(const SelectionState& sel) {
+  if (const auto* span = std::get_if<InlineSpan>(&sel)) return span->end;
+  return InlineStartOf(sel);
+}
+
+// Deletes the selected inline content; the selection's points follow the deletion.
+void DeleteSelectedSpan(DocumentModel& target, std::string_view overSeveralParagraphs) {
+  const auto* span = std::get_if<InlineSpan>(&target.Selection());
+  if (!span) return;
+  if (!overSeveralParagraphs.empty() && span->start.paragraph != span->end.paragraph)
+    RaiseWord(kCommandNotAvailable, std::string(overSeveralParagraphs));
+  DeleteInline(target, span->start, span->end);
+}
+
 void PasteRows(DocumentModel& target, const Fragment& fragment, bool foreign) {
   SelectionState& sel = target.Selection();
   std::vector<pugi::xml_node> rows;
-  if (sel.kind == SelectionState::Kind::kCells || sel.kind == SelectionState::Kind::kRows) {
-    pugi::xml_node first = sel.kind == SelectionState::Kind::kRows ? sel.firstRow : sel.anchorCell.parent();
+  if (std::holds_alternative<CellBlock>(sel) || std::holds_alternative<RowSpan>(sel)) {
+    const auto* range = std::get_if<RowSpan>(&sel);
+    pugi::xml_node first = range ? range->first : std::get<CellBlock>(sel).anchor.parent();
     rows = target.InsertParsedBefore(first.parent(), first, fragment.contentXml);
-  } else if (sel.kind == SelectionState::Kind::kPoint || sel.kind == SelectionState::Kind::kSpan) {
-    if (sel.kind == SelectionState::Kind::kSpan) DeleteInline(target, sel.start, sel.end);
-    InlinePoint point = sel.start;
+  } else if (InlineStartOf(sel).paragraph) {
+    DeleteSelectedSpan(target, {});
+    InlinePoint point = InlineStartOf(sel);
     pugi::xml_node p = point.paragraph;
     pugi::xml_node tbl = PreviousBlock(p);
     if (!Is(tbl, "w:tbl")) {
@@ -265,8 +286,7 @@ void PasteRows(DocumentModel& target, const Fragment& fragment, bool foreign) {
       for (pugi::xml_node c : fragment.TableProperties().children()) target.AppendCopy(tbl, c);
     }
     rows = target.InsertParsedBefore(tbl, {}, fragment.contentXml);
-    sel.kind = SelectionState::Kind::kPoint;
-    sel.start = sel.end = point.paragraph == p ? point : ParagraphStart(p);
+    sel = InsertionPoint{point.paragraph == p ? point : ParagraphStart(p)};
   } else {
     RaiseWord(kCommandNotAvailable, "rows cannot be pasted over the whole story");
   }
@@ -279,23 +299,17 @@ void PasteRows(DocumentModel& target, const Fragment& fragment, bool foreign) {
 
 void PasteText(DocumentModel& target, const Fragment& fragment, bool foreign) {
   SelectionState& sel = target.Selection();
-  if (sel.kind == SelectionState::Kind::kCells) {
-    pugi::xml_node tc = sel.anchorCell;
+  if (const auto* cells = std::get_if<CellBlock>(&sel)) {
+    pugi::xml_node tc = cells->anchor;
     SetCellText(target, tc, "");
-    pugi::xml_node p = tc.child("w:p");
-    sel = SelectionState{};
-    sel.start = sel.end = InlinePoint{p, {}};
-  } else if (sel.kind == SelectionState::Kind::kSpan) {
-    if (sel.start.paragraph != sel.end.paragraph)
-      RaiseWord(kCommandNotAvailable, "text cannot replace a selection over several paragraphs");
-    DeleteInline(target, sel.start, sel.end);
-  } else if (sel.kind != SelectionState::Kind::kPoint) {
+    sel = InsertionPoint{InlinePoint{tc.child("w:p"), {}}};
+  } else if (!InlineStartOf(sel).paragraph) {
     RaiseWord(kCommandNotAvailable, "text cannot be pasted over whole rows or the whole story");
   }
-  InlinePoint at = sel.end.paragraph ? sel.end : sel.start;
+  DeleteSelectedSpan(target, "text cannot replace a selection over several paragraphs");
+  InlinePoint at = InlineEndOf(sel);
   auto nodes = WithoutBlanks(target.InsertParsedBefore(at.paragraph, at.before, fragment.contentXml));
-  sel.kind = SelectionState::Kind::kPoint;
-  sel.start = sel.end = at;
+  sel = InsertionPoint{at};
   if (!foreign) return;
   ResourceImporter importer(target, *fragment.source);
   importer.ImportNamespaces();
@@ -305,14 +319,10 @@ void PasteText(DocumentModel& target, const Fragment& fragment, bool foreign) {
 
 void PasteBlocks(DocumentModel& target, const Fragment& fragment, bool foreign) {
   SelectionState& sel = target.Selection();
-  if (sel.kind == SelectionState::Kind::kSpan) {
-    if (sel.start.paragraph != sel.end.paragraph)
-      RaiseWord(kCommandNotAvailable, "content cannot replace a selection over several paragraphs");
-    DeleteInline(target, sel.start, sel.end);
-  } else if (sel.kind != SelectionState::Kind::kPoint) {
+  if (!InlineStartOf(sel).paragraph)
     RaiseWord(kCommandNotAvailable, "a document's content can be pasted only at an insertion point");
-  }
-  InlinePoint point = sel.start;
+  DeleteSelectedSpan(target, "content cannot replace a selection over several paragraphs");
+  InlinePoint point = InlineStartOf(sel);
   pugi::xml_node p = point.paragraph;
   if (!PointAtParagraphStart(point)) p = SplitParagraph(target, point);
   pugi::xml_node parent = p.parent();
@@ -370,8 +380,7 @@ void PasteBlocks(DocumentModel& target, const Fragment& fragment, bool foreign) 
       StartOnNewPage(target, first);
     }
   }
-  sel = SelectionState{};
-  sel.start = sel.end = ParagraphStart(p);
+  sel = InsertionPoint{ParagraphStart(p)};
 }
 
 }  // namespace

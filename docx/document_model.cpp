@@ -308,8 +308,14 @@ void DocumentModel::MoveInlineToEnd(pugi::xml_node p, pugi::xml_node node) {
   assert(moved);
   (void)moved;
   Touch(p);
-  for (InlinePoint* point : {&selection_.start, &selection_.end})
-    if (point->paragraph == from && point->before == node) point->paragraph = p;
+  auto follow = [&](InlinePoint& point) {
+    if (point.paragraph == from && point.before == node) point.paragraph = p;
+  };
+  if (auto* point = std::get_if<InsertionPoint>(&selection_)) follow(point->at);
+  if (auto* span = std::get_if<InlineSpan>(&selection_)) {
+    follow(span->start);
+    follow(span->end);
+  }
 }
 
 pugi::xml_node DocumentModel::InsertElementBefore(pugi::xml_node parent, pugi::xml_node before, const char* name) {
@@ -453,44 +459,35 @@ bool DocumentModel::IsRemoved(pugi::xml_node node) const {
 }
 
 void DocumentModel::SelectionLeaves(pugi::xml_node subtree) {
-  SelectionState& s = selection_;
   auto inside = [&](pugi::xml_node n) { return n && IsAncestorOrSelf(subtree, n); };
-  auto fixPoint = [&](InlinePoint& point) {
-    if (!inside(point.before) || inside(point.paragraph)) return true;
+  // A point whose paragraph stays but whose next node goes moves on to what follows that node.
+  auto keeps = [&](InlinePoint& point) {
+    if (inside(point.paragraph)) return false;
+    if (!inside(point.before)) return true;
     pugi::xml_node top = point.before;
     while (top.parent() != point.paragraph) top = top.parent();
     point.before = top.next_sibling();
     return true;
   };
-  bool lost = false;
-  switch (s.kind) {
-    case SelectionState::Kind::kPoint:
-    case SelectionState::Kind::kSpan:
-      lost = inside(s.start.paragraph) || inside(s.end.paragraph);
-      if (!lost) {
-        fixPoint(s.start);
-        fixPoint(s.end);
-      }
-      break;
-    case SelectionState::Kind::kCells:
-      lost = inside(s.anchorCell) || inside(s.activeCell);
-      break;
-    case SelectionState::Kind::kRows:
-      lost = inside(s.firstRow) || inside(s.lastRow);
-      break;
-    case SelectionState::Kind::kStory:
-      break;
-  }
-  if (lost) ResetSelection(subtree);
+  const bool kept = std::visit(
+      Overloaded{[&](InsertionPoint& s) { return keeps(s.at); },
+                 [&](InlineSpan& s) {
+                   if (inside(s.start.paragraph) || inside(s.end.paragraph)) return false;
+                   return keeps(s.start) && keeps(s.end);
+                 },
+                 [&](CellBlock& s) { return !inside(s.anchor) && !inside(s.active); },
+                 [&](RowSpan& s) { return !inside(s.first) && !inside(s.last); },
+                 [](WholeStory&) { return true; }},
+      selection_);
+  if (!kept) ResetSelection(subtree);
 }
 
 void DocumentModel::ResetSelection(pugi::xml_node avoid) {
-  selection_ = SelectionState{};
   pugi::xml_node first = body_.find_node(
       [&](pugi::xml_node n) { return Is(n, "w:p") && !(avoid && IsAncestorOrSelf(avoid, n)); });
   pugi::xml_node before = first.first_child();
   while (before && Is(before, "w:pPr")) before = before.next_sibling();
-  selection_.start = selection_.end = InlinePoint{first, before};
+  selection_ = InsertionPoint{InlinePoint{first, before}};
 }
 
 DocumentModel::TableLocator& DocumentModel::Locator(pugi::xml_node tbl) { return locators_[tbl.internal_object()]; }
