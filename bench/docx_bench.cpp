@@ -134,6 +134,7 @@ BENCHMARK(SaveInstallationTable)
     ->Args({100000, 4})
     ->Args({100000, 0})
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
     ->Iterations(3);
 
 // Pages gathered in a collector: each page is a fresh template copy pasted at the collector's end;
