@@ -40,27 +40,29 @@ struct BookmarkMarkers {
 
 class DocumentModel {
  public:
-  // Takes the package of a document or template; throws PackageError when it has no readable
-  // main document part.
+  // Takes the package of a document or template; throws PackageError (naming the part) when it
+  // has no readable main document part, or a style part, numbering part or relationships part
+  // that is not well-formed. Nothing else here throws: a node of another tree, or one removed,
+  // passed to a primitive is a bug (asserted), not an error.
   explicit DocumentModel(Package package);
   DocumentModel(const DocumentModel&) = delete;
   DocumentModel& operator=(const DocumentModel&) = delete;
 
-  uint64_t Id() const { return id_; }
-  pugi::xml_node Body() const { return body_; }
-  pugi::xml_node Root() const { return body_.parent(); }  // w:document
-  const std::string& MainPartName() const { return mainPart_; }
-  const Package& RawPackage() const { return package_; }
+  [[nodiscard]] uint64_t Id() const { return id_; }
+  [[nodiscard]] pugi::xml_node Body() const { return body_; }
+  [[nodiscard]] pugi::xml_node Root() const { return body_.parent(); }  // w:document
+  [[nodiscard]] const std::string& MainPartName() const { return mainPart_; }
+  [[nodiscard]] const Package& RawPackage() const { return package_; }
   Package& MutablePackage() { return package_; }
   ContentTypes& Types() { return types_; }
   Relationships& MainRelationships() { return mainRels_; }
-  const std::shared_ptr<StyleSheet>& Styles();           // may be null: no style part
-  StyleSheet* MutableStyles();                            // copy-on-write; creates the part if needed
+  const std::shared_ptr<StyleSheet>& Styles();  // may be null: no style part; loads it on first use
+  StyleSheet* MutableStyles();                                 // copy-on-write; creates the part if needed
   void ReplaceStyles(std::shared_ptr<StyleSheet> styles);
   // The saved .docx: the package with the document's XML trees printed straight into the
   // deflater, never whole in memory. pool may be null (one thread); the bytes do not depend on it.
   [[nodiscard]] std::string ToZip(DeflatePool* pool) const;
-  std::string BodyXml() const;                            // the body, raw, for tests and diagnostics
+  [[nodiscard]] std::string BodyXml() const;              // the body, raw, for tests and diagnostics
 
   // Tree surgery. Inserted copies have their bookmarks registered; a bookmark whose name the
   // document already has is dropped, ids are renumbered.
@@ -105,9 +107,9 @@ class DocumentModel {
   void Changed() { staleBlock_ = 0; }
 
   // Rows of a table, located near the last row used: cost grows with the distance walked.
-  pugi::xml_node RowAt(pugi::xml_node tbl, int32_t index);  // 1-based; empty when out of range
-  int32_t IndexOfRow(pugi::xml_node tr);                     // 1-based
-  int32_t RowCount(pugi::xml_node tbl);
+  [[nodiscard]] pugi::xml_node RowAt(pugi::xml_node tbl, int32_t index);  // 1-based; empty when out of range
+  [[nodiscard]] int32_t IndexOfRow(pugi::xml_node tr);                     // 1-based
+  [[nodiscard]] int32_t RowCount(pugi::xml_node tbl);
   // Rows inserted before beforeRow (empty: at the end), copies of protos (an empty proto gives an
   // empty w:tr); bookmarks are registered over all of them together. Copies that were bare
   // bookmark markers and got dropped come back as empty handles.
@@ -116,14 +118,14 @@ class DocumentModel {
   void RemoveRow(pugi::xml_node tr, std::optional<std::pair<pugi::xml_node, pugi::xml_node>> relocate);
 
   // Bookmarks by name, without regard to letter case.
-  const BookmarkMarkers* FindBookmark(std::string_view name) const;
-  int32_t BookmarkCount() const { return static_cast<int32_t>(bookmarks_.size()); }
-  void DeleteBookmark(std::string_view name);
-  std::vector<std::string> BookmarkNames() const;
+  [[nodiscard]] const BookmarkMarkers* FindBookmark(std::string_view name) const;  // nullptr when none
+  [[nodiscard]] int32_t BookmarkCount() const { return static_cast<int32_t>(bookmarks_.size()); }
+  void DeleteBookmark(std::string_view name);  // nothing when there is no such bookmark
+  [[nodiscard]] std::vector<std::string> BookmarkNames() const;
 
   // Character positions. Kept from one call to the next: a change makes stale only the positions
   // from its body-level block on, and only those are counted again.
-  const PositionIndex& Positions();
+  [[nodiscard]] const PositionIndex& Positions();
 
   SelectionState& Selection() { return selection_; }
 
@@ -132,8 +134,8 @@ class DocumentModel {
   // what is kept aside is freed once no handle is left.
   void AddHandle(pugi::xml_node held);
   void DropHandle(pugi::xml_node held);
-  int64_t HandleCount() const { return handles_; }
-  bool IsRemoved(pugi::xml_node node) const;
+  [[nodiscard]] int64_t HandleCount() const { return handles_; }
+  [[nodiscard]] bool IsRemoved(pugi::xml_node node) const;
 
  private:
   struct TableLocator {
@@ -181,6 +183,6 @@ class DocumentModel {
   std::unordered_map<const void*, int32_t> held_;  // node -> handles holding it
 };
 
-std::string FoldBookmarkName(std::string_view name);
+[[nodiscard]] std::string FoldBookmarkName(std::string_view name);
 
 }  // namespace vexil::docx::detail

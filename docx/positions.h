@@ -42,19 +42,20 @@ struct PositionIndex {
   std::unordered_map<const void*, size_t> blockByNode;  // body child -> index in blocks
   std::vector<const void*> markerOrder;                 // the keys of `markers`, in document order
 
-  int32_t MarkerPosition(pugi::xml_node marker) const;
-  const Paragraph* ParagraphAt(int32_t position) const;  // the paragraph whose span holds it
-  const Row* RowAt(int32_t position) const;              // nullptr outside body-level tables
-  const Paragraph* Of(pugi::xml_node p) const;           // nullptr when unknown
-  const Row* RowOf(pugi::xml_node tr) const;
+  // Lookups raise nothing: a node the index does not hold gives -1 or nullptr.
+  [[nodiscard]] int32_t MarkerPosition(pugi::xml_node marker) const;
+  [[nodiscard]] const Paragraph* ParagraphAt(int32_t position) const;  // the paragraph whose span holds it
+  [[nodiscard]] const Row* RowAt(int32_t position) const;              // nullptr outside body-level tables
+  [[nodiscard]] const Paragraph* Of(pugi::xml_node p) const;           // nullptr when unknown
+  [[nodiscard]] const Row* RowOf(pugi::xml_node tr) const;
 };
 
-PositionIndex BuildPositionIndex(pugi::xml_node body);
+[[nodiscard]] PositionIndex BuildPositionIndex(pugi::xml_node body);
 // Counts again from blocks[firstStale] on (from the end of the last block when firstStale is
 // blocks.size()); the blocks before it must be unchanged and still in the body.
 void ResumePositionIndex(PositionIndex& index, pugi::xml_node body, size_t firstStale);
 
 // Characters an inline node (run, hyperlink, field, ...) occupies.
-int32_t InlineLength(pugi::xml_node node);
+[[nodiscard]] int32_t InlineLength(pugi::xml_node node);
 
 }  // namespace vexil::docx::detail
