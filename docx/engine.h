@@ -28,7 +28,7 @@ struct LiveApplication {
   bool visible = false;
   std::vector<automation::Ref<word::Document>> documents;
 };
-std::vector<LiveApplication> LiveApplications();
+[[nodiscard]] std::vector<LiveApplication> LiveApplications();
 
 enum class Overwrite { kNever, kReplace };
 
@@ -54,11 +54,12 @@ struct SaveOptions {
 // SaveDocument with the options; the same errors.
 void SaveDocument(const automation::Ref<word::Document>& document, const std::filesystem::path& path,
                   const SaveOptions& options);
-// The bytes SaveDocument would write.
-std::string SerializeDocument(const automation::Ref<word::Document>& document);
+// The bytes SaveDocument would write. Raises AutomationError 4198 when a part cannot be written.
+[[nodiscard]] std::string SerializeDocument(const automation::Ref<word::Document>& document);
 
 // A .docx whose body is bodyXml (children of w:body, "w:" and "r:" prefixes declared), on the
-// engine's normal template: for fixtures.
-std::string PackageWithBody(std::string_view bodyXml);
+// engine's normal template: for fixtures. Raises nothing; malformed bodyXml gives a package that
+// opening refuses.
+[[nodiscard]] std::string PackageWithBody(std::string_view bodyXml);
 
 }  // namespace vexil::docx
