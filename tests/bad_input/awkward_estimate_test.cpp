@@ -29,7 +29,7 @@ TEST_P(AwkwardEstimateTest, EveryReportRunsToItsEnd) {
     const auto failures = reports::TakeReportFailures();
     EXPECT_TRUE(failures.empty()) << failures.front().reason;
     for (const auto& document : left) {
-      EXPECT_NO_THROW(docx::DocumentView::FromBytes(docx::SerializeDocument(document)));
+      EXPECT_NO_THROW((void)docx::DocumentView::FromBytes(docx::SerializeDocument(document)));
       document->Close(false);
     }
   }

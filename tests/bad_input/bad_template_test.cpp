@@ -85,7 +85,7 @@ TEST_P(BadTemplateTest, EveryReport) {
     } else {
       EXPECT_TRUE(failures.empty()) << failures[0].reason;
       ASSERT_FALSE(left.empty());
-      for (const auto& document : left) EXPECT_NO_THROW(docx::DocumentView::FromBytes(docx::SerializeDocument(document)));
+      for (const auto& document : left) EXPECT_NO_THROW((void)docx::DocumentView::FromBytes(docx::SerializeDocument(document)));
     }
     for (const auto& document : left) document->Close(false);
   }

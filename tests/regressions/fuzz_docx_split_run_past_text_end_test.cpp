@@ -19,7 +19,7 @@ TEST_F(FuzzDocxSplitRunPastTextEndTest, RangeInsideATruncatedCharacterReadsAndSa
   auto doc = Open(Para(R("\xE4" "ab")));
   EXPECT_EQ(doc->Range(0, 1)->Text(), "\xE4");
   EXPECT_EQ(doc->Range(1, 3)->Text(), "ab");
-  EXPECT_NO_THROW(DocumentView::FromBytes(SerializeDocument(doc)));
+  EXPECT_NO_THROW((void)DocumentView::FromBytes(SerializeDocument(doc)));
 }
 
 }  // namespace
