@@ -1,6 +1,6 @@
 #include "word/document_steps.h"
 
-#include "reports/common/skip_on_error.h"
+#include "automation/skip_on_error.h"
 
 namespace vexil::word {
 
@@ -12,7 +12,7 @@ using automation::AutomationError;
 template <class F>
 bool Ran(F&& statement) {
   bool ran = false;
-  reports::Statement([&] {
+  automation::Statement([&] {
     statement();
     ran = true;
   });
@@ -26,7 +26,7 @@ StepFailure FailureOf(const AutomationError& error) { return {error.Number(), er
 // be activated (the paste would go back into the copied document, which is then closed).
 template <class BeforePaste>
 bool CopyStoryAndPaste(const Ref<Application>& app, const Ref<Document>& target, BeforePaste&& beforePaste) {
-  reports::Statement([&] { app->Selection()->WholeStory(); });
+  automation::Statement([&] { app->Selection()->WholeStory(); });
   const bool copied = Ran([&] { app->Selection()->Copy(); });
   const bool activated = Ran([&] { target->Activate(); });
   beforePaste();
@@ -65,7 +65,7 @@ Ref<Document> CollectorDocument(const Ref<Application>& app, StepFailure& failur
     failure = FailureOf(error);
     return nullptr;
   }
-  reports::Statement([&] { app->SetVisible(true); });
+  automation::Statement([&] { app->SetVisible(true); });
   return collector;
 }
 
@@ -79,7 +79,7 @@ Ref<Document> TemplateDocument(const Ref<Application>& app, const std::string& t
     return nullptr;
   }
   if (taken == TemplateTaken::kActivated) {
-    reports::Statement([&] { added->Activate(); });
+    automation::Statement([&] { added->Activate(); });
     return added;
   }
   try {
@@ -119,7 +119,7 @@ int32_t ReplicateBlock(const Ref<Application>& app, const Ref<Document>& documen
 }
 
 void SetBookmarkText(const Ref<Document>& document, std::string_view name, const std::function<std::string()>& value) {
-  reports::Statement([&] { document->Bookmarks()->Item(name)->Range()->SetText(value()); });
+  automation::Statement([&] { document->Bookmarks()->Item(name)->Range()->SetText(value()); });
 }
 
 void SetProjectName(const Ref<Document>& document, const component::RunState& run) {
@@ -128,7 +128,7 @@ void SetProjectName(const Ref<Document>& document, const component::RunState& ru
 
 bool CollectorAppend(const Ref<Application>& app, Ref<Document>& templateDocument, const Ref<Document>& collector) {
   const bool pasted = CopyStoryAndPaste(app, collector, [] {});
-  if (pasted) reports::Statement([&] { templateDocument->Close(false); });
+  if (pasted) automation::Statement([&] { templateDocument->Close(false); });
   templateDocument.reset();
   return pasted;
 }
@@ -139,10 +139,10 @@ bool MergeAppend(const Ref<Application>& app, Ref<Document>& ownDocument, const 
 }
 
 bool AppendAtEnd(const Ref<Application>& app, Ref<Document>& ownDocument, const Ref<Document>& target) {
-  reports::Statement([&] { ownDocument->Activate(); });
+  automation::Statement([&] { ownDocument->Activate(); });
   const bool pasted =
-      CopyStoryAndPaste(app, target, [&] { reports::Statement([&] { app->Selection()->EndKey(wdStory); }); });
-  if (pasted) reports::Statement([&] { ownDocument->Close(false); });
+      CopyStoryAndPaste(app, target, [&] { automation::Statement([&] { app->Selection()->EndKey(wdStory); }); });
+  if (pasted) automation::Statement([&] { ownDocument->Close(false); });
   ownDocument.reset();
   return pasted;
 }

@@ -2,7 +2,7 @@
 // template documents, block replication, header bookmarks, the collector and merge appends and
 // the release. They are pieces, to be called in the order each report gives.
 //
-// Every Word or host call is its own skip-on-error statement (reports::Statement): a call that
+// Every Word or host call is its own skip-on-error statement (automation::Statement): a call that
 // fails has no effect and the next one runs. Where running on after a failure would write foreign
 // content or lose the report's content, the dependent calls are left out instead:
 // - a paste runs only when the copy it pastes succeeded (the clipboard would otherwise hold what
