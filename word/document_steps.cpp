@@ -42,8 +42,8 @@ std::string TemplatePath(std::string_view folder, std::string_view fileName) {
   return path;
 }
 
-Ref<Application> WordApplication(const component::RunState& run, StepFailure& failure) {
-  if (component::UnionCheckValue() != 1) return NewWordApplication(failure);
+Ref<Application> WordApplication(const MergeRun& run, StepFailure& failure) {
+  if (run.unionCheckValue() != 1) return NewWordApplication(failure);
   if (!run.mWordApp) failure = {automation::errors::kObjectNotSet, "合并打印的 Word 应用程序不存在"};
   return run.mWordApp;
 }
@@ -122,8 +122,8 @@ void SetBookmarkText(const Ref<Document>& document, std::string_view name, const
   automation::Statement([&] { document->Bookmarks()->Item(name)->Range()->SetText(value()); });
 }
 
-void SetProjectName(const Ref<Document>& document, const component::RunState& run) {
-  SetBookmarkText(document, "PrjName", [&] { return run.mcDoc->Info()->GetValue("工程名称"); });
+void SetProjectName(const Ref<Document>& document, const Ref<host::ProjectDoc>& mcDoc) {
+  SetBookmarkText(document, "PrjName", [&] { return mcDoc->Info()->GetValue("工程名称"); });
 }
 
 bool CollectorAppend(const Ref<Application>& app, Ref<Document>& templateDocument, const Ref<Document>& collector) {
@@ -133,8 +133,8 @@ bool CollectorAppend(const Ref<Application>& app, Ref<Document>& templateDocumen
   return pasted;
 }
 
-bool MergeAppend(const Ref<Application>& app, Ref<Document>& ownDocument, const component::RunState& run) {
-  if (component::UnionCheckValue() != 1) return false;
+bool MergeAppend(const Ref<Application>& app, Ref<Document>& ownDocument, const MergeRun& run) {
+  if (run.unionCheckValue() != 1) return false;
   return AppendAtEnd(app, ownDocument, run.mUnionDoc);
 }
 

@@ -63,7 +63,7 @@ std::vector<Ref<word::Document>> RunReport(Generator generator, const Ref<host::
   const size_t before = OpenDocumentCount();
 
   Ref<automation::Collection> bills;
-  reports::ReportContext context{run, bills, [&bills](const Ref<host::BillGroup>& group) { Collect(group, bills); },
+  reports::ReportContext context{component::ReportRunOf(run), bills, [&bills](const Ref<host::BillGroup>& group) { Collect(group, bills); },
                                  templateFolder.string()};
   generator(context);
   run = {};
