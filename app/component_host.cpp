@@ -15,8 +15,12 @@ namespace {
 
 using automation::Ref;
 
+// Beside the program in the build; in the component's own folder once installed.
 std::filesystem::path ComponentLibrary() {
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "libvexil.so";
+  const std::filesystem::path programFolder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  const std::filesystem::path beside = programFolder / "libvexil.so";
+  if (std::filesystem::exists(beside)) return beside;
+  return (programFolder / VEXIL_COMPONENT_FOLDER_FROM_PROGRAM / "libvexil.so").lexically_normal();
 }
 
 Ref<automation::ClassFactory> FactoryOf(automation::DllGetClassObjectFunction getClassObject,

@@ -1,7 +1,7 @@
 // The program as the component's host.
 //
 // Vexil.clsVexil and Vexil.clsVexilRCJ are made creatable for this process only: the library
-// libvexil.so beside the program is loaded and its class factories (DllGetClassObject) are
+// libvexil.so beside the program (or, installed, in its private folder) is loaded and its class factories (DllGetClassObject) are
 // registered as class objects of the process. The registry file of the user is neither read
 // nor written for it, so a registration the user made elsewhere is left as it is.
 #pragma once

@@ -1,10 +1,11 @@
 // Collection: the standard 1-based automation collection.
 //
 // Elements keep insertion order; each may carry a string key (the empty string is a key too).
-// Keys are compared without regard to letter case, the same in every locale: ASCII, Latin-1,
-// Greek and Cyrillic capitals fold to their small letters; other scripts (CJK has no case) are
-// compared as they stand. Errors: adding a key already present raises 457; an index outside
-// 1..Count raises 9 (subscript out of range); an unknown key raises 5 (invalid procedure call).
+// Keys are compared without regard to letter case, the same in every locale, by Unicode simple
+// case folding (automation/case_folding.h): full-width Ａ and ａ are one key, CJK (no case) is
+// compared as it stands, bytes that are not UTF-8 as they are. Errors: adding a key already
+// present raises 457; an index outside 1..Count raises 9 (subscript out of range); an unknown key
+// raises 5 (invalid procedure call).
 #pragma once
 
 #include <concepts>

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "automation/pending_messages.h"
+
 namespace vexil::automation {
 
 namespace {
@@ -29,7 +31,10 @@ void MsgBox(std::string_view prompt, int32_t style, std::string_view title) {
 void SetDoEventsHook(std::function<void()> hook) { g_do_events = std::move(hook); }
 
 void DoEvents() {
-  if (g_do_events) g_do_events();
+  if (g_do_events)
+    g_do_events();
+  else
+    RunPendingMessages();
 }
 
 }  // namespace vexil::automation

@@ -1,21 +1,12 @@
 #include "component/error_log.h"
 
-#include <cstdio>
-
 #include "automation/platform.h"
 #include "component/app_path.h"
+#include "component/log_file.h"
 
 namespace vexil::component {
 
 namespace {
-
-std::string LocalTimeText(const char* format, std::time_t now) {
-  std::tm local{};
-  if (!localtime_r(&now, &local)) return {};
-  char text[128];
-  const size_t length = std::strftime(text, sizeof text, format, &local);
-  return std::string(text, length);
-}
 
 std::string ClassPart(const automation::Object* source) {
   if (!source) return {};
@@ -36,8 +27,8 @@ std::string RecordText(std::time_t now, const automation::Object* source, std::s
   line += automation::kApplicationTitle;
   line += ".Ver:" + std::to_string(VEXIL_VERSION_MAJOR) + "." + std::to_string(VEXIL_VERSION_MINOR) + "." +
           std::to_string(VEXIL_VERSION_PATCH);
-  line += " " + LocalTimeText("%x", now);
-  line += " " + LocalTimeText("%X", now);
+  line += " " + detail::ShortDateText(now);
+  line += " " + detail::TimeText(now);
   line += " " + ClassPart(source);
   line += procedureName;
   line += "(";
@@ -74,11 +65,7 @@ void LogErrorIn(const std::string& folder, std::time_t now, const automation::Ob
   try {
     const std::string record = RecordText(now, source, procedureName, argumentText, error);
     const std::string path = folder + "/" + std::string(kErrorLogFileName);
-    // Opened for this one record only; appending creates the file.
-    std::FILE* file = std::fopen(path.c_str(), "ab");
-    if (!file) return;
-    std::fwrite(record.data(), 1, record.size(), file);
-    std::fclose(file);
+    AppendRecord(path, record);
   } catch (...) {
     // Building the record ran out of memory: the record is lost, the caller goes on.
   }

@@ -5,7 +5,9 @@
 #include <cassert>
 #include <sstream>
 
+#include "docx/parallel_deflate.h"
 #include "docx/wml.h"
+#include "docx/zip_archive.h"
 
 namespace vexil::docx::detail {
 
@@ -19,18 +21,6 @@ constexpr std::string_view kDocumentMain =
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
 
 std::atomic<uint64_t> nextDocumentId{1};
-
-struct StringWriter : pugi::xml_writer {
-  std::string text;
-  void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
-};
-
-std::string XmlText(pugi::xml_node element) {
-  StringWriter out;
-  out.text = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)" "\n";
-  element.print(out, "", pugi::format_raw);
-  return std::move(out.text);
-}
 
 }  // namespace
 
@@ -145,13 +135,38 @@ std::string DocumentModel::StylesPartName() const {
   return "word/styles.xml";
 }
 
-Package DocumentModel::Serialize() const {
-  Package out = package_;
-  out.Put(mainPart_, XmlText(xml_.document_element()));
-  out.Put("[Content_Types].xml", types_.Serialize());
-  out.Put(RelationshipsPartOf(mainPart_), mainRels_.Serialize());
-  if (stylesChanged_ && styles_) out.Put(StylesPartName(), XmlText(styles_->xml.document_element()));
-  return out;
+std::string DocumentModel::ToZip(DeflatePool* pool) const {
+  struct StreamWriter : pugi::xml_writer {
+    explicit StreamWriter(DeflateStream& target) : stream(target) {}
+    void write(const void* data, size_t size) override { stream.Write({static_cast<const char*>(data), size}); }
+    DeflateStream& stream;
+  };
+  auto printed = [](pugi::xml_node element) {
+    return [element](DeflateStream& stream) {
+      stream.Write(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)" "\n");
+      StreamWriter writer(stream);
+      element.print(writer, "", pugi::format_raw);
+    };
+  };
+  // The content types first, then the package's parts in their order, then those the document
+  // added (main part, its relationships, the style part).
+  const std::string relsPart = RelationshipsPartOf(mainPart_);
+  const bool stylesOut = stylesChanged_ && styles_;
+  const std::string stylesPart = stylesOut ? StylesPartName() : std::string();
+  std::vector<std::string> names = package_.Names();
+  for (const std::string& added : {mainPart_, relsPart, stylesPart})
+    if (!added.empty() && !package_.Has(added)) names.push_back(added);
+
+  ZipWriter zip(pool);
+  zip.Add("[Content_Types].xml", types_.Serialize());
+  for (const std::string& name : names) {
+    if (name == "[Content_Types].xml") continue;
+    if (name == mainPart_) zip.Add(name, printed(xml_.document_element()));
+    else if (name == relsPart) zip.Add(name, mainRels_.Serialize());
+    else if (stylesOut && name == stylesPart) zip.Add(name, printed(styles_->xml.document_element()));
+    else zip.Add(name, *package_.Find(name));
+  }
+  return zip.Finish();
 }
 
 std::string DocumentModel::BodyXml() const {
@@ -161,24 +176,34 @@ std::string DocumentModel::BodyXml() const {
 }
 
 void DocumentModel::BuildBookmarkTable() {
-  std::unordered_map<std::string, pugi::xml_node> openById;
+  // Markers pair up by id; of several bookmarks with one name, the one that starts first is the
+  // bookmark (the others stay in the text, unnamed for the document).
+  struct Pair {
+    size_t order;
+    pugi::xml_node start, end;
+  };
+  std::unordered_map<std::string, std::pair<size_t, pugi::xml_node>> openById;
+  std::vector<Pair> pairs;
+  size_t starts = 0;
   ForEachElement(body_, [&](pugi::xml_node node) {
     if (Is(node, "w:bookmarkStart")) {
-      openById[node.attribute("w:id").value()] = node;
+      openById[node.attribute("w:id").value()] = {starts++, node};
     } else if (Is(node, "w:bookmarkEnd")) {
-      std::string id = node.attribute("w:id").value();
-      auto it = openById.find(id);
+      auto it = openById.find(node.attribute("w:id").value());
       if (it == openById.end()) return;
-      std::string name = it->second.attribute("w:name").value();
-      std::string key = FoldBookmarkName(name);
-      if (!name.empty() && !bookmarks_.count(key)) {
-        bookmarks_.emplace(key, BookmarkMarkers{name, it->second, node});
-        bookmarkIdToKey_[id] = key;
-      }
+      pairs.push_back({it->second.first, it->second.second, node});
       openById.erase(it);
     }
     if (IsMarker(node)) nextBookmarkId_ = std::max<int64_t>(nextBookmarkId_, node.attribute("w:id").as_llong() + 1);
   });
+  std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) { return a.order < b.order; });
+  for (const Pair& pair : pairs) {
+    std::string name = pair.start.attribute("w:name").value();
+    std::string key = FoldBookmarkName(name);
+    if (name.empty() || bookmarks_.count(key)) continue;
+    bookmarks_.emplace(key, BookmarkMarkers{name, pair.start, pair.end});
+    bookmarkIdToKey_[pair.start.attribute("w:id").value()] = key;
+  }
 }
 
 void DocumentModel::RegisterBookmarks(std::vector<pugi::xml_node>& subtrees) {

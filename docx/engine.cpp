@@ -1,38 +1,17 @@
 #include "docx/engine.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include "automation/class_registry.h"
 #include "docx/document_model.h"
+#include "docx/file_writer.h"
 #include "docx/normal_template.h"
+#include "docx/parallel_deflate.h"
 #include "docx/word_errors.h"
 #include "docx/word_objects.h"
+#include "word/word_choice.h"
 
 namespace vexil::docx {
 
 namespace {
-
-[[noreturn]] void RaiseFile(int32_t number, const std::string& text, const std::filesystem::path& path) {
-  throw automation::AutomationError(number, text + ": " + path.string());
-}
-
-[[noreturn]] void RaiseErrno(int error, const std::filesystem::path& path) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR: RaiseFile(76, "Path not found", path);
-    case EEXIST: RaiseFile(58, "File already exists", path);
-    case ENOSPC:
-    case EFBIG:
-    case EDQUOT: RaiseFile(61, "Disk full", path);
-    default: RaiseFile(75, std::string("Path/File access error (") + std::strerror(error) + ")", path);
-  }
-}
 
 detail::DocumentImpl& Impl(const automation::Ref<word::Document>& document) {
   auto* impl = dynamic_cast<detail::DocumentImpl*>(document.get());
@@ -40,28 +19,25 @@ detail::DocumentImpl& Impl(const automation::Ref<word::Document>& document) {
   return *impl;
 }
 
-void WriteAll(int fd, const std::string& bytes, const std::filesystem::path& path) {
-  size_t written = 0;
-  while (written < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      RaiseErrno(errno, path);
-    }
-    written += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0 && errno != EINVAL) RaiseErrno(errno, path);
-}
-
 }  // namespace
 
+namespace {
+automation::Ref<automation::Object> NewEngineInstance() {
+  return automation::Ref<automation::Object>(detail::StartApplication().get());
+}
+}  // namespace
+
+void InstallEngine() { automation::RegisterClassObject(word::kEngineProgId, NewEngineInstance); }
+
 void InstallWord() {
-  automation::RegisterClassObject("Word.Application", [] {
-    return automation::Ref<automation::Object>(detail::StartApplication().get());
-  });
+  InstallEngine();
+  automation::RegisterClassObject(word::kWordProgId, NewEngineInstance);
 }
 
-void UninstallWord() { automation::RevokeClassObject("Word.Application"); }
+void UninstallWord() {
+  automation::RevokeClassObject(word::kWordProgId);
+  automation::RevokeClassObject(word::kEngineProgId);
+}
 
 std::vector<LiveApplication> LiveApplications() {
   std::vector<LiveApplication> result;
@@ -75,7 +51,8 @@ std::vector<LiveApplication> LiveApplications() {
 
 std::string SerializeDocument(const automation::Ref<word::Document>& document) {
   try {
-    return Impl(document).Model().Serialize().ToZip();
+    detail::DeflatePool pool(detail::DeflateThreads());
+    return Impl(document).Model().ToZip(&pool);
   } catch (const PackageError& e) {
     detail::RaiseWord(detail::kCommandFailed, e.what());
   }
@@ -83,41 +60,7 @@ std::string SerializeDocument(const automation::Ref<word::Document>& document) {
 
 void SaveDocument(const automation::Ref<word::Document>& document, const std::filesystem::path& path,
                   Overwrite overwrite) {
-  const std::string bytes = SerializeDocument(document);
-  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  std::error_code error;
-  if (!std::filesystem::is_directory(folder, error)) RaiseFile(76, "Path not found", folder);
-  if (overwrite == Overwrite::kNever && std::filesystem::exists(path, error)) RaiseFile(58, "File already exists", path);
-
-  std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-  int fd = ::mkstemp(temporary.data());
-  if (fd < 0) RaiseErrno(errno, path);
-  try {
-    WriteAll(fd, bytes, path);
-  } catch (...) {
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    throw;
-  }
-  ::fchmod(fd, 0644);
-  if (::close(fd) != 0) {
-    int e = errno;
-    ::unlink(temporary.c_str());
-    RaiseErrno(e, path);
-  }
-  int renamed = overwrite == Overwrite::kReplace
-                    ? ::rename(temporary.c_str(), path.c_str())
-                    : ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
-  if (renamed != 0 && overwrite == Overwrite::kNever && errno == EINVAL) {
-    // The file system cannot rename without replacing: a hard link fails on an existing name.
-    renamed = ::link(temporary.c_str(), path.c_str());
-    if (renamed == 0) ::unlink(temporary.c_str());
-  }
-  if (renamed != 0) {
-    int e = errno;
-    ::unlink(temporary.c_str());
-    RaiseErrno(e, path);
-  }
+  detail::WriteFileAtomically(path, SerializeDocument(document), overwrite);
 }
 
 std::string PackageWithBody(std::string_view bodyXml) {

@@ -12,8 +12,11 @@
 
 namespace vexil::docx {
 
-// Registers "Word.Application" with the automation runtime: from then on
-// word::CreateApplication() (CreateObject "Word.Application") starts a new engine instance.
+// Registers the engine's own class "Vexil.Word.Application" (word::kEngineProgId) with the
+// automation runtime: CreateObject of it starts a new engine instance.
+void InstallEngine();
+// InstallEngine, and "Word.Application" for the engine too, where no other Word exists: from then
+// on word::CreateApplication() starts a new engine instance. Uninstall revokes both.
 void InstallWord();
 void UninstallWord();
 

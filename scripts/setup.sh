@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   python3-docx libreoffice-writer-nogui fonts-wqy-microhei
   poppler-utils locales-all
+  unicode-data python3-jsonschema dpkg-dev
 )
 
 missing=()

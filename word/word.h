@@ -132,8 +132,10 @@ class Application : public Object {
   virtual void SetVisible(bool visible) = 0;
 };
 
-// "create Word.Application": a new Word instance through the automation runtime's class
-// "Word.Application". Raises 429 when no Word is installed in the process.
+// "create Word.Application": a new Word instance, as word/word_choice.h chooses it: a
+// "Word.Application" the runtime can create (called late-bound unless it is the engine itself),
+// else the engine's own class "Vexil.Word.Application". Raises 429 when neither can be created,
+// 5 when the user's choice is not one of its values.
 Ref<Application> CreateApplication();
 
 }  // namespace vexil::word

@@ -131,6 +131,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {"A", "B"}, {kHostFault}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Keys were folded for ASCII, Latin-1, Greek and Cyrillic only, so a full-width key typed in a
+// Chinese input method (Ａ1, then ａ1) or a Latin Extended one counted as two keys and the bill
+// item was collected twice.
+TEST(CollectBillsDuplicateTest, KeysDifferingOnlyInCaseOutsideLatin1AreCollectedOnce) {
+  const Walk walk = Collect(Group("g", {Bill("Ａ1"), Bill("ａ1"), Bill("Ǆ-Ā"), Bill("ǆ-ā"), Bill("B")}));
+  EXPECT_THAT(walk.keys, ElementsAre("Ａ1", "Ǆ-Ā", "B"));
+  EXPECT_THAT(walk.trapped, ElementsAre(kDuplicate, kDuplicate));
+}
+
 TEST(CollectBillsDuplicateTest, FirstItemWithTheKeyStays) {
   auto first = Bill("K1");
   auto bills = MakeRef<Collection>();

@@ -34,6 +34,45 @@ size_t OpenDocumentCount() {
   return count;
 }
 
+class MergeDialog : public component::ReportDialog {
+ public:
+  int32_t UnionCheckValue() const override { return 1; }
+};
+
+enum class RunKind { kAlone, kMerge };
+
+std::vector<Ref<word::Document>> RunGenerators(const std::vector<Generator>& generators,
+                                               const Ref<host::ProjectDoc>& project,
+                                               const std::filesystem::path& templateFolder, RunKind kind) {
+  component::RunState& run = component::CurrentRunState();
+  run = {};
+  run.mcDoc = project;
+  run.mBillArr = AllBills(project);
+  const size_t before = OpenDocumentCount();
+  MergeDialog dialog;
+  if (kind == RunKind::kMerge) {
+    run.dialog = &dialog;
+    run.mWordApp = word::CreateApplication();
+    run.mUnionDoc = run.mWordApp->Documents()->Add();
+    run.mWordApp->SetVisible(true);
+  }
+
+  for (Generator generator : generators) {
+    Ref<automation::Collection> bills;
+    reports::ReportContext context{component::ReportRunOf(run), bills, [&bills](const Ref<host::BillGroup>& group) { Collect(group, bills); },
+                                   templateFolder.string()};
+    generator(context);
+  }
+  run = {};
+
+  std::vector<Ref<word::Document>> left;
+  size_t index = 0;
+  for (const auto& app : docx::LiveApplications())
+    for (const auto& document : app.documents)
+      if (index++ >= before) left.push_back(document);
+  return left;
+}
+
 }  // namespace
 
 const std::vector<NamedReport>& AllReports() {
@@ -56,24 +95,18 @@ Ref<host::ProjectDoc> SampleProject(int64_t bills, uint64_t seed) {
 std::vector<Ref<word::Document>> RunReport(Generator generator, const Ref<host::ProjectDoc>& project,
                                            const std::filesystem::path& templateFolder) {
   docx::InstallWord();
-  component::RunState& run = component::CurrentRunState();
-  run = {};
-  run.mcDoc = project;
-  run.mBillArr = AllBills(project);
-  const size_t before = OpenDocumentCount();
+  return RunReportOnInstalledWord(generator, project, templateFolder);
+}
 
-  Ref<automation::Collection> bills;
-  reports::ReportContext context{component::ReportRunOf(run), bills, [&bills](const Ref<host::BillGroup>& group) { Collect(group, bills); },
-                                 templateFolder.string()};
-  generator(context);
-  run = {};
+std::vector<Ref<word::Document>> RunReportOnInstalledWord(Generator generator, const Ref<host::ProjectDoc>& project,
+                                                          const std::filesystem::path& templateFolder) {
+  return RunGenerators({generator}, project, templateFolder, RunKind::kAlone);
+}
 
-  std::vector<Ref<word::Document>> left;
-  size_t index = 0;
-  for (const auto& app : docx::LiveApplications())
-    for (const auto& document : app.documents)
-      if (index++ >= before) left.push_back(document);
-  return left;
+std::vector<Ref<word::Document>> RunMergeOnInstalledWord(const std::vector<Generator>& generators,
+                                                         const Ref<host::ProjectDoc>& project,
+                                                         const std::filesystem::path& templateFolder) {
+  return RunGenerators(generators, project, templateFolder, RunKind::kMerge);
 }
 
 }  // namespace vexil::testing
