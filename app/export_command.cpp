@@ -77,6 +77,7 @@ void AddExportCommand(CommandLine& commandLine) {
       ->excludes(report)
       ->excludes(merge);
   AddSelectionOptions(*command, options->session);
+  AddStrictOption(*command, options->session);
   command->add_flag("--pdf", options->session.pdf, "also write a PDF beside each document (LibreOffice headless)");
 }
 

@@ -23,6 +23,7 @@ struct SessionOptions {
   bool selectAll = false;
   std::string out = ".";
   bool pdf = false;
+  bool strict = false;  // an unknown field of the estimate is an error, not a warning
 };
 
 // Makes the presenter for the session; `host` is the component host Init will run on.
@@ -36,5 +37,7 @@ int RunSession(CommandLine& commandLine, const SessionOptions& options, const Pr
 
 // The usage check of --select and --select-all, shared by both commands.
 void AddSelectionOptions(CLI::App& command, SessionOptions& options);
+// --strict, shared by both commands.
+void AddStrictOption(CLI::App& command, SessionOptions& options);
 
 }  // namespace vexil::app
