@@ -601,9 +601,37 @@ class Reader {
     }
   }
 
-  // Fee lines repeat the same few rates on every entry, and nothing changes them once read: equal
-  // lines share one object, which keeps a large estimate's memory down.
+  // An estimate repeats its fee lines whole: entry after entry holds the same array, byte for byte
+  // (they are a large part of the file). Each distinct array text is read once, and the entries
+  // that repeat it get its lines. Reading the same text again would give equal lines, the same
+  // faults and the same unknown fields, which are warned at their first place only.
   void ReadFeeLines(od::value& value, VectorList<host::DetailLine>& list) {
+    const size_t at = OffsetOf(value);
+    const auto type = TypeOf(value, at);
+    if (!type) return;
+    Expect(od::json_type::array, *type, "feeLines", at);
+    od::array array;
+    Check(value.get_array().get(array), at);
+    std::string_view text;  // the array's extent in the estimate; skipped over, not read
+    Check(array.raw_json().get(text), at);
+    if (const auto found = feeLineLists_.find(text); found != feeLineLists_.end()) {
+      list.items = found->second;
+      return;
+    }
+    // Read where it stands in the estimate, so that offsets, and with them the faults' positions,
+    // stay those of the whole text.
+    const size_t room = text_.size() + simdjson::SIMDJSON_PADDING - OffsetOf(text.data());
+    od::document nested;
+    Check(feeLineParser_.iterate(text.data(), text.size(), room).get(nested), at);
+    od::value lines;
+    Check(nested.get_value().get(lines), at);
+    ReadFeeLineElements(lines, list);
+    feeLineLists_.emplace(text, list.items);
+  }
+
+  // Fee lines repeat the same few rates, and nothing changes them once read: equal lines share one
+  // object, which keeps a large estimate's memory down.
+  void ReadFeeLineElements(od::value& value, VectorList<host::DetailLine>& list) {
     ForEachElement(value, "feeLines", [&](od::value& item) {
       struct {
         std::string_view fee_code, fee_name, fee_basis;
@@ -855,6 +883,8 @@ class Reader {
   const bool keepNotes_;
   int depth_ = 0;
   std::unordered_map<std::string, Ref<FeeLine>> feeLines_;
+  std::unordered_map<std::string_view, std::vector<Ref<host::DetailLine>>> feeLineLists_;
+  od::parser feeLineParser_;
   std::string feeLineIdentity_;
   std::vector<host::Fees::Entry> feeScratch_;
   std::vector<UnknownFieldNote> notes_;

@@ -424,6 +424,17 @@ TEST(EstimateReaderTest, ErrorsNameFileLineAndColumn) {
        "bad.json:1:8: invalid \\u escape in a text: a high surrogate without a low one"},
       {"number out of range", "{\"root\": {\"kind\": \"group\", \"total\": 1e999}}",
        "bad.json:1:37: number out of range or malformed"},
+      // Fee lines are read apart from the text around them; their faults keep their places in it.
+      {"fee line of the wrong type", "{\"root\": {\"kind\": \"group\", \"children\": [\n"
+       "{\"kind\": \"bill\", \"feeLines\": [{\"rate\": 1}]},\n{\"kind\": \"bill\", \"feeLines\": [{\"rate\": \"1\"}]}]}}",
+       "bad.json:3:40: expected a number for \"rate\", found a text"},
+      {"malformed fee line", "{\"root\": {\"kind\": \"group\", \"children\": [\n{\"kind\": \"bill\", \"feeLines\": [{\"rate\": tru}]}]}}",
+       "bad.json:2:40: expected a value, found 'tru'"},
+      {"fee lines not an array", "{\"root\": {\"kind\": \"group\", \"children\": [{\"kind\": \"bill\", \"feeLines\": {}}]}}",
+       "bad.json:1:70: expected an array for \"feeLines\", found an object"},
+      {"fee lines nested too deep", "{\"root\": {\"kind\": \"group\", \"children\": [{\"kind\": \"bill\", \"feeLines\": [{\"x\": " +
+       std::string(300, '[') + std::string(300, ']') + "}]}]}}",
+       "bad.json:1:327: nesting deeper than 256 levels"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
