@@ -68,9 +68,18 @@ void AddSelectionOptions(CLI::App& command, SessionOptions& options) {
                    "save each formula field as the result it shows, for office programs that compute fields again");
 }
 
+void AddStrictOption(CLI::App& command, SessionOptions& options) {
+  command.add_flag("--strict", options.strict,
+                   "refuse an estimate with an unknown field (a misspelt name) instead of warning about it");
+}
+
 int RunSession(CommandLine& commandLine, const SessionOptions& options, const PresenterFactory& makePresenter) {
   if (options.pdf) RequireLibreOffice();  // before any work is done
-  automation::Ref<host::ProjectDoc> doc = LoadEstimateFile(options.estimate);
+  std::vector<estimate::EstimateWarning> warnings;
+  const estimate::UnknownFields unknownFields =
+      options.strict ? estimate::UnknownFields::kReject : estimate::UnknownFields::kWarn;
+  automation::Ref<host::ProjectDoc> doc = LoadEstimateFile(options.estimate, {unknownFields, &warnings});
+  for (const estimate::EstimateWarning& warning : warnings) commandLine.Err() << warning.Text() << '\n';
   const auto trap = [&](const automation::AutomationError& error) {
     commandLine.Err() << "vexil: " << options.estimate << ": a bill item left out: " << error.Description() << '\n';
   };

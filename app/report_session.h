@@ -26,6 +26,7 @@ struct SessionOptions {
   bool pdf = false;
   bool freezeFields = false;  // fields saved as their shown results
   int64_t pdfTimeLimitSeconds = 300;
+  bool strict = false;  // an unknown field of the estimate is an error, not a warning
 };
 
 // Makes the presenter for the session; `host` is the component host Init will run on. It may
@@ -40,5 +41,7 @@ int RunSession(CommandLine& commandLine, const SessionOptions& options, const Pr
 
 // --select, --select-all, --out and --freeze-fields, shared by both commands.
 void AddSelectionOptions(CLI::App& command, SessionOptions& options);
+// --strict, shared by both commands.
+void AddStrictOption(CLI::App& command, SessionOptions& options);
 
 }  // namespace vexil::app
