@@ -78,7 +78,11 @@ int RunSession(CommandLine& commandLine, const SessionOptions& options, const Pr
 
   docx::InstallWord();
   InstallProgressPrinter();
-  DocumentTracker tracker(options.out, PrintPath,
+  const auto printAndTell = [&options](const std::filesystem::path& path) {
+    PrintPath(path);
+    if (options.saved) options.saved(path);
+  };
+  DocumentTracker tracker(options.out, printAndTell,
                           options.pdf ? DocumentTracker::PdfConverter(ConvertToPdf) : DocumentTracker::PdfConverter());
   ConsoleMessageBox messageBox(tracker);
   ComponentHost host;

@@ -23,6 +23,8 @@ struct SessionOptions {
   bool selectAll = false;
   std::string out = ".";
   bool pdf = false;
+  // Told each file written, after its path is printed; may be empty.
+  std::function<void(const std::filesystem::path&)> saved;
 };
 
 // Makes the presenter for the session; `host` is the component host Init will run on.
