@@ -1,6 +1,7 @@
 #include "docx/copy_paste.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -206,15 +207,15 @@ class ResourceImporter {
     auto taken = [&](uint64_t k) { return target_.RawPackage().Has(numbered(k)); };
     // Imported parts are numbered from 1 up, so a document gathered from many pages holds a run
     // of taken numbers: doubling past it and halving back finds a free one in log n probes.
-    uint64_t free = 1;
-    while (taken(free)) free *= 2;
-    uint64_t low = free / 2;  // taken, or 0
-    while (free - low > 1) {
-      const uint64_t middle = low + (free - low) / 2;
+    uint64_t unused = 1;
+    while (taken(unused)) unused *= 2;
+    uint64_t low = unused / 2;  // taken, or 0
+    while (unused - low > 1) {
+      const uint64_t middle = low + (unused - low) / 2;
       if (taken(middle)) low = middle;
-      else free = middle;
+      else unused = middle;
     }
-    return numbered(free);
+    return numbered(unused);
   }
 
   std::string ImportPart(const std::string& sourcePart) {
