@@ -91,6 +91,10 @@ int RunSession(CommandLine& commandLine, const SessionOptions& options, const Pr
 
   docx::InstallWord();
   InstallProgressPrinter();
+  const auto printAndTell = [&options](const std::filesystem::path& path) {
+    PrintPath(path);
+    if (options.saved) options.saved(path);
+  };
   PdfOptions pdfOptions;
   pdfOptions.timeLimit = std::chrono::seconds(options.pdfTimeLimitSeconds);
   pdfOptions.progress = PdfProgressPrinter();
@@ -101,7 +105,7 @@ int RunSession(CommandLine& commandLine, const SessionOptions& options, const Pr
   SaveSettings settings;
   settings.fields = options.freezeFields ? docx::SavedFields::kAsResults : docx::SavedFields::kKept;
   settings.progress = SaveProgressPrinter();
-  DocumentTracker tracker(options.out, ProjectNameOf(*doc), PrintPath, std::move(pdf), std::move(settings));
+  DocumentTracker tracker(options.out, ProjectNameOf(*doc), printAndTell, std::move(pdf), std::move(settings));
   ConsoleMessageBox messageBox(tracker);
   ComponentHost host;
   std::unique_ptr<component::DialogPresenter> presenter = makePresenter(tracker, host);

@@ -27,6 +27,8 @@ struct SessionOptions {
   bool freezeFields = false;  // fields saved as their shown results
   int64_t pdfTimeLimitSeconds = 300;
   bool strict = false;  // an unknown field of the estimate is an error, not a warning
+  // Told each file written, after its path is printed; may be empty.
+  std::function<void(const std::filesystem::path&)> saved;
 };
 
 // Makes the presenter for the session; `host` is the component host Init will run on. It may

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "tests/app/docx_text.h"
 #include "tests/app/run_program.h"
@@ -90,6 +92,35 @@ TEST(VexilPdfTest, ATerminalSeesEachSaveAndEachConversion) {
     EXPECT_NE(terminal.find("\n" + line + "\n"), std::string::npos) << line << " not in:\n" << terminal;
   EXPECT_LT(terminal.find("PDF 1/2"), terminal.find("PDF 2/2")) << terminal;
   EXPECT_EQ(out.Files().size(), 4u) << terminal;
+}
+
+// Each page's footer as the PDF shows it (pdftotext ends every page with a form feed): (N, M) of
+// "第 N 页 共 M 页", page by page; (0, 0) for a page without one.
+std::vector<std::pair<int, int>> PageFooters(const std::string& text) {
+  const std::regex footer("第\\s*(\\d+)\\s*页\\s*共\\s*(\\d+)\\s*页");
+  std::vector<std::pair<int, int>> pages;
+  std::istringstream in(text);
+  for (std::string page; std::getline(in, page, '\f');) {
+    std::smatch found;
+    if (std::regex_search(page, found, footer)) pages.emplace_back(std::stoi(found[1]), std::stoi(found[2]));
+    else pages.emplace_back(0, 0);
+  }
+  return pages;
+}
+
+// The four reports merged: the collectors' pages of every bill and the single-document reports,
+// one section each, are numbered through, each page against the whole document's count.
+TEST(VexilPdfTest, EveryPageOfAMergedRunIsNumberedThroughTheDocument) {
+  ScratchFolder out("pdf-pages");
+  const ProgramResult result = RunVexil({"export", VEXIL_SOURCE_DIR "/examples/sample-estimate.json", "--report",
+                                         "QDFX", "--report", "QDFX1", "--report", "QDFX2", "--report", "QDFXBJHZ",
+                                         "--merge", "--select-all", "--pdf"},
+                                        out.Path());
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::vector<std::pair<int, int>> footers = PageFooters(PdfText(out.Path() / "岚澄大厦合并打印.pdf"));
+  ASSERT_GT(footers.size(), 10u);
+  const int pages = static_cast<int>(footers.size());
+  for (int k = 1; k <= pages; ++k) EXPECT_EQ(footers[static_cast<size_t>(k - 1)], std::make_pair(k, pages)) << "page " << k;
 }
 
 }  // namespace
