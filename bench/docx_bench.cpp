@@ -8,6 +8,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -107,17 +108,34 @@ void InstallationAnalysis(benchmark::State& state) {
 }
 BENCHMARK(InstallationAnalysis)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Saving, deflated on range(1) threads (0: every hardware thread); the file is the same on any.
 void SaveInstallationTable(benchmark::State& state) {
   docx::InstallWord();
   auto app = word::CreateApplication();
   auto doc = BuildInstallationTable(app, static_cast<int>(state.range(0)));
+  const int64_t threads = state.range(1);
+  if (threads > 0) ::setenv("VEXIL_DEFLATE_THREADS", std::to_string(threads).c_str(), 1);
+  else ::unsetenv("VEXIL_DEFLATE_THREADS");
   std::filesystem::path path = std::filesystem::temp_directory_path() / ("vexil-bench-" + std::to_string(::getpid()) + ".docx");
   for (auto _ : state) docx::SaveDocument(doc, path, docx::Overwrite::kReplace);
+  ::unsetenv("VEXIL_DEFLATE_THREADS");
+  const auto xml = static_cast<double>(docx::DocumentView::Of(doc).Part("word/document.xml").size());
+  state.counters["xml_MB"] = xml / 1e6;
   state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+  state.counters["xml_MB_per_s"] = benchmark::Counter(xml / 1e6, benchmark::Counter::kIsIterationInvariantRate);
   std::filesystem::remove(path);
   doc->Close(false);
 }
-BENCHMARK(SaveInstallationTable)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(SaveInstallationTable)
+    ->ArgNames({"rows", "threads"})
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({100000, 1})
+    ->Args({100000, 4})
+    ->Args({100000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // Pages gathered in a collector: each page is a fresh template copy pasted at the collector's end;
 // the cost per page must not grow with the collector.

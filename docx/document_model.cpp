@@ -5,7 +5,9 @@
 #include <cassert>
 #include <sstream>
 
+#include "docx/parallel_deflate.h"
 #include "docx/wml.h"
+#include "docx/zip_archive.h"
 
 namespace vexil::docx::detail {
 
@@ -20,11 +22,6 @@ constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_s
 
 std::atomic<uint64_t> nextDocumentId{1};
 
-struct StringWriter : pugi::xml_writer {
-  std::string text;
-  void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
-};
-
 // Throws PackageError naming the part when it is not well-formed XML with that root element.
 void RequireWellFormed(std::string_view partName, const std::string& xml, const char* root) {
   pugi::xml_document doc;
@@ -33,13 +30,6 @@ void RequireWellFormed(std::string_view partName, const std::string& xml, const 
     throw PackageError(std::string(partName) + ": malformed XML (" + parsed.description() + " at offset " +
                        std::to_string(parsed.offset) + ")");
   if (!doc.child(root)) throw PackageError(std::string(partName) + ": the root element is not " + root);
-}
-
-std::string XmlText(pugi::xml_node element) {
-  StringWriter out;
-  out.text = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)" "\n";
-  element.print(out, "", pugi::format_raw);
-  return std::move(out.text);
 }
 
 }  // namespace
@@ -163,13 +153,38 @@ std::string DocumentModel::StylesPartName() const {
   return "word/styles.xml";
 }
 
-Package DocumentModel::Serialize() const {
-  Package out = package_;
-  out.Put(mainPart_, XmlText(xml_.document_element()));
-  out.Put("[Content_Types].xml", types_.Serialize());
-  out.Put(RelationshipsPartOf(mainPart_), mainRels_.Serialize());
-  if (stylesChanged_ && styles_) out.Put(StylesPartName(), XmlText(styles_->xml.document_element()));
-  return out;
+std::string DocumentModel::ToZip(DeflatePool* pool) const {
+  struct StreamWriter : pugi::xml_writer {
+    explicit StreamWriter(DeflateStream& target) : stream(target) {}
+    void write(const void* data, size_t size) override { stream.Write({static_cast<const char*>(data), size}); }
+    DeflateStream& stream;
+  };
+  auto printed = [](pugi::xml_node element) {
+    return [element](DeflateStream& stream) {
+      stream.Write(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)" "\n");
+      StreamWriter writer(stream);
+      element.print(writer, "", pugi::format_raw);
+    };
+  };
+  // The content types first, then the package's parts in their order, then those the document
+  // added (main part, its relationships, the style part).
+  const std::string relsPart = RelationshipsPartOf(mainPart_);
+  const bool stylesOut = stylesChanged_ && styles_;
+  const std::string stylesPart = stylesOut ? StylesPartName() : std::string();
+  std::vector<std::string> names = package_.Names();
+  for (const std::string& added : {mainPart_, relsPart, stylesPart})
+    if (!added.empty() && !package_.Has(added)) names.push_back(added);
+
+  ZipWriter zip(pool);
+  zip.Add("[Content_Types].xml", types_.Serialize());
+  for (const std::string& name : names) {
+    if (name == "[Content_Types].xml") continue;
+    if (name == mainPart_) zip.Add(name, printed(xml_.document_element()));
+    else if (name == relsPart) zip.Add(name, mainRels_.Serialize());
+    else if (stylesOut && name == stylesPart) zip.Add(name, printed(styles_->xml.document_element()));
+    else zip.Add(name, *package_.Find(name));
+  }
+  return zip.Finish();
 }
 
 std::string DocumentModel::BodyXml() const {

@@ -22,6 +22,8 @@
 
 namespace vexil::docx::detail {
 
+class DeflatePool;
+
 // The parsed style part: shared read-only by clipboard snapshots, copied before a change.
 struct StyleSheet {
   pugi::xml_document xml;
@@ -57,8 +59,10 @@ class DocumentModel {
   const std::shared_ptr<StyleSheet>& Styles();  // may be null: no style part; loads it on first use
   StyleSheet* MutableStyles();                                 // copy-on-write; creates the part if needed
   void ReplaceStyles(std::shared_ptr<StyleSheet> styles);
-  [[nodiscard]] Package Serialize() const;                     // the package as it would be saved
-  [[nodiscard]] std::string BodyXml() const;                   // the body, raw, for tests and diagnostics
+  // The saved .docx: the package with the document's XML trees printed straight into the
+  // deflater, never whole in memory. pool may be null (one thread); the bytes do not depend on it.
+  [[nodiscard]] std::string ToZip(DeflatePool* pool) const;
+  [[nodiscard]] std::string BodyXml() const;              // the body, raw, for tests and diagnostics
 
   // Tree surgery. Inserted copies have their bookmarks registered; a bookmark whose name the
   // document already has is dropped, ids are renumbered.
