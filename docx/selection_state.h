@@ -42,5 +42,7 @@ template <class... F>
 struct Overloaded : F... {
   using F::operator()...;
 };
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;  // for compilers without deduction from aggregates
 
 }  // namespace vexil::docx::detail
