@@ -1,6 +1,7 @@
 // Cost of the engine under the reports' access patterns: the installation analysis (one table of
 // every bill: block pasted at the end of the table, then a row inserted per line and one deleted
-// per bill, with cell writes around a moving row), gathering pages in a collector, and saving.
+// per bill, with cell writes around a moving row), gathering pages in a collector, appending whole
+// reports to a merge document, and saving.
 //
 //   ./build/bin/docx_bench --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
@@ -133,6 +134,7 @@ BENCHMARK(SaveInstallationTable)
     ->Args({100000, 4})
     ->Args({100000, 0})
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
     ->Iterations(3);
 
 // Pages gathered in a collector: each page is a fresh template copy pasted at the collector's end;
@@ -158,6 +160,37 @@ void CollectorPages(benchmark::State& state) {
                                                                                      benchmark::Counter::kInvert);
 }
 BENCHMARK(CollectorPages)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A merge run: each report's whole story appended at the end of one merge document, the end found
+// with EndKey first. The reports are as large as the installation table of `rows` rows; the cost
+// per report must not grow with the merge document.
+void MergeAppends(benchmark::State& state) {
+  docx::InstallWord();
+  const int reports = static_cast<int>(state.range(0));
+  const int rows = static_cast<int>(state.range(1));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto app = word::CreateApplication();
+    auto report = BuildInstallationTable(app, rows);
+    auto merge = app->Documents()->Add();
+    state.ResumeTiming();
+    for (int r = 0; r < reports; ++r) {
+      report->Activate();
+      app->Selection()->WholeStory();
+      app->Selection()->Copy();
+      merge->Activate();
+      app->Selection()->EndKey(word::wdStory);
+      app->Selection()->Paste();
+    }
+    state.PauseTiming();
+    merge->Close(false);
+    report->Close(false);
+    state.ResumeTiming();
+  }
+  state.counters["us_per_report"] = benchmark::Counter(static_cast<double>(reports), benchmark::Counter::kIsIterationInvariantRate |
+                                                                                         benchmark::Counter::kInvert);
+}
+BENCHMARK(MergeAppends)->Args({100, 300})->Args({400, 300})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
