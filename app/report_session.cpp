@@ -1,5 +1,6 @@
 #include "app/report_session.h"
 
+#include <chrono>
 #include <cstdio>
 #include <stdexcept>
 

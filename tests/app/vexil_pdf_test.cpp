@@ -16,9 +16,8 @@
 namespace vexil::app::test {
 namespace {
 
-// The PDF's text with its layout (a table row on one line), through poppler's pdftotext.
-std::string PdfText(const std::filesystem::path& pdf) {
-  const std::string command = "pdftotext -layout '" + pdf.string() + "' -";
+// What the shell command writes on standard output.
+std::string OutputOf(const std::string& command) {
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return {};
   std::string out;
@@ -27,6 +26,9 @@ std::string PdfText(const std::filesystem::path& pdf) {
   ::pclose(pipe);
   return out;
 }
+
+// The PDF's text with its layout (a table row on one line), through poppler's pdftotext.
+std::string PdfText(const std::filesystem::path& pdf) { return OutputOf("pdftotext -layout '" + pdf.string() + "' -"); }
 
 std::string LineWith(const std::string& text, const std::string& word) {
   std::istringstream lines(text);
@@ -68,13 +70,7 @@ TEST(VexilPdfTest, TotalsRowShowsTheSumsTheDocumentHolds) {
 // What vexil writes on a terminal, through script(1) for the terminal; its line rewrites
 // ("\r\033[K") become line ends.
 std::string OnATerminal(const std::string& command, const std::filesystem::path& folder) {
-  const std::string run = "cd '" + folder.string() + "' && script -qec \"" + command + "\" /dev/null";
-  FILE* pipe = ::popen(run.c_str(), "r");
-  if (!pipe) return {};
-  std::string out;
-  char buffer[4096];
-  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-  ::pclose(pipe);
+  const std::string out = OutputOf("cd '" + folder.string() + "' && script -qec \"" + command + "\" /dev/null");
   return std::regex_replace(out, std::regex("\r\033\\[K|\r\n"), "\n");
 }
 

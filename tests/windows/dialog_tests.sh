@@ -65,7 +65,7 @@ run_case() {
     : >"$dir/driver"
   fi
   wait "$host" || echo "host failed" >>"$dir/host"
-  (cd "$out" 2>/dev/null && ls -1) >"$dir/files" || true
+  (cd "$out" 2>/dev/null && LC_ALL=C ls -1) >"$dir/files" || true  # in byte order, whatever the locale
 }
 
 # expect NAME WHAT EXPECTED: the case's output WHAT (host, driver or files) is exactly EXPECTED.
@@ -137,10 +137,10 @@ expect two_oks driver ""
 
 # One OK of every report: one document each; merged: one document for all.
 run_case every_report all -- --all --ok-then-cancel
-expect every_report files "$calculation.docx
-$decoration.docx
+expect every_report files "$summary.docx
 $installation.docx
-$summary.docx
+$decoration.docx
+$calculation.docx
 "
 run_case merged all -- --all --merge --ok-then-cancel
 expect merged files "${project}合并打印.docx
