@@ -20,6 +20,7 @@ void AddRunCommand(CommandLine& commandLine) {
       });
   command->add_option("ESTIMATE", options->estimate, "the estimate file (JSON)")->required();
   AddSelectionOptions(*command, *options);
+  AddStrictOption(*command, *options);
 }
 
 }  // namespace vexil::app

@@ -64,4 +64,16 @@ void QtDialogPresenter::ShowModal(component::RunState& run) {
   window.exec();
 }
 
+namespace {
+
+// The window is the component's built-in dialog from the moment the library is loaded: the
+// component below cannot name it.
+[[maybe_unused]] const bool kInstalledAsBuiltIn = [] {
+  static QtDialogPresenter builtIn;
+  component::SetBuiltInDialogPresenter(&builtIn);
+  return true;
+}();
+
+}  // namespace
+
 }  // namespace vexil::dialog

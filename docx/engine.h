@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +28,7 @@ struct LiveApplication {
   bool visible = false;
   std::vector<automation::Ref<word::Document>> documents;
 };
-std::vector<LiveApplication> LiveApplications();
+[[nodiscard]] std::vector<LiveApplication> LiveApplications();
 
 enum class Overwrite { kNever, kReplace };
 
@@ -38,11 +39,27 @@ enum class Overwrite { kNever, kReplace };
 // template give byte-identical files.
 void SaveDocument(const automation::Ref<word::Document>& document, const std::filesystem::path& path,
                   Overwrite overwrite);
-// The bytes SaveDocument would write.
-std::string SerializeDocument(const automation::Ref<word::Document>& document);
+
+// What a save has reached, for a host that shows progress on a large document: the parts are
+// written out as XML, then packed into the zip, then the bytes go to disk.
+enum class SaveStage { kWritingParts, kPacking, kWritingFile, kDone };
+enum class SavedFields { kKept, kAsResults };
+struct SaveOptions {
+  Overwrite overwrite = Overwrite::kNever;
+  // kAsResults: every field replaced by the result it shows (PackageWithFieldsAsResults), for
+  // readers that compute fields again on their own terms.
+  SavedFields fields = SavedFields::kKept;
+  std::function<void(SaveStage)> progress;  // called as each stage starts; may be empty
+};
+// SaveDocument with the options; the same errors.
+void SaveDocument(const automation::Ref<word::Document>& document, const std::filesystem::path& path,
+                  const SaveOptions& options);
+// The bytes SaveDocument would write. Raises AutomationError 4198 when a part cannot be written.
+[[nodiscard]] std::string SerializeDocument(const automation::Ref<word::Document>& document);
 
 // A .docx whose body is bodyXml (children of w:body, "w:" and "r:" prefixes declared), on the
-// engine's normal template: for fixtures.
-std::string PackageWithBody(std::string_view bodyXml);
+// engine's normal template: for fixtures. Raises nothing; malformed bodyXml gives a package that
+// opening refuses.
+[[nodiscard]] std::string PackageWithBody(std::string_view bodyXml);
 
 }  // namespace vexil::docx

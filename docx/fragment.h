@@ -46,10 +46,11 @@ struct Fragment {
   pugi::xml_node Section() const { return xml.child("fragment").child("section").child("w:sectPr"); }
 };
 
-std::shared_ptr<Fragment> NewFragment(Fragment::Kind kind, DocumentModel& source);
+// None of these raise.
+[[nodiscard]] std::shared_ptr<Fragment> NewFragment(Fragment::Kind kind, DocumentModel& source);
 
-// The process's clipboard, shared by every Word instance.
+// The process's clipboard, shared by every Word instance; null before the first copy.
 void SetClipboard(std::shared_ptr<const Fragment> fragment);
-std::shared_ptr<const Fragment> Clipboard();
+[[nodiscard]] std::shared_ptr<const Fragment> Clipboard();
 
 }  // namespace vexil::docx::detail

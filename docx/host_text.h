@@ -22,9 +22,10 @@ struct TextPiece {
 };
 
 // One inner vector per paragraph; an empty string gives one empty paragraph.
-std::vector<std::vector<TextPiece>> SplitHostText(std::string_view text);
+// Neither raises.
+[[nodiscard]] std::vector<std::vector<TextPiece>> SplitHostText(std::string_view text);
 
 // Word's character count of UTF-8 text: UTF-16 code units.
-int32_t Utf16Length(std::string_view utf8);
+[[nodiscard]] int32_t Utf16Length(std::string_view utf8);
 
 }  // namespace vexil::docx::detail

@@ -7,6 +7,6 @@
 
 namespace vexil::docx::detail {
 
-Package NormalTemplatePackage();
+[[nodiscard]] Package NormalTemplatePackage();  // raises nothing
 
 }  // namespace vexil::docx::detail

@@ -31,10 +31,12 @@ struct FieldInfo {
 
 class DocumentView {
  public:
-  // Raises AutomationError 5174 for a missing file, 5792 for a damaged package.
-  static DocumentView Open(const std::filesystem::path& path);
-  static DocumentView Of(const automation::Ref<word::Document>& document);
-  static DocumentView FromBytes(const std::string& docx);
+  // Raise AutomationError: Open 5174 for a missing file; all three 5792 for a damaged package
+  // (as DocumentModel refuses it); Of also what SerializeDocument raises. The accessors below
+  // raise nothing: what does not exist gives 0, "" or an empty list.
+  [[nodiscard]] static DocumentView Open(const std::filesystem::path& path);
+  [[nodiscard]] static DocumentView Of(const automation::Ref<word::Document>& document);
+  [[nodiscard]] static DocumentView FromBytes(const std::string& docx);
 
   int32_t TableCount() const;
   int32_t RowCount(int32_t table) const;

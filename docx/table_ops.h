@@ -1,5 +1,5 @@
 // Table geometry and the row and cell operations: Word's cell addressing, rows added above,
-// rows deleted, cells merged.
+// rows deleted, cells merged. Only CellAt and MergeCells raise (automation::AutomationError).
 #pragma once
 
 #include <pugixml.hpp>
@@ -13,13 +13,13 @@ namespace vexil::docx::detail {
 
 // Cell(row, column): the column-th w:tc of the row-th w:tr. Raises 5941 outside the table and on a
 // vertically merged continuation cell.
-pugi::xml_node CellAt(DocumentModel& model, pugi::xml_node tbl, int32_t row, int32_t column);
+[[nodiscard]] pugi::xml_node CellAt(DocumentModel& model, pugi::xml_node tbl, int32_t row, int32_t column);
 
-std::vector<pugi::xml_node> CellsOf(pugi::xml_node tr);
-int32_t GridColumnOf(pugi::xml_node tc);  // 0-based first grid column
-pugi::xml_node CellCoveringGrid(pugi::xml_node tr, int32_t gridColumn);  // empty when none
+[[nodiscard]] std::vector<pugi::xml_node> CellsOf(pugi::xml_node tr);
+[[nodiscard]] int32_t GridColumnOf(pugi::xml_node tc);  // 0-based first grid column
+[[nodiscard]] pugi::xml_node CellCoveringGrid(pugi::xml_node tr, int32_t gridColumn);  // empty when none
 // The cell that shows at tc's place: tc itself, or the restart cell above a continuation cell.
-pugi::xml_node VisibleCell(pugi::xml_node tc);
+[[nodiscard]] pugi::xml_node VisibleCell(pugi::xml_node tc);
 
 // A new empty row above tr with tr's structure and formatting (a continued vertical merge grows
 // through it; a merge that starts at tr does not reach up into it). Returns the new row.

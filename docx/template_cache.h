@@ -12,6 +12,6 @@ namespace vexil::docx::detail {
 // modification time it had when it was read; read again (and cached) otherwise. The copy shares
 // its parts' data with the cache, which never changes them. Raises kFileNotFound when there is
 // no such file, kFileCorrupt when it cannot be read or is not a package (nothing is cached then).
-Package TemplatePackage(const std::string& path);
+[[nodiscard]] Package TemplatePackage(const std::string& path);
 
 }  // namespace vexil::docx::detail

@@ -15,7 +15,7 @@ inline constexpr int32_t kFileNotFound = 5174;         // "This file could not b
 inline constexpr int32_t kFileCorrupt = 5792;          // "The file appears to be corrupted."
 inline constexpr int32_t kCommandFailed = 4198;        // "Command failed"
 
-std::string WordErrorText(int32_t number);
+[[nodiscard]] std::string WordErrorText(int32_t number);  // "Word error N" for a number not listed here
 // Raises the error with Word's text, followed by " (detail)" when a detail is given.
 [[noreturn]] void RaiseWord(int32_t number, std::string_view detail = {});
 

@@ -76,7 +76,7 @@ void UseAsTemplate(const std::string& bytes) {
     blank->Close(false);
     return;
   }
-  docx::SerializeDocument(doc);  // what opened saves again, before any change
+  (void)docx::SerializeDocument(doc);  // what opened saves again, before any change
   Statement([&] { doc->Range(0, 1)->Text(); });
   Statement([&] {
     auto marks = doc->Bookmarks();
@@ -100,7 +100,7 @@ void UseAsTemplate(const std::string& bytes) {
     blank->Activate();
     app->Selection()->Paste();
   });
-  docx::SerializeDocument(blank);
+  (void)docx::SerializeDocument(blank);
   doc->Close(false);
   blank->Close(false);
 }

@@ -114,6 +114,14 @@ TEST_F(IntegrationTest, SavedDocumentsOpenInPythonDocxAndConvertInLibreOffice) {
     app->Selection()->Paste();
   }
   documents.emplace_back("merge.docx", merge);
+  // More than one deflate chunk: the chunks joined must read as one stream in every reader. Many
+  // small tables rather than one long one, which LibreOffice lays out slowly.
+  std::string tables;
+  for (int t = 1; tables.size() < (size_t{5} << 18); ++t)
+    tables += Table({Row({std::to_string(t), "第" + std::to_string(t) + "项"}), Row({"工程量", "12.50"}),
+                     Row({"人工费", "3.25"})},
+                    2) + Para();
+  documents.emplace_back("chunked.docx", Open(tables));
 
   std::string expected, paths;
   for (auto& [name, doc] : documents) {

@@ -22,7 +22,7 @@ std::string WithDamagedStyles() {
 }
 
 TEST(FuzzDocxDamagedStylesPartTest, ReadingBackRefusesThePackage) {
-  EXPECT_WORD_ERROR(DocumentView::FromBytes(WithDamagedStyles()), 5792);
+  EXPECT_WORD_ERROR((void)DocumentView::FromBytes(WithDamagedStyles()), 5792);
 }
 
 class FuzzDocxDamagedStylesPartWordTest : public EngineTest {};
