@@ -1,10 +1,7 @@
 #include "app/document_tracker.h"
 
-#include <cstdio>
-
 #include "app/open_documents.h"
 #include "app/output_names.h"
-#include "app/pdf_converter.h"
 #include "automation/error.h"
 #include "automation/platform.h"
 #include "reports/common/report_failure.h"
@@ -15,15 +12,10 @@ namespace {
 
 constexpr int32_t kFileAlreadyExists = 58;
 
-void PrintPath(const std::filesystem::path& path) {
-  std::fprintf(stdout, "%s\n", path.string().c_str());
-  std::fflush(stdout);
-}
-
 }  // namespace
 
-DocumentTracker::DocumentTracker(std::filesystem::path outputFolder, bool pdf)
-    : folder_(std::move(outputFolder)), pdf_(pdf) {}
+DocumentTracker::DocumentTracker(std::filesystem::path outputFolder, SavedListener saved, PdfConverter pdf)
+    : folder_(std::move(outputFolder)), saved_(std::move(saved)), pdf_(std::move(pdf)) {}
 
 DocumentTracker::DocumentSet DocumentTracker::Snapshot() const {
   DocumentSet open;
@@ -92,7 +84,7 @@ void DocumentTracker::CheckReport(const std::string& title, bool producedDocumen
 std::filesystem::path DocumentTracker::SaveUnderFreeName(word::Document& document, const std::string& name) const {
   for (;;) {
     const std::string stem = pdf_ ? FreeStem(folder_, name, {".docx", ".pdf"}) : FreeStem(folder_, name, {".docx"});
-    const std::filesystem::path path = (folder_ / (stem + ".docx")).lexically_normal();
+    const std::filesystem::path path = (folder_ / Utf8Path(stem + ".docx")).lexically_normal();
     try {
       SaveDocument(document, path);
       return path;
@@ -112,13 +104,14 @@ void DocumentTracker::SaveNew(const std::string& unnamed) {
     const std::string title = name != names_.end() ? name->second : unnamed.empty() ? ref->Name() : unnamed;
     const std::filesystem::path path = SaveUnderFreeName(*ref, FileNameOf(title));
     ref->Close(false);
-    PrintPath(path);
+    if (saved_) saved_(path);
     saved.push_back(path);
   }
   beforeRun_.clear();
   names_.clear();
   if (pdf_)
-    for (const std::filesystem::path& pdf : ConvertToPdf(saved)) PrintPath(pdf);
+    for (const std::filesystem::path& pdf : pdf_(saved))
+      if (saved_) saved_(pdf);
 }
 
 }  // namespace vexil::app

@@ -4,10 +4,11 @@
 // are new after a report are that report's own (named by its catalog title); what is new after
 // the whole run and belongs to no report is the merge document ("合并打印"). At the end of the
 // run every new document is saved into the output folder under its name, never replacing a
-// file, its path printed on standard output, and closed.
+// file, and closed; the listener is told each file written.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,7 +23,14 @@ inline constexpr const char* kWholeProjectDocumentName = "工程综合单价分�
 
 class DocumentTracker : public dialog::RunObserver {
  public:
-  DocumentTracker(std::filesystem::path outputFolder, bool pdf);
+  // Told each file the tracker has written: each document once it is saved and closed, then
+  // each PDF.
+  using SavedListener = std::function<void(const std::filesystem::path&)>;
+  // Makes PDFs of a run's saved documents, returning their paths (app/pdf_converter.h).
+  using PdfConverter = std::function<std::vector<std::filesystem::path>(const std::vector<std::filesystem::path>&)>;
+
+  // With a converter, a document's name must also be free as a .pdf.
+  DocumentTracker(std::filesystem::path outputFolder, SavedListener saved, PdfConverter pdf = {});
 
   void RunStarting(bool merge) override;
   void ReportStarting(const dialog::TreeNode& node) override;
@@ -48,7 +56,8 @@ class DocumentTracker : public dialog::RunObserver {
   void CheckReport(const std::string& title, bool producedDocument);
 
   std::filesystem::path folder_;
-  bool pdf_;
+  SavedListener saved_;
+  PdfConverter pdf_;
   bool merge_ = false;
   DocumentSet beforeRun_;
   DocumentSet beforeReport_;

@@ -1,5 +1,7 @@
 #include "app/output_names.h"
 
+#include <cctype>
+
 namespace vexil::app {
 
 std::string FreeStem(const std::filesystem::path& directory, std::string_view name,
@@ -10,18 +12,49 @@ std::string FreeStem(const std::filesystem::path& directory, std::string_view na
     bool free = true;
     for (std::string_view extension : extensions) {
       std::error_code error;
-      if (std::filesystem::exists(directory / (stem + std::string(extension)), error) || error) free = false;
+      if (std::filesystem::exists(directory / Utf8Path(stem + std::string(extension)), error) || error) free = false;
     }
     if (free) return stem;
   }
 }
 
+namespace {
+
+bool CannotBeInFileName(char c) {
+#ifdef _WIN32
+  if (static_cast<unsigned char>(c) < 0x20) return true;
+  for (char reserved : std::string_view("\\:*?\"<>|"))
+    if (c == reserved) return true;
+#endif
+  return c == '/' || c == '\0';
+}
+
+// CON, PRN, AUX, NUL, COM1-9, LPT1-9, also followed by an extension: Windows opens the device.
+bool IsDeviceName([[maybe_unused]] std::string_view name) {
+#ifdef _WIN32
+  std::string base(name.substr(0, name.find('.')));
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  for (char& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
+  return base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) && base[3] >= '1' && base[3] <= '9';
+#else
+  return false;
+#endif
+}
+
+}  // namespace
+
 std::string FileNameOf(std::string_view title) {
   std::string name(title);
   for (char& c : name)
-    if (c == '/' || c == '\0') c = '_';
+    if (CannotBeInFileName(c)) c = '_';
   if (name.empty() || name == "." || name == "..") return "文档";
+  if (IsDeviceName(name)) return "_" + name;
   return name;
+}
+
+std::filesystem::path Utf8Path(std::string_view name) {
+  return std::filesystem::path(std::u8string(name.begin(), name.end()));
 }
 
 }  // namespace vexil::app

@@ -14,7 +14,13 @@ namespace vexil::app {
 std::string FreeStem(const std::filesystem::path& directory, std::string_view name,
                      std::initializer_list<std::string_view> extensions);
 
-// Characters a file name cannot hold ("/" and NUL) become "_"; an empty name becomes "文档".
+// Characters a file name cannot hold ("/" and NUL; on Windows also \ : * ? " < > | and control
+// characters) become "_"; an empty name becomes "文档". On Windows a device name (CON, NUL,
+// COM1, ...) gets a leading "_", so that the name is a file's.
 std::string FileNameOf(std::string_view title);
+
+// The path of a UTF-8 file name. On Windows a std::string path would be read in the ANSI code
+// page, which cannot hold the reports' titles.
+std::filesystem::path Utf8Path(std::string_view name);
 
 }  // namespace vexil::app

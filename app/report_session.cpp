@@ -1,5 +1,6 @@
 #include "app/report_session.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "app/bill_selection.h"
@@ -40,6 +41,12 @@ struct InstalledServices {
   }
 };
 
+// Each saved file on standard output, one a line, as soon as it is written.
+void PrintPath(const std::filesystem::path& path) {
+  std::fprintf(stdout, "%s\n", path.string().c_str());
+  std::fflush(stdout);
+}
+
 void PrepareOutputFolder(const std::string& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
@@ -71,7 +78,8 @@ int RunSession(CommandLine& commandLine, const SessionOptions& options, const Pr
 
   docx::InstallWord();
   InstallProgressPrinter();
-  DocumentTracker tracker(options.out, options.pdf);
+  DocumentTracker tracker(options.out, PrintPath,
+                          options.pdf ? DocumentTracker::PdfConverter(ConvertToPdf) : DocumentTracker::PdfConverter());
   ConsoleMessageBox messageBox(tracker);
   ComponentHost host;
   std::unique_ptr<component::DialogPresenter> presenter = makePresenter(tracker, host);

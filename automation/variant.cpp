@@ -17,10 +17,11 @@ double ParseWholeNumber(const std::string& s) {
   if (b == std::string::npos) errors::Raise(errors::kTypeMismatch);
   size_t e = s.find_last_not_of(" \t");
   std::string t = s.substr(b, e - b + 1);
-  const char sep = SystemDecimalSeparator();
-  if (sep != '.')
-    for (char& c : t)
-      if (c == sep) c = '.';
+  // The system's separator, of any length, reads as "."; "." itself is taken as well.
+  const std::string_view separator = SystemDecimalSeparator();
+  if (separator != ".")
+    for (size_t at = t.find(separator); at != std::string::npos; at = t.find(separator, at + 1))
+      t.replace(at, separator.size(), ".");
   // Plain decimal forms only: not "inf", "nan" or hexadecimal.
   if (t.find_first_not_of("0123456789+-.eE") != std::string::npos) errors::Raise(errors::kTypeMismatch);
   // from_chars reads "." whatever the locale; it takes no leading "+".

@@ -46,3 +46,5 @@ add_subdirectory(reports)
 add_subdirectory(dialog)
 add_subdirectory(component)
 add_subdirectory(windows)
+# Test programs that run under Wine beside the DLL (not part of what a user copies).
+add_subdirectory(tests/windows)

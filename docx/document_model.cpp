@@ -161,24 +161,34 @@ std::string DocumentModel::BodyXml() const {
 }
 
 void DocumentModel::BuildBookmarkTable() {
-  std::unordered_map<std::string, pugi::xml_node> openById;
+  // Markers pair up by id; of several bookmarks with one name, the one that starts first is the
+  // bookmark (the others stay in the text, unnamed for the document).
+  struct Pair {
+    size_t order;
+    pugi::xml_node start, end;
+  };
+  std::unordered_map<std::string, std::pair<size_t, pugi::xml_node>> openById;
+  std::vector<Pair> pairs;
+  size_t starts = 0;
   ForEachElement(body_, [&](pugi::xml_node node) {
     if (Is(node, "w:bookmarkStart")) {
-      openById[node.attribute("w:id").value()] = node;
+      openById[node.attribute("w:id").value()] = {starts++, node};
     } else if (Is(node, "w:bookmarkEnd")) {
-      std::string id = node.attribute("w:id").value();
-      auto it = openById.find(id);
+      auto it = openById.find(node.attribute("w:id").value());
       if (it == openById.end()) return;
-      std::string name = it->second.attribute("w:name").value();
-      std::string key = FoldBookmarkName(name);
-      if (!name.empty() && !bookmarks_.count(key)) {
-        bookmarks_.emplace(key, BookmarkMarkers{name, it->second, node});
-        bookmarkIdToKey_[id] = key;
-      }
+      pairs.push_back({it->second.first, it->second.second, node});
       openById.erase(it);
     }
     if (IsMarker(node)) nextBookmarkId_ = std::max<int64_t>(nextBookmarkId_, node.attribute("w:id").as_llong() + 1);
   });
+  std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) { return a.order < b.order; });
+  for (const Pair& pair : pairs) {
+    std::string name = pair.start.attribute("w:name").value();
+    std::string key = FoldBookmarkName(name);
+    if (name.empty() || bookmarks_.count(key)) continue;
+    bookmarks_.emplace(key, BookmarkMarkers{name, pair.start, pair.end});
+    bookmarkIdToKey_[pair.start.attribute("w:id").value()] = key;
+  }
 }
 
 void DocumentModel::RegisterBookmarks(std::vector<pugi::xml_node>& subtrees) {

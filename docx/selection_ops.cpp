@@ -236,8 +236,12 @@ SelectionState StateForPositions(DocumentModel& model, int32_t start, int32_t en
   end = std::clamp(end, 0, index.storyEnd);
   const PositionIndex::Row* rowA = index.RowAt(start);
   const PositionIndex::Row* rowB = index.RowAt(end);
-  if (rowB && end > start && rowB->start == end && rowB != rowA) rowB = index.RowAt(end - 1);
-  if (rowA && rowB && rowA->tbl == rowB->tbl && rowA->tr != rowB->tr) return Rows(rowA->tr, rowB->tr);
+  // A range that ends at the start of a row ends with the end-of-row mark before it: it holds
+  // the rows up to that mark, even when that is the row it starts in.
+  const bool endsAfterRowMark = rowB && end > start && rowB->start == end && rowB != rowA;
+  if (endsAfterRowMark) rowB = index.RowAt(end - 1);
+  if (rowA && rowB && rowA->tbl == rowB->tbl && (rowA->tr != rowB->tr || endsAfterRowMark))
+    return Rows(rowA->tr, rowB->tr);
   if (rowA && !rowB) {
     const PositionIndex::Paragraph* after = index.ParagraphAt(end);
     if (after && Is(after->p.parent(), "w:body") && PreviousBlock(after->p) == rowA->tbl)

@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-${FUZZ_SECONDS:-60}}
 build=build-fuzz
 
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DVEXIL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DVEXIL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXIL_WERROR=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
 targets=()

@@ -1,10 +1,9 @@
 #include "reports/common/number_text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <cstdint>
 
 #include "automation/number_conversion.h"
 
@@ -39,47 +38,80 @@ double RoundHalfEven(double value, int digits) {
 std::string Rounded2Text(double value) { return GeneralText(RoundHalfEven(value, 2)); }
 
 std::string FixedText(double value, int decimals) {
-  std::string text;
   if (!std::isfinite(value)) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-    text = buf;
-  } else {
-    // The value's 15 significant digits are rounded, not its binary expansion: 1.005, stored
-    // as 1.00499999999999989..., gives 1.01 as its general text 1.005 says it should.
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));  // d.dddddddddddddde±XX
-    const std::string significant = std::string(1, buf[0]) + std::string(buf + 2, 14);
-    const int exponent = std::atoi(std::strchr(buf, 'e') + 1);
-    // The digits of |value| × 10^decimals, rounded half away from zero at the last one.
-    const int kept = exponent + 1 + decimals;
-    std::string digits;
-    if (kept >= static_cast<int>(significant.size())) {
-      digits = significant + std::string(static_cast<size_t>(kept) - significant.size(), '0');
-    } else if (kept >= 0) {
-      digits = significant.substr(0, static_cast<size_t>(kept));
-      if (significant[static_cast<size_t>(kept)] >= '5') {
-        size_t i = digits.size();
-        while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
-        if (i == 0) digits.insert(0, "1");
-        else ++digits[i - 1];
-      }
-    }
-    const bool zero = digits.find_first_not_of('0') == std::string::npos;
-    if (static_cast<int>(digits.size()) <= decimals)
-      digits.insert(0, static_cast<size_t>(decimals) + 1 - digits.size(), '0');
-    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - static_cast<size_t>(decimals) - 1));
-    if (decimals > 0) digits.insert(digits.size() - static_cast<size_t>(decimals), ".");
-    text = (value < 0 && !zero ? "-" : "") + digits;
+    char buf[16];
+    const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals).ptr;
+    return std::string(buf, end);
   }
-  const char sep = automation::SystemDecimalSeparator();
-  if (sep != '.')
-    for (char& c : text)
-      if (c == '.') c = sep;
+  // The value's 15 significant digits are rounded, not its binary expansion: 1.005, stored
+  // as 1.00499999999999989..., gives 1.01 as its general text 1.005 says it should.
+  const automation::SignificantDigits significant = automation::FifteenDigits(value);
+  // The digits of |value| × 10^decimals, rounded half away from zero at the last one.
+  const int kept = significant.exponent + 1 + decimals;
+  std::string digits;
+  if (kept >= significant.count) {
+    digits.assign(significant.digits, static_cast<size_t>(significant.count));
+    digits.append(static_cast<size_t>(kept - significant.count), '0');
+  } else if (kept >= 0) {
+    digits.assign(significant.digits, static_cast<size_t>(kept));
+    if (significant.digits[kept] >= '5') {
+      size_t i = digits.size();
+      while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+      if (i == 0) digits.insert(0, "1");
+      else ++digits[i - 1];
+    }
+  }
+  const bool zero = digits.find_first_not_of('0') == std::string::npos;
+  if (static_cast<int>(digits.size()) <= decimals)
+    digits.insert(0, static_cast<size_t>(decimals) + 1 - digits.size(), '0');
+  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - static_cast<size_t>(decimals) - 1));
+  std::string text = value < 0 && !zero ? "-" : "";
+  if (decimals <= 0) return text + digits;
+  const size_t integerDigits = digits.size() - static_cast<size_t>(decimals);
+  text.append(digits, 0, integerDigits);
+  text += automation::SystemDecimalSeparator();
+  text.append(digits, integerDigits);
   return text;
 }
 
 std::string SerialText(int32_t value) { return std::to_string(value); }
+
+namespace {
+
+// What strtod gives where from_chars refuses a number beyond the double's range: an infinity
+// when its magnitude is 1 or more, otherwise a zero, with the number's sign. `number` is a
+// checked prefix: sign, digits with at most one ".", then perhaps an exponent.
+double OutOfRange(std::string_view number) {
+  const bool negative = number.front() == '-';
+  int64_t magnitude = 0;  // decimal exponent of the first non-zero digit, before the exponent part
+  bool seenNonZero = false, seenPoint = false;
+  size_t i = number.front() == '+' || negative ? 1 : 0;
+  for (; i < number.size() && number[i] != 'E' && number[i] != 'e'; ++i) {
+    const char c = number[i];
+    if (c == '.') {
+      seenPoint = true;
+    } else if (seenPoint) {
+      if (!seenNonZero) --magnitude;  // the k-th fraction digit stands at 10^-k
+      seenNonZero = seenNonZero || c != '0';
+    } else if (seenNonZero) {
+      ++magnitude;
+    } else {
+      seenNonZero = c != '0';
+    }
+  }
+  int64_t exponent = 0;
+  bool negativeExponent = false;
+  if (i < number.size()) {
+    ++i;
+    if (i < number.size() && (number[i] == '+' || number[i] == '-')) negativeExponent = number[i++] == '-';
+    for (; i < number.size(); ++i) exponent = std::min<int64_t>(exponent * 10 + (number[i] - '0'), 1'000'000'000);
+  }
+  const int64_t total = magnitude + (negativeExponent ? -exponent : exponent);
+  const double result = total >= 0 ? HUGE_VAL : 0.0;
+  return negative ? -result : result;
+}
+
+}  // namespace
 
 double LeadingNumber(std::string_view text) {
   size_t i = 0;
@@ -102,13 +134,13 @@ double LeadingNumber(std::string_view text) {
     while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j;
     if (j > exponentStart) end = j;
   }
-  // strtod would honour the locale's separator; parse a copy in which "." is the only one.
-  std::string number(text.substr(start, end - start));
-  const char sep = automation::SystemDecimalSeparator();
-  if (sep != '.')
-    for (char& c : number)
-      if (c == '.') c = sep;
-  return std::strtod(number.c_str(), nullptr);
+  // from_chars reads "." whatever the locale, and takes no leading "+".
+  const std::string_view number = text.substr(start, end - start);
+  const char* first = number.data() + (number.front() == '+' ? 1 : 0);
+  double value = 0;
+  const auto [last, error] = std::from_chars(first, number.data() + number.size(), value);
+  if (error == std::errc::result_out_of_range) return OutOfRange(number);
+  return value;
 }
 
 double FeeNumber(const automation::Variant& value) {

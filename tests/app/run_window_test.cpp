@@ -32,7 +32,7 @@ TEST(RunWindowTest, TwoOksInMergeModeGiveTwoMergedDocumentsEachInItsOwnWordInsta
   auto doc = estimate::LoadEstimate(VEXIL_SOURCE_DIR "/examples/sample-estimate.json");
   auto bills = AllBills(*doc, [](const automation::AutomationError& e) { ADD_FAILURE() << e.Description(); });
   ComponentHost host;
-  DocumentTracker tracker(out.Path(), false);
+  DocumentTracker tracker(out.Path(), nullptr);
   dialog::QtDialogPresenter presenter(&tracker);
   component::SetDialogPresenter(&presenter);
   const size_t instancesBefore = docx::LiveApplications().size();

@@ -121,7 +121,9 @@ TEST_F(EngineTest, MergeAppendPastesAtTheEndOfANonEmptyDocumentAfterASectionBrea
   merge->Activate();
   app->Selection()->EndKey(word::wdStory);
   app->Selection()->Paste();
-  auto second = Open(Para(R("second report")) + Para(Mark("end", 1)) + Para(Mark("other", 2)));
+  // The second report's section is continuous: appended after the first, it starts a new page.
+  auto second = Open(Para(R("second report")) + Para(Mark("end", 1)) + Para(Mark("other", 2)) +
+                     "<w:sectPr><w:type w:val=\"continuous\"/></w:sectPr>");
   app->Selection()->WholeStory();
   app->Selection()->Copy();
   merge->Activate();

@@ -1,0 +1,502 @@
+#!/usr/bin/env python3
+"""Writes a VBScript host from an estimate file: classes that play the host's project model
+(ProjectDoc, ProjectInfo, BillGroup, BillItem, QuotaItem, MaterialEntry, ResourceItem,
+DetailList, DetailLine and Fees as a Scripting.Dictionary with text keys) and the code that
+builds the estimate's tree from them, so the same estimate feeds `vexil export` on Linux and
+vexil.dll under a Windows script host.
+
+    host_from_estimate.py ESTIMATE OUT.vbs [--select KEY ...]
+
+Writes OUT.vbs (ASCII) and, beside it, OUT.txt: every text that is not plain ASCII, as UTF-16
+(little-endian, no byte order mark). Wine's VBScript reads scripts in the ANSI code page and has
+no ChrW, so such texts cannot stand in the script; the script reads the file as Unicode and
+cuts its texts out of it by position. Numbers are written so that VBScript computes exactly the
+double the estimate reader reads: an integer literal where the value is an integer below 2^53,
+else the value's binary fraction (M / 2 ^ E), which VBScript divides exactly.
+
+The script defines, for a driver appended after it (it begins with Option Explicit):
+    HostProject()    the project document (a new tree each call)
+    HostSelection()  the chosen bill items of --select in the tree HostProject built last, in
+                     that order, in a Scripting.Dictionary keyed by their Key (the collection a
+                     host hands to Init)
+
+The estimate is read as estimate/estimate.h describes it: kinds by name or number (other numbers
+give an entry that has only a name), missing numbers 0, missing texts "", null as missing, a
+bill's childCount as given or else the number of its quota and material children.
+"""
+
+import argparse
+import json
+import math
+import sys
+
+KINDS = {"group": 0, "bill": 1, "quota": 2, "material": 3}
+
+CLASSES = r"""
+' A 1-based list: Count and Item(i). Script class instances cannot declare _NewEnum, so the
+' component walks them by Count and Item.
+Class HostList
+  Private items_
+  Private count_
+  Private Sub Class_Initialize()
+    count_ = 0
+    ReDim items_(8)
+  End Sub
+  Public Sub Add(item)
+    count_ = count_ + 1
+    If count_ > UBound(items_) Then ReDim Preserve items_(2 * count_)
+    Set items_(count_) = item
+  End Sub
+  Public Property Get Count()
+    Count = count_
+  End Property
+  Public Default Property Get Item(index)
+    If index < 1 Or index > count_ Then Err.Raise 9
+    Set Item = items_(index)
+  End Property
+End Class
+
+Class HostProjectInfo
+  Public Values
+  Public Function GetValue(caption)
+    If Values.Exists(caption) Then GetValue = Values(caption) Else GetValue = ""
+  End Function
+End Class
+
+Class HostProjectDoc
+  Public RootGroup
+  Public Info
+End Class
+
+Class HostBillGroup
+  Public Kind
+  Public Name
+  Public Remark
+  Public Total
+  Public Fees
+  Public Children
+  Public Property Get Count()
+    Count = Children.Count
+  End Property
+  Public Property Get Item(index)
+    Set Item = Children.Item(index)
+  End Property
+End Class
+
+Class HostBillItem
+  Public Kind
+  Public Name
+  Public Key
+  Public Code
+  Public Unit
+  Public Quantity
+  Public UnitPrice
+  Public Amount
+  Public ChildCount
+  Public FeeLines
+  Public Children
+  Public Property Get Count()
+    Count = Children.Count
+  End Property
+  Public Property Get Item(index)
+    Set Item = Children.Item(index)
+  End Property
+End Class
+
+Class HostQuotaItem
+  Public Kind
+  Public Name
+  Public Code
+  Public DisplayName
+  Public Unit
+  Public ManagementFeeBasis
+  Public Quantity
+  Public UnitPrice
+  Public Amount
+  Public LabourCost
+  Public MaterialCost
+  Public MachineCost
+  Public ManagementFee
+  Public Profit
+  Public Fees
+  Public FeeLines
+  Public Resources
+End Class
+
+Class HostMaterialEntry
+  Public Kind
+  Public Name
+  Public Code
+  Public Unit
+  Public Quantity
+  Public UnitPrice
+  Public Amount
+  Public MaterialCost
+  Public Rate
+  Public Profit
+  Public Fees
+  Public RecalculateCalls
+  ' The values were set from the estimate and are current: the request is only counted.
+  Public Sub Recalculate(doc)
+    RecalculateCalls = RecalculateCalls + 1
+  End Sub
+End Class
+
+' An entry of a kind the component does not read: a kind and a name only.
+Class HostOtherEntry
+  Public Kind
+  Public Name
+End Class
+
+Class HostResourceItem
+  Public Kind
+  Public Name
+  Public Unit
+  Public Price
+  Public Amount
+  Public Rate
+  Public Sum
+End Class
+
+Class HostDetailLine
+  Public FeeCode
+  Public FeeName
+  Public FeeBasis
+  Public Rate
+End Class
+
+Dim hostTexts_
+hostTexts_ = Empty
+
+' The texts the script cannot hold: characters offset.. of the UTF-16 file beside it.
+Function HostText(offset, length)
+  If IsEmpty(hostTexts_) Then
+    Dim fso, folder, stream
+    Set fso = CreateObject("Scripting.FileSystemObject")
+    folder = fso.GetParentFolderName(WScript.ScriptFullName)
+    Set stream = fso.OpenTextFile(fso.BuildPath(folder, "%(texts)s"), 1, False, -1)
+    If stream.AtEndOfStream Then hostTexts_ = "" Else hostTexts_ = stream.ReadAll()
+    stream.Close
+    If Len(hostTexts_) <> %(texts_length)d Then Err.Raise 5, "HostText", "%(texts)s holds " & Len(hostTexts_) & " characters, not %(texts_length)d"
+  End If
+  HostText = Mid(hostTexts_, offset, length)
+End Function
+
+Function NewFees()
+  Set NewFees = CreateObject("Scripting.Dictionary")
+End Function
+
+Function NewGroup(kind, name, remark, total, fees)
+  Dim e
+  Set e = New HostBillGroup
+  e.Kind = kind : e.Name = name : e.Remark = remark : e.Total = total
+  Set e.Fees = fees
+  Set e.Children = New HostList
+  Set NewGroup = e
+End Function
+
+Function NewBill(key, code, name, unit, quantity, unitPrice, amount, childCount)
+  Dim e
+  Set e = New HostBillItem
+  e.Kind = CLng(1) : e.Key = key : e.Code = code : e.Name = name : e.Unit = unit
+  e.Quantity = quantity : e.UnitPrice = unitPrice : e.Amount = amount : e.ChildCount = childCount
+  Set e.FeeLines = New HostList
+  Set e.Children = New HostList
+  Set NewBill = e
+End Function
+
+Function NewQuota(code, name, displayName, unit, basis, quantity, unitPrice, amount, labour, material, machine, management, profit, fees)
+  Dim e
+  Set e = New HostQuotaItem
+  e.Kind = CLng(2) : e.Code = code : e.Name = name : e.DisplayName = displayName : e.Unit = unit
+  e.ManagementFeeBasis = basis : e.Quantity = quantity : e.UnitPrice = unitPrice : e.Amount = amount
+  e.LabourCost = labour : e.MaterialCost = material : e.MachineCost = machine
+  e.ManagementFee = management : e.Profit = profit
+  Set e.Fees = fees
+  Set e.FeeLines = New HostList
+  Set e.Resources = New HostList
+  Set NewQuota = e
+End Function
+
+Function NewMaterial(code, name, unit, quantity, unitPrice, amount, materialCost, rate, profit, fees)
+  Dim e
+  Set e = New HostMaterialEntry
+  e.Kind = CLng(3) : e.Code = code : e.Name = name : e.Unit = unit : e.Quantity = quantity
+  e.UnitPrice = unitPrice : e.Amount = amount : e.MaterialCost = materialCost : e.Rate = rate
+  e.Profit = profit : e.RecalculateCalls = 0
+  Set e.Fees = fees
+  Set NewMaterial = e
+End Function
+
+Function NewOther(kind, name)
+  Dim e
+  Set e = New HostOtherEntry
+  e.Kind = kind : e.Name = name
+  Set NewOther = e
+End Function
+
+Function NewResource(kind, name, unit, price, amount, rate, sum)
+  Dim e
+  Set e = New HostResourceItem
+  e.Kind = kind : e.Name = name : e.Unit = unit : e.Price = price : e.Amount = amount
+  e.Rate = rate : e.Sum = sum
+  Set NewResource = e
+End Function
+
+Function NewFeeLine(code, name, basis, rate)
+  Dim e
+  Set e = New HostDetailLine
+  e.FeeCode = code : e.FeeName = name : e.FeeBasis = basis : e.Rate = rate
+  Set NewFeeLine = e
+End Function
+"""
+
+
+class EstimateError(Exception):
+    pass
+
+
+class Writer:
+    """The statements that build the tree, and the UTF-16 texts they refer to."""
+
+    def __init__(self):
+        self.lines = []
+        self.texts = []  # UTF-16 code units, as str pieces
+        self.text_length = 0  # in UTF-16 code units
+        self.text_positions = {}
+        self.temporaries = 0
+        self.bills = {}  # key -> variable holding the bill item
+
+    def text(self, value):
+        if value is None:
+            value = ""
+        if not isinstance(value, str):
+            raise EstimateError(f"expected a text, found {json.dumps(value)}")
+        if all(32 <= ord(c) < 127 for c in value):
+            return '"' + value.replace('"', '""') + '"'
+        if value not in self.text_positions:
+            units = len(value.encode("utf-16-le")) // 2
+            self.text_positions[value] = (self.text_length + 1, units)
+            self.texts.append(value)
+            self.text_length += units
+        offset, units = self.text_positions[value]
+        return f"HostText({offset}, {units})"
+
+    @staticmethod
+    def number(value):
+        if value is None:
+            value = 0
+        if isinstance(value, bool) or not isinstance(value, (int, float)):
+            raise EstimateError(f"expected a number, found {json.dumps(value)}")
+        value = float(value)
+        if not math.isfinite(value):
+            raise EstimateError(f"number out of range: {value}")
+        if value == int(value) and abs(value) < 2**53:
+            return f"CDbl({int(value)})" if value != 0 or math.copysign(1, value) > 0 else "(-CDbl(0))"
+        numerator, denominator = value.as_integer_ratio()
+        exponent = denominator.bit_length() - 1  # denominator is 2 ^ exponent
+        # 2 ^ 1024 overflows: divide in steps, each exact while the quotient stays normal.
+        steps = []
+        while exponent > 1000:
+            steps.append(1000)
+            exponent -= 1000
+        steps.append(exponent)
+        return "(" + str(numerator) + "".join(f" / 2 ^ {s}" for s in steps) + ")"
+
+    @staticmethod
+    def integer(value, what):
+        if value is None:
+            return 0
+        if isinstance(value, bool) or not isinstance(value, (int, float)) or value != int(value):
+            raise EstimateError(f"{what}: expected an integer, found {json.dumps(value)}")
+        if not -(2**31) <= value < 2**31:
+            raise EstimateError(f"{what}: {value} does not fit 32 bits")
+        return int(value)
+
+    def temporary(self):
+        self.temporaries += 1
+        return f"e{self.temporaries}"
+
+    def emit(self, line):
+        self.lines.append("  " + line)
+
+    def fees(self, table):
+        variable = self.temporary()
+        self.emit(f"Dim {variable} : Set {variable} = NewFees()")
+        for code, value in (table or {}).items():
+            if isinstance(value, str):
+                written = self.text(value)
+            else:
+                written = self.number(value)
+            self.emit(f"{variable}.Add {self.text(code)}, {written}")
+        return variable
+
+    def fee_lines(self, owner, lines):
+        for line in lines or []:
+            line = line or {}
+            self.emit(
+                f"{owner}.FeeLines.Add NewFeeLine({self.text(line.get('feeCode'))}, "
+                f"{self.text(line.get('feeName'))}, {self.text(line.get('feeBasis'))}, "
+                f"{self.number(line.get('rate'))})"
+            )
+
+    def entry(self, entry, parent):
+        if not isinstance(entry, dict):
+            raise EstimateError(f"expected an entry, found {json.dumps(entry)[:40]}")
+        kind = entry.get("kind")
+        if isinstance(kind, str):
+            if kind not in KINDS:
+                raise EstimateError(f'unknown kind "{kind}"')
+            kind = KINDS[kind]
+        else:
+            kind = self.integer(kind, "kind")
+        get = entry.get
+        number, text = self.number, self.text
+        variable = self.temporary()
+        if kind == 0:
+            fees = self.fees(get("fees"))
+            self.emit(
+                f"Dim {variable} : Set {variable} = NewGroup(CLng(0), {text(get('name'))}, "
+                f"{text(get('remark'))}, {number(get('total'))}, {fees})"
+            )
+            for child in get("children") or []:
+                self.entry(child, variable)
+        elif kind == 1:
+            children = get("children") or []
+            count = get("childCount")
+            if count is None:
+                count = sum(1 for c in children if self.kind_of(c) in (2, 3))
+            count = self.integer(count, "childCount")
+            self.emit(
+                f"Dim {variable} : Set {variable} = NewBill({text(get('key'))}, {text(get('code'))}, "
+                f"{text(get('name'))}, {text(get('unit'))}, {number(get('quantity'))}, "
+                f"{number(get('unitPrice'))}, {number(get('amount'))}, CLng({count}))"
+            )
+            self.fee_lines(variable, get("feeLines"))
+            key = get("key") or ""
+            self.bills.setdefault(key, variable)
+            for child in children:
+                self.entry(child, variable)
+        elif kind == 2:
+            fees = self.fees(get("fees"))
+            self.emit(
+                f"Dim {variable} : Set {variable} = NewQuota({text(get('code'))}, {text(get('name'))}, "
+                f"{text(get('displayName'))}, {text(get('unit'))}, {text(get('managementFeeBasis'))}, "
+                f"{number(get('quantity'))}, {number(get('unitPrice'))}, {number(get('amount'))}, "
+                f"{number(get('labourCost'))}, {number(get('materialCost'))}, {number(get('machineCost'))}, "
+                f"{number(get('managementFee'))}, {number(get('profit'))}, {fees})"
+            )
+            self.fee_lines(variable, get("feeLines"))
+            for resource in get("resources") or []:
+                resource = resource or {}
+                r = resource.get
+                self.emit(
+                    f"{variable}.Resources.Add NewResource(CLng({self.integer(r('kind'), 'resource kind')}), "
+                    f"{text(r('name'))}, {text(r('unit'))}, {number(r('price'))}, {number(r('amount'))}, "
+                    f"{number(r('rate'))}, {number(r('sum'))})"
+                )
+        elif kind == 3:
+            fees = self.fees(get("fees"))
+            self.emit(
+                f"Dim {variable} : Set {variable} = NewMaterial({text(get('code'))}, {text(get('name'))}, "
+                f"{text(get('unit'))}, {number(get('quantity'))}, {number(get('unitPrice'))}, "
+                f"{number(get('amount'))}, {number(get('materialCost'))}, {number(get('rate'))}, "
+                f"{number(get('profit'))}, {fees})"
+            )
+        else:
+            self.emit(f"Dim {variable} : Set {variable} = NewOther(CLng({kind}), {text(get('name'))})")
+        if parent:
+            self.emit(f"{parent}.Children.Add {variable}")
+        return variable
+
+    @staticmethod
+    def kind_of(entry):
+        kind = (entry or {}).get("kind")
+        return KINDS.get(kind, -1) if isinstance(kind, str) else kind
+
+
+def host_script(estimate, select, texts_name):
+    if not isinstance(estimate, dict):
+        raise EstimateError("the estimate is not a JSON object")
+    writer = Writer()
+    root = estimate.get("root")
+    if root is not None and Writer.kind_of(root) != 0:
+        raise EstimateError("expected the root to be a group")
+    writer.emit("Dim info : Set info = New HostProjectInfo")
+    writer.emit('Set info.Values = CreateObject("Scripting.Dictionary")')
+    for caption, value in (estimate.get("info") or {}).items():
+        writer.emit(f"info.Values.Add {writer.text(caption)}, {writer.text(value)}")
+    if root is None:
+        root_variable = writer.temporary()
+        writer.emit(f'Dim {root_variable} : Set {root_variable} = NewGroup(CLng(0), "", "", CDbl(0), NewFees())')
+    else:
+        root_variable = writer.entry(root, None)
+    writer.emit("Dim doc : Set doc = New HostProjectDoc")
+    writer.emit(f"Set doc.RootGroup = {root_variable}")
+    writer.emit("Set doc.Info = info")
+    writer.emit("Set hostBills_ = CreateObject(\"Scripting.Dictionary\")")
+    for key, variable in writer.bills.items():
+        writer.emit(f"hostBills_.Add {writer.text(key)}, {variable}")
+    writer.emit("Set HostProject = doc")
+
+    selection = []
+    for key in select:
+        if key not in writer.bills:
+            raise EstimateError(f'--select {key}: no bill item has this key')
+        if key in selection:
+            raise EstimateError(f"--select {key}: given twice")
+        selection.append(key)
+
+    chosen = [f"  chosen.Add {writer.text(k)}, hostBills_.Item({writer.text(k)})" for k in selection]
+    texts = "".join(writer.texts)
+    parts = [
+        "Option Explicit",
+        "' Written by tests/windows/host_from_estimate.py; do not edit.",
+        CLASSES % {"texts": texts_name, "texts_length": writer.text_length},
+        "Dim hostBills_",
+        "",
+        "' The project document: a new tree on each call.",
+        "Function HostProject()",
+        *writer.lines,
+        "End Function",
+        "",
+        "' The chosen bill items of the tree HostProject built last, keyed by their Key, in the order",
+        "' chosen.",
+        "Function HostSelection()",
+        '  If IsEmpty(hostBills_) Then Err.Raise 5, "HostSelection", "HostProject has not run"',
+        "  Dim chosen",
+        '  Set chosen = CreateObject("Scripting.Dictionary")',
+        *chosen,
+        "  Set HostSelection = chosen",
+        "End Function",
+        "",
+    ]
+    return "\r\n".join(parts), texts
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("estimate")
+    parser.add_argument("output", help="the .vbs to write; its texts go beside it (.txt)")
+    parser.add_argument("--select", nargs="*", default=[], metavar="KEY", help="bill keys, in the order chosen")
+    options = parser.parse_args()
+    if not options.output.endswith(".vbs"):
+        parser.error("the output must be a .vbs file")
+    texts_path = options.output[: -len(".vbs")] + ".txt"
+    texts_name = texts_path.replace("\\", "/").rsplit("/", 1)[-1]
+    try:
+        with open(options.estimate, encoding="utf-8") as f:
+            estimate = json.load(f)
+        script, texts = host_script(estimate, options.select, texts_name)
+    except (OSError, ValueError, EstimateError) as error:
+        print(f"{options.estimate}: {error}", file=sys.stderr)
+        return 1
+    with open(options.output, "w", encoding="ascii", newline="") as f:
+        f.write(script)
+    with open(texts_path, "wb") as f:
+        f.write(texts.encode("utf-16-le"))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
