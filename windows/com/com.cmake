@@ -24,7 +24,8 @@ endif()
 find_program(VEXIL_WIDL NAMES ${vexil_widl_triplet}-widl widl REQUIRED)
 # oaidl.idl and its imports come with Wine's development files; stdole2.tlb, which the library
 # imports, with Wine itself.
-find_path(VEXIL_IDL_INCLUDE_DIR oaidl.idl PATHS /usr/include/wine/wine/windows /usr/include/wine/windows REQUIRED)
+find_path(VEXIL_IDL_INCLUDE_DIR oaidl.idl PATHS /usr/include/wine/wine/windows /usr/include/wine/windows
+  NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 find_path(VEXIL_STDOLE2_DIR stdole2.tlb PATHS ${vexil_stdole_dirs} NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 
 function(vexil_com_typelib target)
