@@ -12,7 +12,8 @@
 # - with the server registered, for this test only, as Word.Application too and VEXIL_WORD=word,
 #   the component's reports (each of the catalog, all four merged, the whole-project analysis)
 #   reach the engine through COM as they would reach an installed Word, and the documents are
-#   byte-identical to vexil export's from the in-process engine.
+#   byte-identical to vexil export's from the in-process engine; so is a report on a template
+#   without its table and a bookmark, whose failing calls come back through COM.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -105,6 +106,32 @@ for estimate in "$root/examples/sample-estimate.json" "$work/generated.json"; do
     failures=$((failures + 1))
   fi
 done
+# Word's errors on their way back through COM: on a template without its table and a bookmark
+# the report passes over each failing call as it does on the in-process engine.
+sample_keys=()
+mapfile -t sample_keys < <("$VEXIL_NATIVE_BIN/vexil" list "$root/examples/sample-estimate.json" | cut -f1)
+broken="$work/broken.linux.program"
+mkdir -p "$broken"
+# The program finds its templates beside its component, which it loads from the build unless
+# told otherwise.
+cp "$VEXIL_NATIVE_BIN"/vexil "$VEXIL_NATIVE_BIN"/*.so "$VEXIL_NATIVE_BIN"/*.rep "$broken/"
+python3 "$here/template_without_table.py" "$component/report1.rep" GLRate "$broken/report1.rep"
+LD_LIBRARY_PATH="$broken" "$broken/vexil" export "$root/examples/sample-estimate.json" --report QDFX1 --select "${sample_keys[@]}" \
+  --out "$work/broken.linux" >/dev/null
+install_component "$arch" "$work/broken.component"
+cp "$broken/report1.rep" "$work/broken.component/report1.rep"
+export VEXIL_WORD=word
+session=ok
+dialog_session "$arch" "$work/sample-estimate.vbs" "$work/broken.automation" --clear --tick QDFX1 --ok --cancel ||
+  session=failed
+unset VEXIL_WORD
+if [ $session = ok ]; then
+  check "a template without its table: the report through Word.Application gives vexil export's bytes" \
+    diff -r "$work/broken.linux" "$work/broken.automation"
+else
+  echo "FAIL - a template without its table: the dialog session"
+  failures=$((failures + 1))
+fi
 run_wine reg delete 'HKCR\Word.Application' /f >/dev/null
 
 [ "$failures" -eq 0 ] || { echo "$failures failed"; exit 1; }
