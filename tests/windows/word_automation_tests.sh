@@ -13,7 +13,8 @@
 #   the component's reports (each of the catalog, all four merged, the whole-project analysis)
 #   reach the engine through COM as they would reach an installed Word, and the documents are
 #   byte-identical to vexil export's from the in-process engine; so is a report on a template
-#   without its table and a bookmark, whose failing calls come back through COM.
+#   without its table and a bookmark, whose failing calls come back through COM;
+# - HKCU\Software\Vexil\Word = "word" forces Word: without a Word.Application, no engine.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -133,5 +134,18 @@ else
   failures=$((failures + 1))
 fi
 run_wine reg delete 'HKCR\Word.Application' /f >/dev/null
+
+# The registry value forces Word as the variable does: with no Word.Application the report
+# fails at its Word step (429), and the engine is not taken in its place.
+run_wine reg add 'HKCU\Software\Vexil' /v Word /d word /f >/dev/null
+forced="$work/forced.automation"
+if dialog_session "$arch" "$work/sample-estimate.vbs" "$forced" --clear --tick QDFX1 --ok --cancel; then
+  check "Word forced by the registry value, none there: no document" test "$(find "$forced" -type f | wc -l)" -eq 0
+  check "Word forced by the registry value, none there: error 429" grep -q "429" "$forced.driver"
+else
+  echo "FAIL - Word forced by the registry value: the dialog session"
+  failures=$((failures + 1))
+fi
+run_wine reg delete 'HKCU\Software\Vexil' /v Word /f >/dev/null
 
 [ "$failures" -eq 0 ] || { echo "$failures failed"; exit 1; }
