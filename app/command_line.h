@@ -31,6 +31,8 @@ class CommandLine {
   int Run(int argc, const char* const* argv);
 
  private:
+  std::string UnknownCommand(int argc, const char* const* argv);
+
   std::ostream& out_;
   std::ostream& err_;
   CLI::App app_;
@@ -42,5 +44,9 @@ void AddListCommand(CommandLine& commandLine);
 void AddSampleCommand(CommandLine& commandLine);
 void AddRunCommand(CommandLine& commandLine);
 void AddExportCommand(CommandLine& commandLine);
+void AddReportsCommand(CommandLine& commandLine);
+
+// The catalog, one report a line: key, then the title the dialog shows, after `indent`.
+std::string CatalogTable(const std::string& indent);
 
 }  // namespace vexil::app

@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "app/headless_dialog.h"
+#include "app/report_names.h"
 #include "app/report_session.h"
 #include "component/catalog.h"
 
@@ -49,12 +50,14 @@ int Export(CommandLine& commandLine, const ExportOptions& options) {
     return kExitBadUsage;
   }
   return RunSession(commandLine, options.session, [&](DocumentTracker& tracker, ComponentHost& host) {
+    // The headless message box writes on standard error, where the session says each failure.
+    tracker.SetSaveFailureDisplay(SaveFailureDisplay::kFailuresOnly);
     DialogScript script{options.reports, options.merge, nullptr};
     if (options.wholeProject) {
       script.hostCall = [&tracker, &host] {
         tracker.HostCallStarting();
         host.ExportQDFX();
-        tracker.HostCallFinished(kWholeProjectDocumentName);
+        tracker.HostCallFinished(kWholeProjectReportName);
       };
     }
     return std::make_unique<HeadlessDialogPresenter>(std::move(script), &tracker);
@@ -77,7 +80,14 @@ void AddExportCommand(CommandLine& commandLine) {
       ->excludes(report)
       ->excludes(merge);
   AddSelectionOptions(*command, options->session);
-  command->add_flag("--pdf", options->session.pdf, "also write a PDF beside each document (LibreOffice headless)");
+  CLI::Option* pdf =
+      command->add_flag("--pdf", options->session.pdf, "also write a PDF beside each document (LibreOffice headless)");
+  command->add_option("--pdf-timeout", options->session.pdfTimeLimitSeconds,
+                      "seconds a document's PDF may take before LibreOffice is stopped")
+      ->needs(pdf)
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  command->footer("Reports (--report KEY):\n" + CatalogTable("  "));
 }
 
 }  // namespace vexil::app

@@ -4,15 +4,15 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/estimate_file.h"
 #include "automation/collection.h"
-#include "estimate/estimate.h"
 #include "host/collect_bills.h"
 
 namespace vexil::app {
 namespace {
 
 int ListBills(CommandLine& commandLine, const std::string& path) {
-  auto doc = estimate::LoadEstimate(path);
+  auto doc = LoadEstimateFile(path);
   automation::Ref<automation::Collection> bills(new automation::Collection);
   // The walk passes over what it cannot take (a key given twice keeps its first bill item):
   // say so, but list the rest.

@@ -11,5 +11,6 @@ int main(int argc, char** argv) {
   vexil::app::AddSampleCommand(commandLine);
   vexil::app::AddRunCommand(commandLine);
   vexil::app::AddExportCommand(commandLine);
+  vexil::app::AddReportsCommand(commandLine);
   return commandLine.Run(argc, argv);
 }

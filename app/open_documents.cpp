@@ -1,7 +1,5 @@
 #include "app/open_documents.h"
 
-#include "docx/engine.h"
-
 namespace vexil::app {
 
 std::vector<word::Ref<word::Document>> OpenDocuments() {
@@ -11,8 +9,10 @@ std::vector<word::Ref<word::Document>> OpenDocuments() {
   return open;
 }
 
-void SaveDocument(word::Document& document, const std::filesystem::path& path) {
-  docx::SaveDocument(word::Ref<word::Document>(&document), path, docx::Overwrite::kNever);
+void SaveDocument(word::Document& document, const std::filesystem::path& path, docx::SavedFields fields,
+                  std::function<void(docx::SaveStage)> progress) {
+  docx::SaveDocument(word::Ref<word::Document>(&document), path,
+                     docx::SaveOptions{docx::Overwrite::kNever, fields, std::move(progress)});
 }
 
 }  // namespace vexil::app

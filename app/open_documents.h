@@ -2,8 +2,10 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
+#include "docx/engine.h"
 #include "word/word.h"
 
 namespace vexil::app {
@@ -12,8 +14,10 @@ namespace vexil::app {
 // document order.
 std::vector<word::Ref<word::Document>> OpenDocuments();
 
-// Saves the document as .docx at path; fails (std::runtime_error naming the path) rather than
+// Saves the document as .docx at path, its fields kept or turned into their results; progress
+// (may be empty) is told each stage. Fails (AutomationError 58 naming the path) rather than
 // replace an existing file.
-void SaveDocument(word::Document& document, const std::filesystem::path& path);
+void SaveDocument(word::Document& document, const std::filesystem::path& path, docx::SavedFields fields,
+                  std::function<void(docx::SaveStage)> progress);
 
 }  // namespace vexil::app

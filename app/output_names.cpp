@@ -20,13 +20,14 @@ std::string FreeStem(const std::filesystem::path& directory, std::string_view na
 
 namespace {
 
+// Control characters are kept out everywhere: a saved path is printed as one line.
 bool CannotBeInFileName(char c) {
+  if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
 #ifdef _WIN32
-  if (static_cast<unsigned char>(c) < 0x20) return true;
   for (char reserved : std::string_view("\\:*?\"<>|"))
     if (c == reserved) return true;
 #endif
-  return c == '/' || c == '\0';
+  return c == '/';
 }
 
 // CON, PRN, AUX, NUL, COM1-9, LPT1-9, also followed by an extension: Windows opens the device.

@@ -14,8 +14,8 @@ namespace vexil::app {
 std::string FreeStem(const std::filesystem::path& directory, std::string_view name,
                      std::initializer_list<std::string_view> extensions);
 
-// Characters a file name cannot hold ("/" and NUL; on Windows also \ : * ? " < > | and control
-// characters) become "_"; an empty name becomes "文档". On Windows a device name (CON, NUL,
+// Characters a file name cannot hold ("/" and control characters; on Windows also
+// \ : * ? " < > |) become "_"; an empty name becomes "文档". On Windows a device name (CON, NUL,
 // COM1, ...) gets a leading "_", so that the name is a file's.
 std::string FileNameOf(std::string_view title);
 

@@ -1,21 +1,18 @@
 #include "app/pdf_converter.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
+#include "app/office_process.h"
 #include "docx/field_results.h"
 #include "docx/package.h"
-
-extern char** environ;
 
 namespace vexil::app {
 
@@ -43,26 +40,6 @@ class TemporaryFolder {
  private:
   fs::path path_;
 };
-
-// Runs the program with its output to `log`; returns its exit status (-1 when it did not end normally).
-int RunQuietly(const std::vector<std::string>& arguments, const fs::path& log) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 std::string LastLines(const fs::path& log) {
   std::ifstream in(log);
@@ -124,9 +101,18 @@ fs::path RequireLibreOffice() {
   return office;
 }
 
-std::vector<fs::path> ConvertToPdf(const std::vector<fs::path>& documents) {
-  if (documents.empty()) return {};
-  const fs::path office = RequireLibreOffice();
+namespace {
+
+fs::path MadePdf(const fs::path& folder, const fs::path& document) {
+  fs::path made = folder / document.stem();
+  made += ".pdf";
+  return made;
+}
+
+// Runs the conversion with a profile and an output folder of its own, both removed on return.
+// Returns the PDFs; nothing when a stop signal arrived (LibreOffice is stopped by then).
+std::vector<fs::path> ConvertInFolders(const fs::path& office, const std::vector<fs::path>& documents,
+                                       const PdfOptions& options) {
   const TemporaryFolder profile(fs::temp_directory_path(), "vexil-office-");
   // The PDFs are made next to their documents and then linked in under their own names, which
   // fails rather than replaces when a name was taken meanwhile.
@@ -142,21 +128,61 @@ std::vector<fs::path> ConvertToPdf(const std::vector<fs::path>& documents) {
   const fs::path copies = profile.Path() / "documents";
   fs::create_directory(copies);
   for (const fs::path& document : documents) arguments.push_back(CopyWithFieldsAsResults(document, copies).string());
+  if (StopSignalArrived()) return {};
   const fs::path log = profile.Path() / "convert.log";
-  const int status = RunQuietly(arguments, log);
+
+  // LibreOffice converts the documents in the order given: the PDFs appear one after another.
+  OfficeProcess process(arguments, log);
+  size_t started = 0;  // documents whose conversion has started
+  auto lastStart = std::chrono::steady_clock::now();
+  for (;;) {
+    const bool ended = process.Ended();
+    while (started < documents.size() && (started == 0 || fs::exists(MadePdf(output.Path(), documents[started - 1])))) {
+      ++started;
+      lastStart = std::chrono::steady_clock::now();
+      if (options.progress) options.progress(documents[started - 1], started, documents.size());
+    }
+    if (ended) break;
+    if (StopSignalArrived()) {
+      process.Stop();
+      return {};
+    }
+    if (std::chrono::steady_clock::now() - lastStart > options.timeLimit) {
+      process.Stop();
+      // A LibreOffice that made every PDF but does not end is stopped, and its PDFs taken.
+      if (fs::exists(MadePdf(output.Path(), documents[started - 1]))) break;
+      throw std::runtime_error("LibreOffice made no PDF of " + documents[started - 1].string() + " within " +
+                               std::to_string(options.timeLimit.count()) + " s; it was stopped");
+    }
+    OfficeProcess::Pause();
+  }
 
   std::vector<fs::path> pdfs;
   for (const fs::path& document : documents) {
-    fs::path made = output.Path() / document.stem();
-    made += ".pdf";
+    const fs::path made = MadePdf(output.Path(), document);
     fs::path pdf = document;
     pdf.replace_extension(".pdf");
     if (!fs::exists(made))
       throw std::runtime_error("LibreOffice made no PDF of " + document.string() + " (exit status " +
-                               std::to_string(status) + "): " + LastLines(log));
+                               std::to_string(process.Status()) + "): " + LastLines(log));
     if (link(made.c_str(), pdf.c_str()) != 0)
       throw std::runtime_error("cannot write " + pdf.string() + ": " + std::strerror(errno));
     pdfs.push_back(pdf);
+  }
+  return pdfs;
+}
+
+}  // namespace
+
+std::vector<fs::path> ConvertToPdf(const std::vector<fs::path>& documents, const PdfOptions& options) {
+  if (documents.empty()) return {};
+  const fs::path office = RequireLibreOffice();
+  std::vector<fs::path> pdfs;
+  {
+    const StopSignalsNoted signals;
+    pdfs = ConvertInFolders(office, documents, options);
+    // The documents saved so far stay; LibreOffice and the temporary folders are gone by now.
+    if (StopSignalArrived()) signals.EndTheProgram();
   }
   return pdfs;
 }

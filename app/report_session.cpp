@@ -4,11 +4,12 @@
 #include <stdexcept>
 
 #include "app/bill_selection.h"
+#include "app/estimate_file.h"
 #include "app/pdf_converter.h"
 #include "app/progress_printer.h"
+#include "app/report_names.h"
 #include "automation/platform.h"
 #include "docx/engine.h"
-#include "estimate/estimate.h"
 
 namespace vexil::app {
 
@@ -47,12 +48,12 @@ void PrintPath(const std::filesystem::path& path) {
   std::fflush(stdout);
 }
 
-void PrepareOutputFolder(const std::string& folder) {
+// The folder itself is made when the first document is saved; a file in its place is an error
+// before any work is done.
+void CheckOutputFolder(const std::string& folder) {
   std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (!error && std::filesystem::is_directory(folder, error)) return;
-  throw std::runtime_error("vexil: cannot use " + folder + " as the output folder: " +
-                           (error ? error.message() : "it is not a folder"));
+  if (!std::filesystem::exists(folder, error) || std::filesystem::is_directory(folder, error)) return;
+  throw std::runtime_error("vexil: cannot use " + folder + " as the output folder: Not a directory");
 }
 
 }  // namespace
@@ -61,12 +62,15 @@ void AddSelectionOptions(CLI::App& command, SessionOptions& options) {
   CLI::Option* select = command.add_option("--select", options.select,
                                            "a bill item the host has chosen, by key (repeat it; kept in this order)");
   command.add_flag("--select-all", options.selectAll, "choose every bill item, in tree order")->excludes(select);
-  command.add_option("--out", options.out, "the folder the documents are saved in (default: the current folder)");
+  command.add_option("--out", options.out,
+                     "the folder the documents are saved in, made when the first one is (default: the current folder)");
+  command.add_flag("--freeze-fields", options.freezeFields,
+                   "save each formula field as the result it shows, for office programs that compute fields again");
 }
 
 int RunSession(CommandLine& commandLine, const SessionOptions& options, const PresenterFactory& makePresenter) {
   if (options.pdf) RequireLibreOffice();  // before any work is done
-  automation::Ref<host::ProjectDoc> doc = estimate::LoadEstimate(options.estimate);
+  automation::Ref<host::ProjectDoc> doc = LoadEstimateFile(options.estimate);
   const auto trap = [&](const automation::AutomationError& error) {
     commandLine.Err() << "vexil: " << options.estimate << ": a bill item left out: " << error.Description() << '\n';
   };
@@ -74,12 +78,21 @@ int RunSession(CommandLine& commandLine, const SessionOptions& options, const Pr
   automation::Ref<automation::Collection> bills =
       options.selectAll ? all : ChosenBills(*all, options.select);
   all.reset();
-  PrepareOutputFolder(options.out);
+  CheckOutputFolder(options.out);
 
   docx::InstallWord();
   InstallProgressPrinter();
-  DocumentTracker tracker(options.out, PrintPath,
-                          options.pdf ? DocumentTracker::PdfConverter(ConvertToPdf) : DocumentTracker::PdfConverter());
+  PdfOptions pdfOptions;
+  pdfOptions.timeLimit = std::chrono::seconds(options.pdfTimeLimitSeconds);
+  pdfOptions.progress = PdfProgressPrinter();
+  DocumentTracker::PdfConverter pdf;
+  if (options.pdf) pdf = [pdfOptions](const std::vector<std::filesystem::path>& documents) {
+    return ConvertToPdf(documents, pdfOptions);
+  };
+  SaveSettings settings;
+  settings.fields = options.freezeFields ? docx::SavedFields::kAsResults : docx::SavedFields::kKept;
+  settings.progress = SaveProgressPrinter();
+  DocumentTracker tracker(options.out, ProjectNameOf(*doc), PrintPath, std::move(pdf), std::move(settings));
   ConsoleMessageBox messageBox(tracker);
   ComponentHost host;
   std::unique_ptr<component::DialogPresenter> presenter = makePresenter(tracker, host);

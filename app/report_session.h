@@ -5,6 +5,7 @@
 // Init. The documents the runs leave open are saved by the tracker as they finish.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -23,9 +24,12 @@ struct SessionOptions {
   bool selectAll = false;
   std::string out = ".";
   bool pdf = false;
+  bool freezeFields = false;  // fields saved as their shown results
+  int64_t pdfTimeLimitSeconds = 300;
 };
 
-// Makes the presenter for the session; `host` is the component host Init will run on.
+// Makes the presenter for the session; `host` is the component host Init will run on. It may
+// give the tracker a notice of its own.
 using PresenterFactory =
     std::function<std::unique_ptr<component::DialogPresenter>(DocumentTracker& tracker, ComponentHost& host)>;
 
@@ -34,7 +38,7 @@ using PresenterFactory =
 // raises (std::exception), which the command line turns into status 1.
 int RunSession(CommandLine& commandLine, const SessionOptions& options, const PresenterFactory& makePresenter);
 
-// The usage check of --select and --select-all, shared by both commands.
+// --select, --select-all, --out and --freeze-fields, shared by both commands.
 void AddSelectionOptions(CLI::App& command, SessionOptions& options);
 
 }  // namespace vexil::app

@@ -1,12 +1,14 @@
 // Cost of the engine under the reports' access patterns: the installation analysis (one table of
 // every bill: block pasted at the end of the table, then a row inserted per line and one deleted
-// per bill, with cell writes around a moving row), gathering pages in a collector, and saving.
+// per bill, with cell writes around a moving row), gathering pages in a collector, appending whole
+// reports to a merge document, and saving.
 //
 //   ./build/bin/docx_bench --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -106,17 +108,33 @@ void InstallationAnalysis(benchmark::State& state) {
 }
 BENCHMARK(InstallationAnalysis)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Saving, deflated on range(1) threads (0: every hardware thread); the file is the same on any.
 void SaveInstallationTable(benchmark::State& state) {
   docx::InstallWord();
   auto app = word::CreateApplication();
   auto doc = BuildInstallationTable(app, static_cast<int>(state.range(0)));
+  const int64_t threads = state.range(1);
+  if (threads > 0) ::setenv("VEXIL_DEFLATE_THREADS", std::to_string(threads).c_str(), 1);
+  else ::unsetenv("VEXIL_DEFLATE_THREADS");
   std::filesystem::path path = std::filesystem::temp_directory_path() / ("vexil-bench-" + std::to_string(::getpid()) + ".docx");
   for (auto _ : state) docx::SaveDocument(doc, path, docx::Overwrite::kReplace);
+  ::unsetenv("VEXIL_DEFLATE_THREADS");
+  const auto xml = static_cast<double>(docx::DocumentView::Of(doc).Part("word/document.xml").size());
+  state.counters["xml_MB"] = xml / 1e6;
   state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+  state.counters["xml_MB_per_s"] = benchmark::Counter(xml / 1e6, benchmark::Counter::kIsIterationInvariantRate);
   std::filesystem::remove(path);
   doc->Close(false);
 }
-BENCHMARK(SaveInstallationTable)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(SaveInstallationTable)
+    ->ArgNames({"rows", "threads"})
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({100000, 1})
+    ->Args({100000, 4})
+    ->Args({100000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // Pages gathered in a collector: each page is a fresh template copy pasted at the collector's end;
 // the cost per page must not grow with the collector.
@@ -141,6 +159,37 @@ void CollectorPages(benchmark::State& state) {
                                                                                      benchmark::Counter::kInvert);
 }
 BENCHMARK(CollectorPages)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A merge run: each report's whole story appended at the end of one merge document, the end found
+// with EndKey first. The reports are as large as the installation table of `rows` rows; the cost
+// per report must not grow with the merge document.
+void MergeAppends(benchmark::State& state) {
+  docx::InstallWord();
+  const int reports = static_cast<int>(state.range(0));
+  const int rows = static_cast<int>(state.range(1));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto app = word::CreateApplication();
+    auto report = BuildInstallationTable(app, rows);
+    auto merge = app->Documents()->Add();
+    state.ResumeTiming();
+    for (int r = 0; r < reports; ++r) {
+      report->Activate();
+      app->Selection()->WholeStory();
+      app->Selection()->Copy();
+      merge->Activate();
+      app->Selection()->EndKey(word::wdStory);
+      app->Selection()->Paste();
+    }
+    state.PauseTiming();
+    merge->Close(false);
+    report->Close(false);
+    state.ResumeTiming();
+  }
+  state.counters["us_per_report"] = benchmark::Counter(static_cast<double>(reports), benchmark::Counter::kIsIterationInvariantRate |
+                                                                                         benchmark::Counter::kInvert);
+}
+BENCHMARK(MergeAppends)->Args({100, 300})->Args({400, 300})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

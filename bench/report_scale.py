@@ -27,7 +27,7 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 
-# The level the engine deflates its parts with (libzip's default, zlib's level 6).
+# The level the engine deflates its parts with (zlib level 6).
 ENGINE_DEFLATE_LEVEL = 6
 
 CATALOG = ["QDFX", "QDFX1", "QDFX2", "QDFXBJHZ"]
@@ -158,11 +158,18 @@ def table_lines(rows):
     return lines
 
 
+def deflate_threads():
+    """The threads the engine deflates on in this pass (VEXIL_DEFLATE_THREADS, else every core)."""
+    text = os.environ.get("VEXIL_DEFLATE_THREADS", "")
+    return int(text) if text.isdigit() and int(text) > 0 else os.cpu_count()
+
+
 def goal_lines(rows):
     skipped = [r for r in rows if "skipped" in r]
     rows = [r for r in rows if "skipped" not in r]
     by = {(r["report"], r["bills"]): r for r in rows}
-    lines = []
+    one_thread = deflate_threads() == 1
+    lines = [f"Goals for a pass deflating on {deflate_threads()} thread(s):"]
 
     def verdict(ok):
         return "met" if ok else "MISSED"
@@ -172,21 +179,35 @@ def goal_lines(rows):
         if small and big:
             ratio = big["seconds"] / small["seconds"]
             lines.append(f"- {name}: time(10,000) / time(1,000) = {ratio:.1f} (goal <= 12): {verdict(ratio <= 12)}")
-    for name in ("QDFX1", "whole project"):
+    floor_goal = 2 if one_thread else 1
+    for name in ("QDFX1", "QDFX"):
         r = by.get((name, 10000))
         if r:
             ratio = r["seconds"] / r["floor_seconds"]
-            lines.append(f"- {name}, 10,000 bills: {ratio:.1f} x the deflate floor (goal <= 5): {verdict(ratio <= 5)}")
-    largest = max(rows, key=lambda r: r["largest_xml"])
-    ratio = largest["peak_rss"] / largest["largest_xml"]
-    lines.append(f"- peak memory of the run with the largest document ({largest['report']}, {largest['bills']:,} bills): "
-                 f"{ratio:.1f} x its uncompressed XML (goal <= 5): {verdict(ratio <= 5)}")
+            lines.append(f"- {name}, 10,000 bills: {ratio:.1f} x the deflate floor (goal <= {floor_goal}): "
+                         f"{verdict(ratio <= floor_goal)}")
+    for name, goal in (("QDFX", 1), ("QDFX1", 2)):
+        r = by.get((name, 10000))
+        if r:
+            ratio = r["peak_rss"] / r["largest_xml"]
+            lines.append(f"- {name}, 10,000 bills: peak memory {ratio:.1f} x its XML (goal <= {goal}): {verdict(ratio <= goal)}")
+    r = by.get(("merge of all four", 10000))
+    if r:
+        ratio = r["seconds"] / r["floor_seconds"]
+        gib = r["peak_rss"] / 2**30
+        lines.append(f"- merge of all four, 10,000 bills: {r['seconds']:.1f} s = {ratio:.1f} x the floor (goal <= 2.5), "
+                     f"peak {gib:.1f} GiB (goal <= 2): {verdict(ratio <= 2.5 and gib <= 2)}")
+    r = by.get(("whole project", 50000))
+    if r:
+        gib = r["peak_rss"] / 2**30
+        lines.append(f"- whole project, 50,000 bills: ran, peak {gib:.1f} GiB (goal <= 4): {verdict(gib <= 4)}")
     for r in rows:
         if r["python_docx_seconds"] and r["bills"] == 10000:
+            goal = 30 if one_thread else 100
             ratio = r["python_docx_seconds"] / r["seconds"]
-            lines.append(f"- QDFX1, 10,000 bills: {ratio:.1f} x faster than python-docx (goal >= 100): {verdict(ratio >= 100)}")
+            lines.append(f"- QDFX1, 10,000 bills: {ratio:.1f} x faster than python-docx (goal >= {goal}): {verdict(ratio >= goal)}")
             floor_ratio = r["python_docx_seconds"] / r["floor_seconds"]
-            lines.append(f"  (python-docx takes {floor_ratio:.1f} x the deflate floor of the same document)")
+            lines.append(f"  (python-docx takes {floor_ratio:.1f} x the single-thread deflate floor of the same document)")
     for r in skipped:
         lines.append(f"- {r['report']}, {r['bills']:,} bills: not run, {r['skipped']}")
     return lines

@@ -59,13 +59,13 @@ void AppendPieces(DocumentModel& model, pugi::xml_node run, const std::vector<Te
       case PieceKind::kText: {
         pugi::xml_node t = model.AppendElement(run, "w:t");
         if (!piece.text.empty() && (piece.text.front() == ' ' || piece.text.back() == ' '))
-          t.append_attribute("xml:space") = "preserve";
-        t.text().set(piece.text.c_str());
+          model.SetAttribute(t, "xml:space", "preserve");
+        model.SetText(t, piece.text);
         break;
       }
       case PieceKind::kTab: model.AppendElement(run, "w:tab"); break;
       case PieceKind::kLineBreak: model.AppendElement(run, "w:br"); break;
-      case PieceKind::kPageBreak: model.AppendElement(run, "w:br").append_attribute("w:type") = "page"; break;
+      case PieceKind::kPageBreak: model.SetAttribute(model.AppendElement(run, "w:br"), "w:type", "page"); break;
     }
   }
 }
@@ -144,6 +144,13 @@ pugi::xml_node FirstRunProperties(pugi::xml_node scope) {
 
 namespace {
 
+// A paragraph whose last run goes keeps that run's formatting on its mark, unless the mark has
+// its own.
+void KeepMarkFormatting(DocumentModel& model, pugi::xml_node p, pugi::xml_node runPr) {
+  if (!runPr || p.child("w:pPr").child("w:rPr")) return;
+  model.AppendCopy(model.ChildOrNew(p, "w:pPr", DocumentModel::Place::kFirst), runPr);
+}
+
 bool NeedsPreserve(const std::string& text) {
   return !text.empty() && (text.front() == ' ' || text.back() == ' ');
 }
@@ -178,21 +185,18 @@ bool SetCellTextInPlace(DocumentModel& model, pugi::xml_node tc, std::string_vie
   const std::string value = paragraphs[0].empty() ? std::string() : paragraphs[0][0].text;
   if (value.empty()) {
     if (run) {
-      if (pugi::xml_node runPr = run.child("w:rPr"); runPr && !p.child("w:pPr").child("w:rPr"))
-        Ensure(p, "w:pPr", true).append_copy(runPr);
+      KeepMarkFormatting(model, p, run.child("w:rPr"));
       model.Remove(run);
     }
-    model.Changed();
     return true;
   }
   if (!run) {
     run = model.AppendElement(p, "w:r");
-    if (pugi::xml_node markPr = p.child("w:pPr").child("w:rPr")) run.append_copy(markPr);
+    if (pugi::xml_node markPr = p.child("w:pPr").child("w:rPr")) model.AppendCopy(run, markPr);
     t = model.AppendElement(run, "w:t");
   }
-  if (NeedsPreserve(value) && !t.attribute("xml:space")) t.append_attribute("xml:space") = "preserve";
-  t.text().set(value.c_str());
-  model.Changed();
+  if (NeedsPreserve(value) && !t.attribute("xml:space")) model.SetAttribute(t, "xml:space", "preserve");
+  model.SetText(t, value);
   return true;
 }
 
@@ -207,9 +211,9 @@ void SetCellText(DocumentModel& model, pugi::xml_node tc, std::string_view text)
   while (firstContent && Is(firstContent, "w:tcPr")) firstContent = firstContent.next_sibling();
 
   pugi::xml_node p = model.InsertElementBefore(tc, firstContent, "w:p");
-  if (pPr) p.append_copy(pPr).remove_child("w:sectPr");
+  if (pPr) model.RemoveChild(model.AppendCopy(p, pPr), "w:sectPr");
   pugi::xml_node run = model.AppendElement(p, "w:r");
-  if (rPr) run.append_copy(rPr);
+  if (rPr) model.AppendCopy(run, rPr);
   for (pugi::xml_node old = p.next_sibling(); old;) {
     pugi::xml_node next = old.next_sibling();
     model.Remove(old, std::make_pair(p, run));
@@ -219,32 +223,26 @@ void SetCellText(DocumentModel& model, pugi::xml_node tc, std::string_view text)
   AppendPieces(model, run, paragraphs.front());
   for (size_t k = 1; k < paragraphs.size(); ++k) {
     pugi::xml_node more = model.AppendElement(tc, "w:p");
-    if (pPr = p.child("w:pPr"); pPr) more.append_copy(pPr);
+    if (pPr = p.child("w:pPr"); pPr) model.AppendCopy(more, pPr);
     pugi::xml_node moreRun = model.AppendElement(more, "w:r");
-    if (pugi::xml_node runPr = run.child("w:rPr")) moreRun.append_copy(runPr);
+    if (pugi::xml_node runPr = run.child("w:rPr")) model.AppendCopy(moreRun, runPr);
     AppendPieces(model, moreRun, paragraphs[k]);
-    if (!moreRun.child("w:t") && !moreRun.child("w:tab") && !moreRun.child("w:br")) more.remove_child(moreRun);
+    if (!moreRun.child("w:t") && !moreRun.child("w:tab") && !moreRun.child("w:br")) model.Remove(moreRun);
   }
   if (!run.child("w:t") && !run.child("w:tab") && !run.child("w:br")) {
     // An empty cell keeps only its mark, formatted like the text it held.
-    if (pugi::xml_node runPr = run.child("w:rPr"); runPr && !p.child("w:pPr").child("w:rPr"))
-      Ensure(p, "w:pPr", true).append_copy(runPr);
-    p.remove_child(run);
+    KeepMarkFormatting(model, p, run.child("w:rPr"));
+    model.Remove(run);
   }
-  model.Changed();
 }
 
 pugi::xml_node SplitParagraph(DocumentModel& model, InlinePoint at) {
   pugi::xml_node p = at.paragraph;
   pugi::xml_node first = model.InsertElementBefore(p.parent(), p, "w:p");
-  if (pugi::xml_node pPr = p.child("w:pPr")) first.append_copy(pPr).remove_child("w:sectPr");
+  if (pugi::xml_node pPr = p.child("w:pPr")) model.RemoveChild(model.AppendCopy(first, pPr), "w:sectPr");
   std::vector<pugi::xml_node> moved;
   for (pugi::xml_node n = FirstContentChild(p); n && n != at.before; n = n.next_sibling()) moved.push_back(n);
-  for (pugi::xml_node n : moved) first.append_move(n);
-  SelectionState& s = model.Selection();
-  for (InlinePoint* point : {&s.start, &s.end})
-    if (point->paragraph == p && point->before && point->before.parent() == first) point->paragraph = first;
-  model.Changed();
+  for (pugi::xml_node n : moved) model.MoveInlineToEnd(first, n);
   return p;
 }
 
@@ -260,10 +258,9 @@ InlinePoint InsertText(DocumentModel& model, InlinePoint at, std::string_view te
     if (k > 0) at.paragraph = SplitParagraph(model, at);
     if (paragraphs[k].empty()) continue;
     pugi::xml_node run = model.InsertElementBefore(at.paragraph, at.before, "w:r");
-    if (rPr) run.append_copy(rPr);
+    if (rPr) model.AppendCopy(run, rPr);
     AppendPieces(model, run, paragraphs[k]);
   }
-  model.Changed();
   return at;
 }
 
@@ -289,7 +286,7 @@ void ReplaceBookmarkText(DocumentModel& model, std::string_view name, std::strin
       if (Is(n, "w:r")) rPr = n.child("w:rPr");
   // Keep the formatting in a holder run while the old text goes.
   pugi::xml_node holder = model.InsertElementBefore(p, to.before, "w:r");
-  if (rPr) holder.append_copy(rPr);
+  if (rPr) model.AppendCopy(holder, rPr);
   if (from.before == startMarker) from.before = startMarker.next_sibling();
   DeleteInline(model, from, InlinePoint{p, holder});
   InsertText(model, InlinePoint{p, holder}, text, holder.child("w:rPr"));

@@ -41,17 +41,16 @@ bool HasInlineContent(pugi::xml_node p) {
 }
 
 // Places a w:sectPr copy into a paragraph's properties, where CT_PPr wants it.
-void PutSectionBreak(pugi::xml_node p, pugi::xml_node sectPr) {
-  pugi::xml_node pPr = Ensure(p, "w:pPr", true);
-  pPr.remove_child("w:sectPr");
-  if (pugi::xml_node change = pPr.child("w:pPrChange")) pPr.insert_copy_before(sectPr, change);
-  else pPr.append_copy(sectPr);
+void PutSectionBreak(DocumentModel& model, pugi::xml_node p, pugi::xml_node sectPr) {
+  pugi::xml_node pPr = model.ChildOrNew(p, "w:pPr", DocumentModel::Place::kFirst);
+  model.RemoveChild(pPr, "w:sectPr");
+  model.InsertCopyBefore(pPr, pPr.child("w:pPrChange"), sectPr);
 }
 
-void StartOnNewPage(pugi::xml_node sectPr) {
+void StartOnNewPage(DocumentModel& model, pugi::xml_node sectPr) {
   pugi::xml_node type = sectPr.child("w:type");
   std::string_view val = type.attribute("w:val").value();
-  if (type && (val == "continuous" || val == "nextColumn")) sectPr.remove_child(type);
+  if (type && (val == "continuous" || val == "nextColumn")) model.Remove(type);
 }
 
 // Brings into the target what pasted nodes refer to in their source package.
@@ -82,51 +81,51 @@ class ResourceImporter {
   void ImportNamespaces() {
     pugi::xml_node root = target_.Root();
     for (const auto& [name, uri] : source_.namespaces)
-      if (!root.attribute(name.c_str())) root.append_attribute(name.c_str()) = uri.c_str();
+      if (!root.attribute(name.c_str())) target_.SetAttribute(root, name.c_str(), uri);
     if (source_.ignorable.empty()) return;
     pugi::xml_attribute ignorable = root.attribute("mc:Ignorable");
     std::string tokens = ignorable ? ignorable.value() : "";
     std::istringstream in(source_.ignorable);
     for (std::string prefix; in >> prefix;)
       if ((" " + tokens + " ").find(" " + prefix + " ") == std::string::npos) tokens += (tokens.empty() ? "" : " ") + prefix;
-    if (!ignorable) ignorable = root.append_attribute("mc:Ignorable");
-    ignorable.set_value(tokens.c_str());
+    target_.SetAttribute(root, "mc:Ignorable", tokens);
   }
 
   // Brings along the lists and the related parts the pasted nodes use, found in one walk over
   // them: lists first, then the relationship ids in document order. With `markers`, the same
   // walk lists the bookmark markers too, in document order.
   void ImportReferences(const std::vector<pugi::xml_node>& pasted, std::vector<pugi::xml_node>* markers = nullptr) {
-    std::vector<pugi::xml_attribute> numbering, relationships;
+    std::vector<pugi::xml_node> numbering;  // w:numId elements
+    std::vector<std::pair<pugi::xml_node, pugi::xml_attribute>> relationships;
     for (pugi::xml_node root : pasted)
       ForEachElement(root, [&](pugi::xml_node n) {
         if (markers && IsMarker(n)) markers->push_back(n);
         const char* name = n.name();
-        if (std::strcmp(name, "w:numId") == 0 && Is(n.parent(), "w:numPr")) numbering.push_back(n.attribute("w:val"));
+        if (std::strcmp(name, "w:numId") == 0 && Is(n.parent(), "w:numPr")) numbering.push_back(n);
         CollectRelationshipIds(n, relationships);
       });
     ImportNumbering(numbering);
-    for (pugi::xml_attribute a : relationships) a.set_value(ImportRelationship(a.value()).c_str());
+    for (auto [owner, a] : relationships) target_.SetAttribute(owner, a.name(), ImportRelationship(a.value()));
   }
 
   // Rewrites relationship ids (r:id, r:embed, ...) in the subtree to ids of the target.
   void Remap(pugi::xml_node subtree) {
-    std::vector<pugi::xml_attribute> relationships;
+    std::vector<std::pair<pugi::xml_node, pugi::xml_attribute>> relationships;
     ForEachElement(subtree, [&](pugi::xml_node n) { CollectRelationshipIds(n, relationships); });
-    for (pugi::xml_attribute a : relationships) a.set_value(ImportRelationship(a.value()).c_str());
+    for (auto [owner, a] : relationships) target_.SetAttribute(owner, a.name(), ImportRelationship(a.value()));
   }
 
  private:
-  static void CollectRelationshipIds(pugi::xml_node n, std::vector<pugi::xml_attribute>& out) {
+  static void CollectRelationshipIds(pugi::xml_node n, std::vector<std::pair<pugi::xml_node, pugi::xml_attribute>>& out) {
     for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
       const char* name = a.name();
-      if (name[0] == 'r' && name[1] == ':') out.push_back(a);
+      if (name[0] == 'r' && name[1] == ':') out.emplace_back(n, a);
     }
   }
 
   // Lists the pasted nodes use come along as new lists of the target (fresh w:abstractNumId and
   // w:numId), so that they neither merge with nor change the target's own lists.
-  void ImportNumbering(const std::vector<pugi::xml_attribute>& uses) {
+  void ImportNumbering(const std::vector<pugi::xml_node>& uses) {
     if (uses.empty()) return;
     const Relationship* sourceRel = source_.relationships.FindByType("/numbering");
     const std::string* sourceXml =
@@ -156,8 +155,8 @@ class ResourceImporter {
     for (pugi::xml_node n : root.children("w:num")) nextNum = std::max(nextNum, n.attribute("w:numId").as_llong() + 1);
 
     std::unordered_map<std::string, std::string> numIds;
-    for (pugi::xml_attribute use : uses) {
-      std::string old = use.value();
+    for (pugi::xml_node use : uses) {
+      std::string old = use.attribute("w:val").value();
       if (!numIds.count(old)) {
         pugi::xml_node num = sourceRoot.find_child_by_attribute("w:num", "w:numId", old.c_str());
         if (!num) continue;
@@ -174,7 +173,7 @@ class ResourceImporter {
         SetVal(numCopy.child("w:abstractNumId"), "w:val", newAbstract);
         numIds.emplace(old, newNum);
       }
-      if (auto it = numIds.find(old); it != numIds.end()) use.set_value(it->second.c_str());
+      if (auto it = numIds.find(old); it != numIds.end()) target_.SetAttribute(use, "w:val", it->second);
     }
     std::string xml = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)" "\n";
     StringWriter out(xml);
@@ -249,25 +248,45 @@ std::vector<pugi::xml_node> WithoutBlanks(std::vector<pugi::xml_node> nodes) {
   return nodes;
 }
 
+// Where inline content of the selection starts and ends; empty points for the other kinds.
+InlinePoint InlineStartOf(const SelectionState& sel) {
+  if (const auto* point = std::get_if<InsertionPoint>(&sel)) return point->at;
+  if (const auto* span = std::get_if<InlineSpan>(&sel)) return span->start;
+  return {};
+}
+InlinePoint InlineEndOf(const SelectionState& sel) {
+  if (const auto* span = std::get_if<InlineSpan>(&sel)) return span->end;
+  return InlineStartOf(sel);
+}
+
+// Deletes the selected inline content; the selection's points follow the deletion.
+void DeleteSelectedSpan(DocumentModel& target, std::string_view overSeveralParagraphs) {
+  const auto* span = std::get_if<InlineSpan>(&target.Selection());
+  if (!span) return;
+  if (!overSeveralParagraphs.empty() && span->start.paragraph != span->end.paragraph)
+    RaiseWord(kCommandNotAvailable, std::string(overSeveralParagraphs));
+  DeleteInline(target, span->start, span->end);
+}
+
 void PasteRows(DocumentModel& target, const Fragment& fragment, bool foreign) {
   SelectionState& sel = target.Selection();
   std::vector<pugi::xml_node> rows;
-  if (sel.kind == SelectionState::Kind::kCells || sel.kind == SelectionState::Kind::kRows) {
-    pugi::xml_node first = sel.kind == SelectionState::Kind::kRows ? sel.firstRow : sel.anchorCell.parent();
+  if (std::holds_alternative<CellBlock>(sel) || std::holds_alternative<RowSpan>(sel)) {
+    const auto* range = std::get_if<RowSpan>(&sel);
+    pugi::xml_node first = range ? range->first : std::get<CellBlock>(sel).anchor.parent();
     rows = target.InsertParsedBefore(first.parent(), first, fragment.contentXml);
-  } else if (sel.kind == SelectionState::Kind::kPoint || sel.kind == SelectionState::Kind::kSpan) {
-    if (sel.kind == SelectionState::Kind::kSpan) DeleteInline(target, sel.start, sel.end);
-    InlinePoint point = sel.start;
+  } else if (InlineStartOf(sel).paragraph) {
+    DeleteSelectedSpan(target, {});
+    InlinePoint point = InlineStartOf(sel);
     pugi::xml_node p = point.paragraph;
     pugi::xml_node tbl = PreviousBlock(p);
     if (!Is(tbl, "w:tbl")) {
       if (!PointAtParagraphStart(point)) p = SplitParagraph(target, point);
       tbl = target.InsertElementBefore(p.parent(), p, "w:tbl");
-      for (pugi::xml_node c : fragment.TableProperties().children()) tbl.append_copy(c);
+      for (pugi::xml_node c : fragment.TableProperties().children()) target.AppendCopy(tbl, c);
     }
     rows = target.InsertParsedBefore(tbl, {}, fragment.contentXml);
-    sel.kind = SelectionState::Kind::kPoint;
-    sel.start = sel.end = point.paragraph == p ? point : ParagraphStart(p);
+    sel = InsertionPoint{point.paragraph == p ? point : ParagraphStart(p)};
   } else {
     RaiseWord(kCommandNotAvailable, "rows cannot be pasted over the whole story");
   }
@@ -280,23 +299,17 @@ void PasteRows(DocumentModel& target, const Fragment& fragment, bool foreign) {
 
 void PasteText(DocumentModel& target, const Fragment& fragment, bool foreign) {
   SelectionState& sel = target.Selection();
-  if (sel.kind == SelectionState::Kind::kCells) {
-    pugi::xml_node tc = sel.anchorCell;
+  if (const auto* cells = std::get_if<CellBlock>(&sel)) {
+    pugi::xml_node tc = cells->anchor;
     SetCellText(target, tc, "");
-    pugi::xml_node p = tc.child("w:p");
-    sel = SelectionState{};
-    sel.start = sel.end = InlinePoint{p, {}};
-  } else if (sel.kind == SelectionState::Kind::kSpan) {
-    if (sel.start.paragraph != sel.end.paragraph)
-      RaiseWord(kCommandNotAvailable, "text cannot replace a selection over several paragraphs");
-    DeleteInline(target, sel.start, sel.end);
-  } else if (sel.kind != SelectionState::Kind::kPoint) {
+    sel = InsertionPoint{InlinePoint{tc.child("w:p"), {}}};
+  } else if (!InlineStartOf(sel).paragraph) {
     RaiseWord(kCommandNotAvailable, "text cannot be pasted over whole rows or the whole story");
   }
-  InlinePoint at = sel.end.paragraph ? sel.end : sel.start;
+  DeleteSelectedSpan(target, "text cannot replace a selection over several paragraphs");
+  InlinePoint at = InlineEndOf(sel);
   auto nodes = WithoutBlanks(target.InsertParsedBefore(at.paragraph, at.before, fragment.contentXml));
-  sel.kind = SelectionState::Kind::kPoint;
-  sel.start = sel.end = at;
+  sel = InsertionPoint{at};
   if (!foreign) return;
   ResourceImporter importer(target, *fragment.source);
   importer.ImportNamespaces();
@@ -306,14 +319,10 @@ void PasteText(DocumentModel& target, const Fragment& fragment, bool foreign) {
 
 void PasteBlocks(DocumentModel& target, const Fragment& fragment, bool foreign) {
   SelectionState& sel = target.Selection();
-  if (sel.kind == SelectionState::Kind::kSpan) {
-    if (sel.start.paragraph != sel.end.paragraph)
-      RaiseWord(kCommandNotAvailable, "content cannot replace a selection over several paragraphs");
-    DeleteInline(target, sel.start, sel.end);
-  } else if (sel.kind != SelectionState::Kind::kPoint) {
+  if (!InlineStartOf(sel).paragraph)
     RaiseWord(kCommandNotAvailable, "a document's content can be pasted only at an insertion point");
-  }
-  InlinePoint point = sel.start;
+  DeleteSelectedSpan(target, "content cannot replace a selection over several paragraphs");
+  InlinePoint point = InlineStartOf(sel);
   pugi::xml_node p = point.paragraph;
   if (!PointAtParagraphStart(point)) p = SplitParagraph(target, point);
   pugi::xml_node parent = p.parent();
@@ -332,10 +341,10 @@ void PasteBlocks(DocumentModel& target, const Fragment& fragment, bool foreign) 
     if (!receiving) receiving = target.InsertElementBefore(body, {}, "w:sectPr");
     if (previous) {
       if (Is(previous, "w:p") && !previous.child("w:pPr").child("w:sectPr")) {
-        PutSectionBreak(previous, receiving);
+        PutSectionBreak(target, previous, receiving);
       } else if (!Is(previous, "w:p")) {
         pugi::xml_node breakParagraph = target.InsertElementBefore(parent, p, "w:p");
-        PutSectionBreak(breakParagraph, receiving);
+        PutSectionBreak(target, breakParagraph, receiving);
       }
     }
   }
@@ -357,8 +366,8 @@ void PasteBlocks(DocumentModel& target, const Fragment& fragment, bool foreign) 
     // A story without section properties keeps the receiving section's page set-up.
     pugi::xml_node section = receiving;
     if (fragment.Section()) {
-      section = receiving.parent().insert_copy_after(fragment.Section(), receiving);
-      receiving.parent().remove_child(receiving);
+      section = target.InsertCopyBefore(receiving.parent(), receiving.next_sibling(), fragment.Section());
+      target.Remove(receiving);
       if (importer) importer->Remap(section);
     }
     if (previous) {
@@ -368,12 +377,10 @@ void PasteBlocks(DocumentModel& target, const Fragment& fragment, bool foreign) 
           first = s;
           break;
         }
-      StartOnNewPage(first);
+      StartOnNewPage(target, first);
     }
   }
-  target.Changed();
-  sel = SelectionState{};
-  sel.start = sel.end = ParagraphStart(p);
+  sel = InsertionPoint{ParagraphStart(p)};
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <cassert>
 #include <sstream>
 
+#include "docx/parallel_deflate.h"
 #include "docx/wml.h"
+#include "docx/zip_archive.h"
 
 namespace vexil::docx::detail {
 
@@ -20,16 +22,14 @@ constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_s
 
 std::atomic<uint64_t> nextDocumentId{1};
 
-struct StringWriter : pugi::xml_writer {
-  std::string text;
-  void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
-};
-
-std::string XmlText(pugi::xml_node element) {
-  StringWriter out;
-  out.text = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)" "\n";
-  element.print(out, "", pugi::format_raw);
-  return std::move(out.text);
+// Throws PackageError naming the part when it is not well-formed XML with that root element.
+void RequireWellFormed(std::string_view partName, const std::string& xml, const char* root) {
+  pugi::xml_document doc;
+  pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size(), pugi::parse_minimal);
+  if (!parsed)
+    throw PackageError(std::string(partName) + ": malformed XML (" + parsed.description() + " at offset " +
+                       std::to_string(parsed.offset) + ")");
+  if (!doc.child(root)) throw PackageError(std::string(partName) + ": the root element is not " + root);
 }
 
 }  // namespace
@@ -67,6 +67,10 @@ DocumentModel::DocumentModel(Package package) : id_(nextDocumentId++), package_(
   const std::string* types = package_.Find("[Content_Types].xml");
   if (!types) throw PackageError("[Content_Types].xml is missing");
   types_ = ContentTypes::Parse(*types);
+  // Relationships and lists are read again by every paste: a damaged part refuses the package
+  // now, as a damaged style part does, rather than being passed over or replaced later.
+  for (const std::string& name : package_.Names())
+    if (name.ends_with(".rels")) RequireWellFormed(name, *package_.Find(name), "Relationships");
 
   mainPart_ = "word/document.xml";
   if (const std::string* rootRels = package_.Find("_rels/.rels")) {
@@ -80,6 +84,10 @@ DocumentModel::DocumentModel(Package package) : id_(nextDocumentId++), package_(
   if (mainType == kTemplateMainPlain || mainType == kTemplateMain) types_.SetOverride(mainPart_, kDocumentMain);
 
   if (const std::string* rels = package_.Find(RelationshipsPartOf(mainPart_))) mainRels_ = Relationships::Parse(*rels);
+  if (const Relationship* numbering = mainRels_.FindByType("/numbering"); numbering && !numbering->external) {
+    const std::string numberingPart = ResolveTarget(mainPart_, numbering->target);
+    if (const std::string* xml = package_.Find(numberingPart)) RequireWellFormed(numberingPart, *xml, "w:numbering");
+  }
 
   pugi::xml_parse_result parsed = xml_.load_buffer(main->data(), main->size(), kParseOptions);
   if (!parsed)
@@ -145,13 +153,38 @@ std::string DocumentModel::StylesPartName() const {
   return "word/styles.xml";
 }
 
-Package DocumentModel::Serialize() const {
-  Package out = package_;
-  out.Put(mainPart_, XmlText(xml_.document_element()));
-  out.Put("[Content_Types].xml", types_.Serialize());
-  out.Put(RelationshipsPartOf(mainPart_), mainRels_.Serialize());
-  if (stylesChanged_ && styles_) out.Put(StylesPartName(), XmlText(styles_->xml.document_element()));
-  return out;
+std::string DocumentModel::ToZip(DeflatePool* pool) const {
+  struct StreamWriter : pugi::xml_writer {
+    explicit StreamWriter(DeflateStream& target) : stream(target) {}
+    void write(const void* data, size_t size) override { stream.Write({static_cast<const char*>(data), size}); }
+    DeflateStream& stream;
+  };
+  auto printed = [](pugi::xml_node element) {
+    return [element](DeflateStream& stream) {
+      stream.Write(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)" "\n");
+      StreamWriter writer(stream);
+      element.print(writer, "", pugi::format_raw);
+    };
+  };
+  // The content types first, then the package's parts in their order, then those the document
+  // added (main part, its relationships, the style part).
+  const std::string relsPart = RelationshipsPartOf(mainPart_);
+  const bool stylesOut = stylesChanged_ && styles_;
+  const std::string stylesPart = stylesOut ? StylesPartName() : std::string();
+  std::vector<std::string> names = package_.Names();
+  for (const std::string& added : {mainPart_, relsPart, stylesPart})
+    if (!added.empty() && !package_.Has(added)) names.push_back(added);
+
+  ZipWriter zip(pool);
+  zip.Add("[Content_Types].xml", types_.Serialize());
+  for (const std::string& name : names) {
+    if (name == "[Content_Types].xml") continue;
+    if (name == mainPart_) zip.Add(name, printed(xml_.document_element()));
+    else if (name == relsPart) zip.Add(name, mainRels_.Serialize());
+    else if (stylesOut && name == stylesPart) zip.Add(name, printed(styles_->xml.document_element()));
+    else zip.Add(name, *package_.Find(name));
+  }
+  return zip.Finish();
 }
 
 std::string DocumentModel::BodyXml() const {
@@ -232,7 +265,7 @@ void DocumentModel::RegisterMarkers(const std::vector<pugi::xml_node>& markers, 
   for (pugi::xml_node m : drop) {
     for (pugi::xml_node& root : subtrees)
       if (root == m) root = pugi::xml_node();
-    m.parent().remove_child(m);
+    Unlink(m);
   }
 }
 
@@ -257,6 +290,7 @@ std::vector<pugi::xml_node> DocumentModel::InsertParsedBefore(pugi::xml_node par
     for (pugi::xml_node n = last ? last.next_sibling() : parent.first_child(); n; n = n.next_sibling()) nodes.push_back(n);
   }
   std::erase_if(nodes, [](pugi::xml_node n) { return n.type() != pugi::node_element; });
+  Touch(nodes.empty() ? parent : nodes.front());
   if (bookmarks == Bookmarks::kRegister) RegisterBookmarks(nodes);
   if (rows) {
     int32_t added = 0;
@@ -268,17 +302,35 @@ std::vector<pugi::xml_node> DocumentModel::InsertParsedBefore(pugi::xml_node par
     }
     if (loc.count >= 0) loc.count += added;
   }
-  Changed();
   return nodes;
 }
 
 pugi::xml_node DocumentModel::InsertMoveBefore(pugi::xml_node parent, pugi::xml_node before, pugi::xml_node node) {
   SelectionLeaves(node);
+  Touch(node);
   pugi::xml_node moved = before ? parent.insert_move_before(node, before) : parent.append_move(node);
   assert(moved);
+  Touch(moved, Arrival::kMoved);
   if (Is(moved, "w:tr") || Is(moved, "w:tbl")) locators_.clear();
-  Changed();
   return moved;
+}
+
+void DocumentModel::MoveInlineToEnd(pugi::xml_node p, pugi::xml_node node) {
+  assert(Is(p, "w:p") && node.parent() != p);
+  Touch(node);
+  pugi::xml_node from = node.parent();
+  pugi::xml_node moved = p.append_move(node);
+  assert(moved);
+  (void)moved;
+  Touch(p);
+  auto follow = [&](InlinePoint& point) {
+    if (point.paragraph == from && point.before == node) point.paragraph = p;
+  };
+  if (auto* point = std::get_if<InsertionPoint>(&selection_)) follow(point->at);
+  if (auto* span = std::get_if<InlineSpan>(&selection_)) {
+    follow(span->start);
+    follow(span->end);
+  }
 }
 
 pugi::xml_node DocumentModel::InsertElementBefore(pugi::xml_node parent, pugi::xml_node before, const char* name) {
@@ -288,8 +340,74 @@ pugi::xml_node DocumentModel::InsertElementBefore(pugi::xml_node parent, pugi::x
   else
     node = before ? parent.insert_child_before(name, before) : parent.append_child(name);
   assert(node);
-  Changed();
+  Touch(node);
   return node;
+}
+
+pugi::xml_node DocumentModel::InsertCopyBefore(pugi::xml_node parent, pugi::xml_node before, pugi::xml_node proto) {
+  assert(proto);
+  pugi::xml_node node = before ? parent.insert_copy_before(proto, before) : parent.append_copy(proto);
+  assert(node);
+  Touch(node);
+  if (Is(node, "w:tr") || Is(node, "w:tbl")) locators_.clear();
+  std::vector<pugi::xml_node> copies{node};
+  RegisterBookmarks(copies);
+  return copies.front();
+}
+
+pugi::xml_node DocumentModel::ChildOrNew(pugi::xml_node parent, const char* name, Place place) {
+  if (pugi::xml_node child = parent.child(name)) return child;
+  return InsertElementBefore(parent, place == Place::kFirst ? parent.first_child() : pugi::xml_node(), name);
+}
+
+void DocumentModel::SetAttribute(pugi::xml_node element, const char* name, std::string_view value) {
+  // Character positions count no attribute, so nothing is made stale.
+  assert(element.type() == pugi::node_element && !IsMarker(element));
+  pugi::xml_attribute attribute = element.attribute(name);
+  if (!attribute) attribute = element.append_attribute(name);
+  attribute.set_value(value.data(), value.size());
+}
+
+void DocumentModel::SetText(pugi::xml_node element, std::string_view text) {
+  assert(element.type() == pugi::node_element);
+  Touch(element);
+  element.text().set(text.data(), text.size());
+}
+
+void DocumentModel::RemoveChild(pugi::xml_node parent, const char* name) {
+  if (pugi::xml_node child = parent.child(name)) Remove(child);
+}
+
+// The blocks before staleBlock_ are unchanged and in their places at the start of the body; every
+// other body child stands after them. Each primitive keeps that so: a node the index does not
+// know, or one just moved, stands after the nearest block before it that the index knows.
+void DocumentModel::Touch(pugi::xml_node node, Arrival arrival) {
+  if (staleBlock_ == 0) return;
+  pugi::xml_node top = node;
+  while (top && top.parent() != body_) top = top.parent();
+  if (!top) {
+    if (node == body_) staleBlock_ = 0;
+    return;  // outside the body: scratch nodes, prototypes, what is kept aside
+  }
+  const bool movedHere = arrival == Arrival::kMoved && top == node;
+  if (top == lastTouched_ && !movedHere) return;
+  lastTouched_ = top;
+  for (pugi::xml_node n = movedHere ? top.previous_sibling() : top; n; n = n.previous_sibling()) {
+    auto it = positions_.blockByNode.find(n.internal_object());
+    if (it == positions_.blockByNode.end()) continue;
+    if (it->second < staleBlock_) staleBlock_ = n == top ? it->second : it->second + 1;
+    return;
+  }
+  staleBlock_ = 0;
+}
+
+void DocumentModel::Unlink(pugi::xml_node node, pugi::xml_node keep) {
+  Touch(node);
+  if (keep) keep.append_move(node);
+  else node.parent().remove_child(node);
+  // The removed node's memory may come back as a new node: it must not pass for the block last
+  // touched.
+  lastTouched_ = pugi::xml_node();
 }
 
 void DocumentModel::Remove(pugi::xml_node node, std::optional<std::pair<pugi::xml_node, pugi::xml_node>> relocate) {
@@ -318,19 +436,19 @@ void DocumentModel::RemoveImpl(pugi::xml_node node,
       bookmarkIdToKey_.erase(key);
       bookmarks_.erase(bookmark);
     } else if (relocate) {
+      Touch(marker);
       relocate->second ? relocate->first.insert_move_before(marker, relocate->second)
                        : relocate->first.append_move(marker);
+      Touch(marker, Arrival::kMoved);
     } else {
       SelectionLeaves(partner);
-      partner.parent().remove_child(partner);
+      Unlink(partner);
       bookmarkIdToKey_.erase(key);
       bookmarks_.erase(bookmark);
     }
   }
   if (holdsRows && !trackedRow) locators_.clear();
-  if (held) graveyard_.append_move(node);
-  else node.parent().remove_child(node);
-  Changed();
+  Unlink(node, held ? graveyard_ : pugi::xml_node());
 }
 
 void DocumentModel::AddHandle(pugi::xml_node held) {
@@ -356,44 +474,35 @@ bool DocumentModel::IsRemoved(pugi::xml_node node) const {
 }
 
 void DocumentModel::SelectionLeaves(pugi::xml_node subtree) {
-  SelectionState& s = selection_;
   auto inside = [&](pugi::xml_node n) { return n && IsAncestorOrSelf(subtree, n); };
-  auto fixPoint = [&](InlinePoint& point) {
-    if (!inside(point.before) || inside(point.paragraph)) return true;
+  // A point whose paragraph stays but whose next node goes moves on to what follows that node.
+  auto keeps = [&](InlinePoint& point) {
+    if (inside(point.paragraph)) return false;
+    if (!inside(point.before)) return true;
     pugi::xml_node top = point.before;
     while (top.parent() != point.paragraph) top = top.parent();
     point.before = top.next_sibling();
     return true;
   };
-  bool lost = false;
-  switch (s.kind) {
-    case SelectionState::Kind::kPoint:
-    case SelectionState::Kind::kSpan:
-      lost = inside(s.start.paragraph) || inside(s.end.paragraph);
-      if (!lost) {
-        fixPoint(s.start);
-        fixPoint(s.end);
-      }
-      break;
-    case SelectionState::Kind::kCells:
-      lost = inside(s.anchorCell) || inside(s.activeCell);
-      break;
-    case SelectionState::Kind::kRows:
-      lost = inside(s.firstRow) || inside(s.lastRow);
-      break;
-    case SelectionState::Kind::kStory:
-      break;
-  }
-  if (lost) ResetSelection(subtree);
+  const bool kept = std::visit(
+      Overloaded{[&](InsertionPoint& s) { return keeps(s.at); },
+                 [&](InlineSpan& s) {
+                   if (inside(s.start.paragraph) || inside(s.end.paragraph)) return false;
+                   return keeps(s.start) && keeps(s.end);
+                 },
+                 [&](CellBlock& s) { return !inside(s.anchor) && !inside(s.active); },
+                 [&](RowSpan& s) { return !inside(s.first) && !inside(s.last); },
+                 [](WholeStory&) { return true; }},
+      selection_);
+  if (!kept) ResetSelection(subtree);
 }
 
 void DocumentModel::ResetSelection(pugi::xml_node avoid) {
-  selection_ = SelectionState{};
   pugi::xml_node first = body_.find_node(
       [&](pugi::xml_node n) { return Is(n, "w:p") && !(avoid && IsAncestorOrSelf(avoid, n)); });
   pugi::xml_node before = first.first_child();
   while (before && Is(before, "w:pPr")) before = before.next_sibling();
-  selection_.start = selection_.end = InlinePoint{first, before};
+  selection_ = InsertionPoint{InlinePoint{first, before}};
 }
 
 DocumentModel::TableLocator& DocumentModel::Locator(pugi::xml_node tbl) { return locators_[tbl.internal_object()]; }
@@ -480,6 +589,7 @@ std::vector<pugi::xml_node> DocumentModel::InsertRowCopiesBefore(pugi::xml_node 
     assert(row);
     rows.push_back(row);
   }
+  Touch(tbl);
   RegisterBookmarks(rows);
   TableLocator& loc = Locator(tbl);
   if (beforeRow && !rows.empty()) {
@@ -487,7 +597,6 @@ std::vector<pugi::xml_node> DocumentModel::InsertRowCopiesBefore(pugi::xml_node 
     loc.index = beforeIndex;
   }
   if (loc.count >= 0) loc.count += static_cast<int32_t>(rows.size());
-  Changed();
   return rows;
 }
 
@@ -522,9 +631,8 @@ void DocumentModel::DeleteBookmark(std::string_view name) {
   bookmarks_.erase(it);
   SelectionLeaves(start);
   SelectionLeaves(end);
-  start.parent().remove_child(start);
-  end.parent().remove_child(end);
-  Changed();
+  Unlink(start);
+  Unlink(end);
 }
 
 std::vector<std::string> DocumentModel::BookmarkNames() const {
@@ -537,9 +645,10 @@ std::vector<std::string> DocumentModel::BookmarkNames() const {
 }
 
 const PositionIndex& DocumentModel::Positions() {
-  if (positionsVersion_ != version_) {
-    positions_ = BuildPositionIndex(body_);
-    positionsVersion_ = version_;
+  if (staleBlock_ != kPositionsHold) {
+    ResumePositionIndex(positions_, body_, staleBlock_);
+    staleBlock_ = kPositionsHold;
+    lastTouched_ = pugi::xml_node();
   }
   return positions_;
 }

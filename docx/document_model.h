@@ -1,8 +1,9 @@
 // One open document: its package, the main part as an XML tree, and the indexes that keep the
 // Word operations local (bookmark names, a row locator per table, character positions on demand).
 //
-// All tree surgery goes through a few primitives here (Insert*, Remove, Bury), which keep the
-// bookmark table, the row locators and the selection consistent with the tree.
+// Every change to the main part's tree goes through the primitives here (Insert*, Append*, Move*,
+// Remove*, Set*, ChildOrNew), which keep the bookmark table, the row locators, the character
+// positions and the selection consistent with the tree. The operations above only read the tree.
 #pragma once
 
 #include <pugixml.hpp>
@@ -20,6 +21,8 @@
 #include "docx/selection_state.h"
 
 namespace vexil::docx::detail {
+
+class DeflatePool;
 
 // The parsed style part: shared read-only by clipboard snapshots, copied before a change.
 struct StyleSheet {
@@ -54,7 +57,9 @@ class DocumentModel {
   const std::shared_ptr<StyleSheet>& Styles();           // may be null: no style part
   StyleSheet* MutableStyles();                            // copy-on-write; creates the part if needed
   void ReplaceStyles(std::shared_ptr<StyleSheet> styles);
-  Package Serialize() const;                              // the package as it would be saved
+  // The saved .docx: the package with the document's XML trees printed straight into the
+  // deflater, never whole in memory. pool may be null (one thread); the bytes do not depend on it.
+  [[nodiscard]] std::string ToZip(DeflatePool* pool) const;
   std::string BodyXml() const;                            // the body, raw, for tests and diagnostics
 
   // Tree surgery. Inserted copies have their bookmarks registered; a bookmark whose name the
@@ -74,11 +79,30 @@ class DocumentModel {
   // document, so that the new node shares its name string instead of allocating one.
   pugi::xml_node InsertElementBefore(pugi::xml_node parent, pugi::xml_node before, const char* name);
   pugi::xml_node AppendElement(pugi::xml_node parent, const char* name) { return InsertElementBefore(parent, {}, name); }
+  // A deep copy of proto (from this tree or another) before `before` (empty: at the end). Its
+  // bookmarks are registered as InsertParsedBefore registers them; a copy that is a bare marker
+  // the document cannot keep comes back as an empty handle.
+  pugi::xml_node InsertCopyBefore(pugi::xml_node parent, pugi::xml_node before, pugi::xml_node proto);
+  pugi::xml_node AppendCopy(pugi::xml_node parent, pugi::xml_node proto) { return InsertCopyBefore(parent, {}, proto); }
+  // The first child of that name, created when absent: first among the children (property
+  // elements such as w:pPr lead their parent) or last.
+  enum class Place { kFirst, kLast };
+  pugi::xml_node ChildOrNew(pugi::xml_node parent, const char* name, Place place);
+  // Moves an inline node to the end of paragraph p; an insertion point just before it moves along.
+  void MoveInlineToEnd(pugi::xml_node p, pugi::xml_node node);
+  // Sets (or adds) an attribute. Not for bookmark markers, whose ids and names the bookmark table
+  // keeps: their attributes change only here.
+  void SetAttribute(pugi::xml_node element, const char* name, std::string_view value);
+  // Replaces an element's character data (w:t, w:instrText).
+  void SetText(pugi::xml_node element, std::string_view text);
+  // Removes the first child of that name, if there is one, as Remove does.
+  void RemoveChild(pugi::xml_node parent, const char* name);
   // Removes node and its subtree. A bookmark with both markers inside is deleted; a marker whose
   // partner lies outside moves to `relocate` (parent, before) when given, else the bookmark is
   // deleted. The selection leaves the subtree first.
   void Remove(pugi::xml_node node, std::optional<std::pair<pugi::xml_node, pugi::xml_node>> relocate = {});
-  void Changed() { ++version_; }
+  // For a change the primitives did not make: every character position is counted again.
+  void Changed() { staleBlock_ = 0; }
 
   // Rows of a table, located near the last row used: cost grows with the distance walked.
   pugi::xml_node RowAt(pugi::xml_node tbl, int32_t index);  // 1-based; empty when out of range
@@ -97,6 +121,8 @@ class DocumentModel {
   void DeleteBookmark(std::string_view name);
   std::vector<std::string> BookmarkNames() const;
 
+  // Character positions. Kept from one call to the next: a change makes stale only the positions
+  // from its body-level block on, and only those are counted again.
   const PositionIndex& Positions();
 
   SelectionState& Selection() { return selection_; }
@@ -123,6 +149,12 @@ class DocumentModel {
   std::string StylesPartName() const;
   void SelectionLeaves(pugi::xml_node subtree);
   void BuildBookmarkTable();
+  // The positions from node's body-level block on are stale (nothing when node is outside the body).
+  // A node that has just been moved is known to the index by its old place, not by this one.
+  enum class Arrival { kInPlace, kMoved };
+  void Touch(pugi::xml_node node, Arrival arrival = Arrival::kInPlace);
+  // Unlinks node from its parent (or moves it to `keep` when given), positions made stale first.
+  void Unlink(pugi::xml_node node, pugi::xml_node keep = {});
 
   uint64_t id_;
   Package package_;
@@ -141,9 +173,10 @@ class DocumentModel {
   int64_t nextBookmarkId_ = 0;
   std::unordered_map<const void*, TableLocator> locators_;
   SelectionState selection_;
-  uint64_t version_ = 1;
-  uint64_t positionsVersion_ = 0;
   PositionIndex positions_;
+  size_t staleBlock_ = 0;         // positions_ holds from its blocks before this one; kPositionsHold: all
+  pugi::xml_node lastTouched_;    // body-level block last made stale: touching it again costs nothing
+  static constexpr size_t kPositionsHold = static_cast<size_t>(-1);
   int64_t handles_ = 0;
   std::unordered_map<const void*, int32_t> held_;  // node -> handles holding it
 };

@@ -1,9 +1,12 @@
 #include "docx/engine.h"
 
 #include "automation/class_registry.h"
+#include "docx/document_dates.h"
 #include "docx/document_model.h"
+#include "docx/field_results.h"
 #include "docx/file_writer.h"
 #include "docx/normal_template.h"
+#include "docx/parallel_deflate.h"
 #include "docx/word_errors.h"
 #include "docx/word_objects.h"
 #include "word/word_choice.h"
@@ -48,9 +51,22 @@ std::vector<LiveApplication> LiveApplications() {
   return result;
 }
 
+namespace {
+
+// The saved bytes: the document dated with the time of the save, its parts printed straight into
+// the deflater.
+std::string SavedZip(const automation::Ref<word::Document>& document) {
+  detail::DocumentModel& model = Impl(document).Model();
+  StampDocumentDates(model.MutablePackage(), DocumentDate());
+  detail::DeflatePool pool(detail::DeflateThreads());
+  return model.ToZip(&pool);
+}
+
+}  // namespace
+
 std::string SerializeDocument(const automation::Ref<word::Document>& document) {
   try {
-    return Impl(document).Model().Serialize().ToZip();
+    return SavedZip(document);
   } catch (const PackageError& e) {
     detail::RaiseWord(detail::kCommandFailed, e.what());
   }
@@ -58,7 +74,27 @@ std::string SerializeDocument(const automation::Ref<word::Document>& document) {
 
 void SaveDocument(const automation::Ref<word::Document>& document, const std::filesystem::path& path,
                   Overwrite overwrite) {
-  detail::WriteFileAtomically(path, SerializeDocument(document), overwrite);
+  SaveDocument(document, path, SaveOptions{overwrite, SavedFields::kKept, {}});
+}
+
+void SaveDocument(const automation::Ref<word::Document>& document, const std::filesystem::path& path,
+                  const SaveOptions& options) {
+  const auto reached = [&options](SaveStage stage) {
+    if (options.progress) options.progress(stage);
+  };
+  std::string bytes;
+  try {
+    reached(SaveStage::kWritingParts);
+    // Parts are printed and deflated together; the long stage is the packing.
+    reached(SaveStage::kPacking);
+    bytes = SavedZip(document);
+    if (options.fields == SavedFields::kAsResults) bytes = PackageWithFieldsAsResults(bytes);
+  } catch (const PackageError& e) {
+    detail::RaiseWord(detail::kCommandFailed, e.what());
+  }
+  reached(SaveStage::kWritingFile);
+  detail::WriteFileAtomically(path, bytes, options.overwrite);
+  reached(SaveStage::kDone);
 }
 
 std::string PackageWithBody(std::string_view bodyXml) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,21 @@ enum class Overwrite { kNever, kReplace };
 // template give byte-identical files.
 void SaveDocument(const automation::Ref<word::Document>& document, const std::filesystem::path& path,
                   Overwrite overwrite);
+
+// What a save has reached, for a host that shows progress on a large document: the parts are
+// written out as XML, then packed into the zip, then the bytes go to disk.
+enum class SaveStage { kWritingParts, kPacking, kWritingFile, kDone };
+enum class SavedFields { kKept, kAsResults };
+struct SaveOptions {
+  Overwrite overwrite = Overwrite::kNever;
+  // kAsResults: every field replaced by the result it shows (PackageWithFieldsAsResults), for
+  // readers that compute fields again on their own terms.
+  SavedFields fields = SavedFields::kKept;
+  std::function<void(SaveStage)> progress;  // called as each stage starts; may be empty
+};
+// SaveDocument with the options; the same errors.
+void SaveDocument(const automation::Ref<word::Document>& document, const std::filesystem::path& path,
+                  const SaveOptions& options);
 // The bytes SaveDocument would write.
 std::string SerializeDocument(const automation::Ref<word::Document>& document);
 

@@ -25,11 +25,17 @@ class Walker {
  public:
   explicit Walker(PositionIndex& index) : index_(index) {}
 
-  void Blocks(pugi::xml_node container, pugi::xml_node bodyTable) {
-    for (pugi::xml_node child : container.children()) {
+  void Blocks(pugi::xml_node container, pugi::xml_node bodyTable) { BlocksFrom(container, container.first_child(), bodyTable); }
+
+  void BlocksFrom(pugi::xml_node container, pugi::xml_node first, pugi::xml_node bodyTable) {
+    for (pugi::xml_node child = first; child; child = child.next_sibling()) {
+      if (container == body_ && child.type() == pugi::node_element) {
+        index_.blockByNode[child.internal_object()] = index_.blocks.size();
+        index_.blocks.push_back({child, position_, index_.paragraphs.size(), index_.rows.size(), index_.markerOrder.size()});
+      }
       if (Is(child, "w:p")) Paragraph(child);
       else if (Is(child, "w:tbl")) Table(child, bodyTable ? bodyTable : (container == body_ ? child : pugi::xml_node()));
-      else if (IsMarker(child)) index_.markers[child.internal_object()] = position_;
+      else if (IsMarker(child)) Marker(child);
       else if (Is(child, "w:sdt")) Blocks(child.child("w:sdtContent"), bodyTable);
       else if (Is(child, "w:customXml")) Blocks(child, bodyTable);
     }
@@ -38,14 +44,14 @@ class Walker {
   void Table(pugi::xml_node tbl, pugi::xml_node bodyTable) {
     for (pugi::xml_node child : tbl.children()) {
       if (IsMarker(child)) {
-        index_.markers[child.internal_object()] = position_;
+        Marker(child);
         continue;
       }
       if (!Is(child, "w:tr")) continue;
       int32_t start = position_;
       for (pugi::xml_node cell : child.children()) {
         if (Is(cell, "w:tc")) Blocks(cell, bodyTable);
-        else if (IsMarker(cell)) index_.markers[cell.internal_object()] = position_;
+        else if (IsMarker(cell)) Marker(cell);
       }
       ++position_;  // end-of-row mark
       if (bodyTable == tbl) {
@@ -53,6 +59,11 @@ class Walker {
         index_.rows.push_back({start, position_, child, tbl});
       }
     }
+  }
+
+  void Marker(pugi::xml_node marker) {
+    index_.markers[marker.internal_object()] = position_;
+    index_.markerOrder.push_back(marker.internal_object());
   }
 
   void Paragraph(pugi::xml_node p) {
@@ -66,7 +77,7 @@ class Walker {
   void Inline(pugi::xml_node container) {
     for (pugi::xml_node child : container.children()) {
       if (child.type() != pugi::node_element) continue;
-      if (IsMarker(child)) index_.markers[child.internal_object()] = position_;
+      if (IsMarker(child)) Marker(child);
       else if (Is(child, "w:r")) position_ += RunContentLength(child);
       else if (Is(child, "w:pPr") || Is(child, "w:del") || Is(child, "w:moveFrom")) continue;
       else if (Is(child, "w:sdt")) Inline(child.child("w:sdtContent"));
@@ -74,9 +85,10 @@ class Walker {
     }
   }
 
-  int32_t Run(pugi::xml_node body) {
+  int32_t Run(pugi::xml_node body, pugi::xml_node first, int32_t start) {
     body_ = body;
-    Blocks(body, {});
+    position_ = start;
+    BlocksFrom(body, first, {});
     return position_;
   }
 
@@ -99,9 +111,38 @@ int32_t InlineLength(pugi::xml_node node) {
 
 PositionIndex BuildPositionIndex(pugi::xml_node body) {
   PositionIndex index;
-  Walker walker(index);
-  index.storyEnd = walker.Run(body);
+  ResumePositionIndex(index, body, 0);
   return index;
+}
+
+void ResumePositionIndex(PositionIndex& index, pugi::xml_node body, size_t firstStale) {
+  firstStale = std::min(firstStale, index.blocks.size());
+  // The stale block itself may be gone from the tree: resume after the last block that holds.
+  pugi::xml_node first = firstStale == 0 ? body.first_child() : index.blocks[firstStale - 1].node.next_sibling();
+  int32_t start = 0;
+  size_t paragraphs = 0, rows = 0, markers = 0;
+  if (firstStale < index.blocks.size()) {
+    const PositionIndex::Block& stale = index.blocks[firstStale];
+    start = stale.start;
+    paragraphs = stale.paragraphs;
+    rows = stale.rows;
+    markers = stale.markers;
+  } else if (firstStale > 0) {
+    start = index.storyEnd;
+    paragraphs = index.paragraphs.size();
+    rows = index.rows.size();
+    markers = index.markerOrder.size();
+  }
+  for (size_t k = paragraphs; k < index.paragraphs.size(); ++k) index.paragraphByNode.erase(index.paragraphs[k].p.internal_object());
+  for (size_t k = rows; k < index.rows.size(); ++k) index.rowByNode.erase(index.rows[k].tr.internal_object());
+  for (size_t k = markers; k < index.markerOrder.size(); ++k) index.markers.erase(index.markerOrder[k]);
+  for (size_t k = firstStale; k < index.blocks.size(); ++k) index.blockByNode.erase(index.blocks[k].node.internal_object());
+  index.paragraphs.resize(paragraphs);
+  index.rows.resize(rows);
+  index.markerOrder.resize(markers);
+  index.blocks.resize(firstStale);
+  Walker walker(index);
+  index.storyEnd = walker.Run(body, first, start);
 }
 
 int32_t PositionIndex::MarkerPosition(pugi::xml_node marker) const {

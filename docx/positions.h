@@ -1,7 +1,8 @@
 // Character positions of the main story, counted as Word counts them: each character of text
 // (UTF-16 units), tab and break 1, each paragraph mark 1, each end-of-cell mark (the last
 // paragraph mark of a cell) 1, each end-of-row mark 1, field characters 1 each and the field code
-// text as characters. Built by one walk over the body; the document rebuilds it after changes.
+// text as characters. Built by one walk over the body; after a change the walk resumes at the
+// first body-level block the change made stale, and what lies before it is kept.
 #pragma once
 
 #include <pugixml.hpp>
@@ -30,6 +31,16 @@ struct PositionIndex {
   std::unordered_map<const void*, size_t> paragraphByNode;  // w:p -> index in paragraphs
   std::unordered_map<const void*, size_t> rowByNode;        // w:tr -> index in rows
   int32_t storyEnd = 0;                                     // after the final paragraph mark
+  // Each element child of the body, in order, with where it starts in the lists above: the walk
+  // can resume at any of them.
+  struct Block {
+    pugi::xml_node node;
+    int32_t start;
+    size_t paragraphs, rows, markers;  // entries of the lists above before the block
+  };
+  std::vector<Block> blocks;
+  std::unordered_map<const void*, size_t> blockByNode;  // body child -> index in blocks
+  std::vector<const void*> markerOrder;                 // the keys of `markers`, in document order
 
   int32_t MarkerPosition(pugi::xml_node marker) const;
   const Paragraph* ParagraphAt(int32_t position) const;  // the paragraph whose span holds it
@@ -39,6 +50,9 @@ struct PositionIndex {
 };
 
 PositionIndex BuildPositionIndex(pugi::xml_node body);
+// Counts again from blocks[firstStale] on (from the end of the last block when firstStale is
+// blocks.size()); the blocks before it must be unchanged and still in the body.
+void ResumePositionIndex(PositionIndex& index, pugi::xml_node body, size_t firstStale);
 
 // Characters an inline node (run, hyperlink, field, ...) occupies.
 int32_t InlineLength(pugi::xml_node node);

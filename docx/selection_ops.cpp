@@ -17,8 +17,6 @@ namespace vexil::docx::detail {
 
 namespace {
 
-using Kind = SelectionState::Kind;
-
 pugi::xml_node PreviousBlock(pugi::xml_node node) {
   pugi::xml_node prev = node.previous_sibling();
   while (prev && (prev.type() != pugi::node_element || IsMarker(prev))) prev = prev.previous_sibling();
@@ -34,7 +32,7 @@ pugi::xml_node LastRowOf(pugi::xml_node tbl) {
 // Splits the run so that `offset` characters stay in it; returns the run holding the rest.
 pugi::xml_node SplitRun(DocumentModel& model, pugi::xml_node run, int32_t offset) {
   pugi::xml_node rest = model.InsertElementBefore(run.parent(), run.next_sibling(), "w:r");
-  if (pugi::xml_node rPr = run.child("w:rPr")) rest.append_copy(rPr);
+  if (pugi::xml_node rPr = run.child("w:rPr")) model.AppendCopy(rest, rPr);
   std::vector<pugi::xml_node> move;
   for (pugi::xml_node c : run.children()) {
     if (c.type() != pugi::node_element || Is(c, "w:rPr")) continue;
@@ -54,15 +52,15 @@ pugi::xml_node SplitRun(DocumentModel& model, pugi::xml_node run, int32_t offset
         ++byte;
         while (byte < text.size() && (static_cast<unsigned char>(text[byte]) & 0xC0) == 0x80) ++byte;
       }
-      c.text().set(text.substr(0, byte).c_str());
-      pugi::xml_node t = rest.append_child("w:t");
-      t.append_attribute("xml:space") = "preserve";
-      t.text().set(text.substr(byte).c_str());
-      if (pugi::xml_attribute space = c.attribute("xml:space"); !space) c.append_attribute("xml:space") = "preserve";
+      model.SetText(c, std::string_view(text).substr(0, byte));
+      pugi::xml_node t = model.AppendElement(rest, "w:t");
+      model.SetAttribute(t, "xml:space", "preserve");
+      model.SetText(t, std::string_view(text).substr(byte));
+      if (!c.attribute("xml:space")) model.SetAttribute(c, "xml:space", "preserve");
     }
     offset -= length;
   }
-  for (pugi::xml_node c : move) rest.append_move(c);
+  for (pugi::xml_node c : move) model.InsertMoveBefore(rest, {}, c);
   return rest;
 }
 
@@ -82,44 +80,34 @@ InlinePoint PointAt(DocumentModel& model, const PositionIndex::Paragraph& para, 
   return {p, {}};
 }
 
-SelectionState Point(InlinePoint p) {
-  SelectionState s;
-  s.kind = Kind::kPoint;
-  s.start = s.end = p;
-  return s;
-}
+SelectionState Point(InlinePoint p) { return InsertionPoint{p}; }
 
 SelectionState Span(InlinePoint a, InlinePoint b) {
   if (a == b) return Point(a);
-  SelectionState s;
-  s.kind = Kind::kSpan;
-  s.start = a;
-  s.end = b;
-  return s;
+  return InlineSpan{a, b};
 }
 
-SelectionState Rows(pugi::xml_node first, pugi::xml_node last) {
-  SelectionState s;
-  s.kind = Kind::kRows;
-  s.table = first.parent();
-  s.firstRow = first;
-  s.lastRow = last;
-  return s;
-}
+SelectionState Rows(pugi::xml_node first, pugi::xml_node last) { return RowSpan{first, last}; }
 
-SelectionState Cells(pugi::xml_node anchor, pugi::xml_node active) {
-  SelectionState s;
-  s.kind = Kind::kCells;
-  s.table = anchor.parent().parent();
-  s.anchorCell = anchor;
-  s.activeCell = active;
-  return s;
+SelectionState Cells(pugi::xml_node anchor, pugi::xml_node active) { return CellBlock{anchor, active}; }
+
+// Where inline content starts: an insertion point or the start of a span; nullptr for the others.
+const InlinePoint* InlineStart(const SelectionState& s) {
+  if (const auto* point = std::get_if<InsertionPoint>(&s)) return &point->at;
+  if (const auto* span = std::get_if<InlineSpan>(&s)) return &span->start;
+  return nullptr;
 }
 
 pugi::xml_node CellOfState(const SelectionState& s) {
-  if (s.kind == Kind::kCells) return s.activeCell;
-  if (s.kind == Kind::kPoint || s.kind == Kind::kSpan) return Enclosing(s.start.paragraph, "w:tc");
+  if (const auto* cells = std::get_if<CellBlock>(&s)) return cells->active;
+  if (const InlinePoint* start = InlineStart(s)) return Enclosing(start->paragraph, "w:tc");
   return {};
+}
+
+// The grid columns a block of cells covers, first and last.
+std::pair<int32_t, int32_t> GridColumnsOf(const CellBlock& cells) {
+  return {std::min(GridColumnOf(cells.anchor), GridColumnOf(cells.active)),
+          std::max(GridColumnOf(cells.anchor) + GridSpan(cells.anchor), GridColumnOf(cells.active) + GridSpan(cells.active)) - 1};
 }
 
 // The table in which the block holding `node` sits at body level.
@@ -155,78 +143,74 @@ std::pair<int32_t, int32_t> CellSpan(DocumentModel& model, pugi::xml_node tc) {
   return {a->start, b->mark + 1};
 }
 
-std::pair<int32_t, int32_t> SpanOf(DocumentModel& model, const SelectionState& s) {
-  switch (s.kind) {
-    case Kind::kPoint: {
-      int32_t p = PositionOf(model, s.start);
-      return {p, p};
-    }
-    case Kind::kSpan: return {PositionOf(model, s.start), PositionOf(model, s.end)};
-    case Kind::kCells: {
-      auto a = CellSpan(model, s.anchorCell), b = CellSpan(model, s.activeCell);
-      return {std::min(a.first, b.first), std::max(a.second, b.second)};
-    }
-    case Kind::kRows: {
-      const PositionIndex& index = model.Positions();
-      const PositionIndex::Row* a = index.RowOf(s.firstRow);
-      const PositionIndex::Row* b = index.RowOf(s.lastRow);
-      if (a && b) return {a->start, b->end};
-      auto cells = CellsOf(s.lastRow);
-      if (cells.empty()) return {0, 0};
-      auto first = CellSpan(model, s.firstRow.child("w:tc"));
-      auto last = CellSpan(model, cells.back());
-      return {first.first, last.second + 1};
-    }
-    case Kind::kStory: return {0, model.Positions().storyEnd};
-  }
-  return {0, 0};
+std::pair<int32_t, int32_t> SpanOf(DocumentModel& model, const SelectionState& state) {
+  return std::visit(
+      Overloaded{[&](const InsertionPoint& s) {
+                   int32_t p = PositionOf(model, s.at);
+                   return std::make_pair(p, p);
+                 },
+                 [&](const InlineSpan& s) { return std::make_pair(PositionOf(model, s.start), PositionOf(model, s.end)); },
+                 [&](const CellBlock& s) {
+                   auto a = CellSpan(model, s.anchor), b = CellSpan(model, s.active);
+                   return std::make_pair(std::min(a.first, b.first), std::max(a.second, b.second));
+                 },
+                 [&](const RowSpan& s) {
+                   const PositionIndex& index = model.Positions();
+                   const PositionIndex::Row* a = index.RowOf(s.first);
+                   const PositionIndex::Row* b = index.RowOf(s.last);
+                   if (a && b) return std::make_pair(a->start, b->end);
+                   auto cells = CellsOf(s.last);
+                   if (cells.empty()) return std::make_pair(0, 0);
+                   auto first = CellSpan(model, s.first.child("w:tc"));
+                   auto last = CellSpan(model, cells.back());
+                   return std::make_pair(first.first, last.second + 1);
+                 },
+                 [&](const WholeStory&) { return std::make_pair(0, model.Positions().storyEnd); }},
+      state);
 }
 
-std::string TextOf(DocumentModel& model, const SelectionState& s) {
+std::string TextOf(DocumentModel& model, const SelectionState& state) {
   auto cellText = [](pugi::xml_node tc) { return CellContentText(tc) + "\r\a"; };
-  switch (s.kind) {
-    case Kind::kPoint: return {};
-    case Kind::kSpan: {
-      if (s.start.paragraph == s.end.paragraph) return InlineText(s.start, s.end);
-      std::string text = InlineText(s.start, InlinePoint{s.start.paragraph, {}}) + "\r";
-      for (pugi::xml_node p = s.start.paragraph.next_sibling(); p && p != s.end.paragraph; p = p.next_sibling())
-        if (Is(p, "w:p")) text += ParagraphText(p) + "\r";
-      return text + InlineText(ParagraphStart(s.end.paragraph), s.end);
-    }
-    case Kind::kCells: {
-      if (s.anchorCell == s.activeCell) return cellText(s.anchorCell);
-      auto [first, last] = RowsOf(model, s);
-      int32_t left = std::min(GridColumnOf(s.anchorCell), GridColumnOf(s.activeCell));
-      int32_t right = std::max(GridColumnOf(s.anchorCell) + GridSpan(s.anchorCell),
-                               GridColumnOf(s.activeCell) + GridSpan(s.activeCell)) - 1;
-      std::string text;
-      for (pugi::xml_node tr = first; tr; tr = tr.next_sibling("w:tr")) {
-        for (pugi::xml_node tc : CellsOf(tr)) {
-          int32_t l = GridColumnOf(tc), r = l + GridSpan(tc) - 1;
-          if (r >= left && l <= right) text += cellText(tc);
-        }
-        if (tr == last) break;
-      }
-      return text;
-    }
-    case Kind::kRows: {
-      std::string text;
-      for (pugi::xml_node tr = s.firstRow; tr; tr = tr.next_sibling("w:tr")) {
-        for (pugi::xml_node tc : CellsOf(tr)) text += cellText(tc);
-        text += "\r\a";
-        if (tr == s.lastRow) break;
-      }
-      return text;
-    }
-    case Kind::kStory: {
-      std::string text;
-      ForEachElement(model.Body(), [&](pugi::xml_node n) {
-        if (Is(n, "w:p")) text += ParagraphText(n) + "\r";
-      });
-      return text;
-    }
-  }
-  return {};
+  return std::visit(
+      Overloaded{[](const InsertionPoint&) { return std::string(); },
+                 [](const InlineSpan& s) {
+                   if (s.start.paragraph == s.end.paragraph) return InlineText(s.start, s.end);
+                   std::string text = InlineText(s.start, InlinePoint{s.start.paragraph, {}}) + "\r";
+                   for (pugi::xml_node p = s.start.paragraph.next_sibling(); p && p != s.end.paragraph; p = p.next_sibling())
+                     if (Is(p, "w:p")) text += ParagraphText(p) + "\r";
+                   return text + InlineText(ParagraphStart(s.end.paragraph), s.end);
+                 },
+                 [&](const CellBlock& s) {
+                   if (s.anchor == s.active) return cellText(s.anchor);
+                   auto [first, last] = RowsOf(model, s);
+                   auto [left, right] = GridColumnsOf(s);
+                   std::string text;
+                   for (pugi::xml_node tr = first; tr; tr = tr.next_sibling("w:tr")) {
+                     for (pugi::xml_node tc : CellsOf(tr)) {
+                       int32_t l = GridColumnOf(tc), r = l + GridSpan(tc) - 1;
+                       if (r >= left && l <= right) text += cellText(tc);
+                     }
+                     if (tr == last) break;
+                   }
+                   return text;
+                 },
+                 [&](const RowSpan& s) {
+                   std::string text;
+                   for (pugi::xml_node tr = s.first; tr; tr = tr.next_sibling("w:tr")) {
+                     for (pugi::xml_node tc : CellsOf(tr)) text += cellText(tc);
+                     text += "\r\a";
+                     if (tr == s.last) break;
+                   }
+                   return text;
+                 },
+                 [&](const WholeStory&) {
+                   std::string text;
+                   ForEachElement(model.Body(), [&](pugi::xml_node n) {
+                     if (Is(n, "w:p")) text += ParagraphText(n) + "\r";
+                   });
+                   return text;
+                 }},
+      state);
 }
 
 SelectionState StateForPositions(DocumentModel& model, int32_t start, int32_t end) {
@@ -293,78 +277,74 @@ SelectionState StateForBookmark(DocumentModel& model, const BookmarkMarkers& mar
 
 SelectionState StateForCell(pugi::xml_node tc) { return Cells(tc, tc); }
 
-std::shared_ptr<Fragment> CopyState(DocumentModel& model, const SelectionState& s) {
-  switch (s.kind) {
-    case Kind::kPoint: RaiseWord(kCommandNotAvailable, "nothing is selected");
-    case Kind::kSpan:
-      if (s.start.paragraph == s.end.paragraph) return CopyInline(model, s.start, s.end);
-      return CopyParagraphs(model, s.start.paragraph, s.end.paragraph);
-    case Kind::kCells: {
-      auto [first, last] = RowsOf(model, s);
-      if (s.anchorCell == s.activeCell) {
-        pugi::xml_node p = s.anchorCell.child("w:p");
-        pugi::xml_node lastP;
-        for (pugi::xml_node c : s.anchorCell.children())
-          if (Is(c, "w:p")) lastP = c;
-        if (p == lastP) return CopyInline(model, ParagraphStart(p), InlinePoint{p, {}});
-        return CopyParagraphs(model, p, lastP);
-      }
-      return CopyRows(model, first, last);
-    }
-    case Kind::kRows: return CopyRows(model, s.firstRow, s.lastRow);
-    case Kind::kStory: return CopyStory(model);
-  }
-  RaiseWord(kCommandNotAvailable);
+std::shared_ptr<Fragment> CopyState(DocumentModel& model, const SelectionState& state) {
+  return std::visit(
+      Overloaded{[](const InsertionPoint&) -> std::shared_ptr<Fragment> { RaiseWord(kCommandNotAvailable, "nothing is selected"); },
+                 [&](const InlineSpan& s) {
+                   if (s.start.paragraph == s.end.paragraph) return CopyInline(model, s.start, s.end);
+                   return CopyParagraphs(model, s.start.paragraph, s.end.paragraph);
+                 },
+                 [&](const CellBlock& s) {
+                   if (s.anchor != s.active) {
+                     auto [first, last] = RowsOf(model, s);
+                     return CopyRows(model, first, last);
+                   }
+                   pugi::xml_node p = s.anchor.child("w:p");
+                   pugi::xml_node lastP;
+                   for (pugi::xml_node c : s.anchor.children())
+                     if (Is(c, "w:p")) lastP = c;
+                   if (p == lastP) return CopyInline(model, ParagraphStart(p), InlinePoint{p, {}});
+                   return CopyParagraphs(model, p, lastP);
+                 },
+                 [&](const RowSpan& s) { return CopyRows(model, s.first, s.last); },
+                 [&](const WholeStory&) { return CopyStory(model); }},
+      state);
 }
 
-void SetTextOf(DocumentModel& model, const SelectionState& s, std::string_view text) {
-  if (s.kind == Kind::kCells && s.anchorCell == s.activeCell) return SetCellText(model, s.anchorCell, text);
-  if (s.kind == Kind::kPoint) {
-    InsertText(model, s.start, text, FirstRunProperties(s.start.paragraph));
+void SetTextOf(DocumentModel& model, const SelectionState& selection, std::string_view text) {
+  // A copy: the changes below may move the document's own selection, which `selection` can be.
+  const SelectionState state = selection;
+  if (const auto* cells = std::get_if<CellBlock>(&state); cells && cells->anchor == cells->active)
+    return SetCellText(model, cells->anchor, text);
+  if (const auto* point = std::get_if<InsertionPoint>(&state)) {
+    InsertText(model, point->at, text, FirstRunProperties(point->at.paragraph));
     return;
   }
-  if (s.kind == Kind::kSpan && s.start.paragraph == s.end.paragraph) {
+  if (const auto* s = std::get_if<InlineSpan>(&state); s && s->start.paragraph == s->end.paragraph) {
     pugi::xml_node rPr;
-    for (pugi::xml_node n = s.start.before; n && n != s.end.before && !rPr; n = n.next_sibling())
+    for (pugi::xml_node n = s->start.before; n && n != s->end.before && !rPr; n = n.next_sibling())
       if (Is(n, "w:r")) rPr = n.child("w:rPr");
-    pugi::xml_node holder = model.InsertElementBefore(s.end.paragraph, s.end.before, "w:r");
-    if (rPr) holder.append_copy(rPr);
-    DeleteInline(model, s.start, InlinePoint{s.end.paragraph, holder});
-    InsertText(model, InlinePoint{s.end.paragraph, holder}, text, holder.child("w:rPr"));
+    const pugi::xml_node paragraph = s->end.paragraph;
+    pugi::xml_node holder = model.InsertElementBefore(paragraph, s->end.before, "w:r");
+    if (rPr) model.AppendCopy(holder, rPr);
+    DeleteInline(model, s->start, InlinePoint{paragraph, holder});
+    InsertText(model, InlinePoint{paragraph, holder}, text, holder.child("w:rPr"));
     model.Remove(holder);
     return;
   }
   RaiseWord(kCommandNotAvailable, "text can replace only text within one paragraph or one cell");
 }
 
-std::pair<pugi::xml_node, pugi::xml_node> RowsOf(DocumentModel& model, const SelectionState& s) {
-  switch (s.kind) {
-    case Kind::kRows: return {s.firstRow, s.lastRow};
-    case Kind::kCells: {
-      pugi::xml_node a = s.anchorCell.parent(), b = s.activeCell.parent();
-      if (a == b) return {a, a};
-      return model.IndexOfRow(a) <= model.IndexOfRow(b) ? std::make_pair(a, b) : std::make_pair(b, a);
-    }
-    case Kind::kPoint:
-    case Kind::kSpan: {
-      pugi::xml_node tr = Enclosing(s.start.paragraph, "w:tr");
-      return {tr, tr};
-    }
-    case Kind::kStory: return {};
+std::pair<pugi::xml_node, pugi::xml_node> RowsOf(DocumentModel& model, const SelectionState& state) {
+  if (const auto* rows = std::get_if<RowSpan>(&state)) return {rows->first, rows->last};
+  if (const auto* cells = std::get_if<CellBlock>(&state)) {
+    pugi::xml_node a = cells->anchor.parent(), b = cells->active.parent();
+    if (a == b) return {a, a};
+    return model.IndexOfRow(a) <= model.IndexOfRow(b) ? std::make_pair(a, b) : std::make_pair(b, a);
+  }
+  if (const InlinePoint* start = InlineStart(state)) {
+    pugi::xml_node tr = Enclosing(start->paragraph, "w:tr");
+    return {tr, tr};
   }
   return {};
 }
 
-int32_t CellCountOf(DocumentModel& model, const SelectionState& s) {
-  auto [first, last] = RowsOf(model, s);
+int32_t CellCountOf(DocumentModel& model, const SelectionState& state) {
+  auto [first, last] = RowsOf(model, state);
   if (!first) return 0;
-  if (s.kind == Kind::kPoint || s.kind == Kind::kSpan) return 1;
+  if (InlineStart(state)) return 1;
   int32_t left = 0, right = 1 << 30;
-  if (s.kind == Kind::kCells) {
-    left = std::min(GridColumnOf(s.anchorCell), GridColumnOf(s.activeCell));
-    right = std::max(GridColumnOf(s.anchorCell) + GridSpan(s.anchorCell),
-                     GridColumnOf(s.activeCell) + GridSpan(s.activeCell)) - 1;
-  }
+  if (const auto* cells = std::get_if<CellBlock>(&state)) std::tie(left, right) = GridColumnsOf(*cells);
   int32_t count = 0;
   for (pugi::xml_node tr = first; tr; tr = tr.next_sibling("w:tr")) {
     for (pugi::xml_node tc : CellsOf(tr)) {
@@ -376,17 +356,18 @@ int32_t CellCountOf(DocumentModel& model, const SelectionState& s) {
   return count;
 }
 
-int32_t MoveVertical(DocumentModel& model, bool down, int32_t unit, int32_t count, int32_t extend) {
+int32_t MoveVertical(DocumentModel& model, Direction direction, int32_t unit, int32_t count, int32_t extend) {
   if (unit != word::wdLine) RaiseWord(kCommandNotAvailable, "only moves by lines are supported");
   SelectionState& s = model.Selection();
   pugi::xml_node cell = CellOfState(s);
   if (!cell) return 0;  // outside tables a line is the layout's; not modelled
-  pugi::xml_node anchor = s.kind == Kind::kCells ? s.anchorCell : cell;
+  const auto* cells = std::get_if<CellBlock>(&s);
+  pugi::xml_node anchor = cells ? cells->anchor : cell;
   const int32_t grid = GridColumnOf(cell);
   int32_t moved = 0;
   for (; moved < count; ++moved) {
     pugi::xml_node next;
-    if (down) {
+    if (direction == Direction::kDown) {
       pugi::xml_node row = cell.parent().next_sibling("w:tr");
       while (row && CellCoveringGrid(row, grid) && VMergeOf(CellCoveringGrid(row, grid)) == VMerge::kContinue)
         row = row.next_sibling("w:tr");
@@ -407,15 +388,17 @@ int32_t MoveVertical(DocumentModel& model, bool down, int32_t unit, int32_t coun
 int32_t MoveRight(DocumentModel& model, int32_t unit, int32_t count, int32_t extend) {
   if (unit != word::wdCharacter) RaiseWord(kCommandNotAvailable, "only moves by characters are supported");
   SelectionState& s = model.Selection();
-  if (s.kind != Kind::kCells) return 0;  // character moves inside text are not modelled
-  pugi::xml_node cell = s.activeCell;
+  const auto* cells = std::get_if<CellBlock>(&s);
+  if (!cells) return 0;  // character moves inside text are not modelled
+  const pugi::xml_node anchor = cells->anchor;
+  pugi::xml_node cell = cells->active;
   int32_t moved = 0;
   for (; moved < count; ++moved) {
     pugi::xml_node next = cell.next_sibling("w:tc");
     if (!next) break;
     cell = next;
   }
-  if (extend == word::wdExtend) s = Cells(s.anchorCell, cell);
+  if (extend == word::wdExtend) s = Cells(anchor, cell);
   else s = Point(ParagraphStart(FirstParagraphIn(cell)));
   return moved;
 }
@@ -427,7 +410,7 @@ int32_t EndKey(DocumentModel& model, int32_t unit, int32_t extend) {
   pugi::xml_node last = model.Body().last_child();
   while (last && !Is(last, "w:p")) last = last.previous_sibling();
   InlinePoint end{last, {}};
-  if (extend == word::wdExtend && s.kind == Kind::kPoint) s = Span(s.start, end);
+  if (const auto* point = std::get_if<InsertionPoint>(&s); point && extend == word::wdExtend) s = Span(point->at, end);
   else s = Point(end);
   return std::max(0, PositionOf(model, end) - before);
 }
@@ -465,7 +448,11 @@ void DeleteSelectedRows(DocumentModel& model) {
   }
   for (pugi::xml_node tr : rows) DeleteRow(model, tr);
   if (!tbl.child("w:tr")) model.Remove(tbl);
-  if (s.kind == Kind::kCells && VMergeOf(s.anchorCell) == VMerge::kContinue) s = Cells(VisibleCell(s.anchorCell), VisibleCell(s.anchorCell));
+  // The cell below may continue a merge that started above: the selection goes to the merge's cell.
+  if (const auto* cells = std::get_if<CellBlock>(&s); cells && VMergeOf(cells->anchor) == VMerge::kContinue) {
+    pugi::xml_node visible = VisibleCell(cells->anchor);
+    s = Cells(visible, visible);
+  }
 }
 
 void MergeSelectedCells(DocumentModel& model) {
@@ -473,13 +460,8 @@ void MergeSelectedCells(DocumentModel& model) {
   auto [first, last] = RowsOf(model, s);
   if (!first) RaiseWord(kCommandNotAvailable, "the selection is not in a table");
   int32_t left = 0, right = 1 << 30;
-  if (s.kind == Kind::kCells) {
-    left = std::min(GridColumnOf(s.anchorCell), GridColumnOf(s.activeCell));
-    right = std::max(GridColumnOf(s.anchorCell) + GridSpan(s.anchorCell),
-                     GridColumnOf(s.activeCell) + GridSpan(s.activeCell)) - 1;
-  } else if (s.kind != Kind::kRows) {
-    RaiseWord(kCommandNotAvailable, "a single cell cannot be merged");
-  }
+  if (const auto* cells = std::get_if<CellBlock>(&s)) std::tie(left, right) = GridColumnsOf(*cells);
+  else if (!std::holds_alternative<RowSpan>(s)) RaiseWord(kCommandNotAvailable, "a single cell cannot be merged");
   pugi::xml_node merged = MergeCells(model, first, last, left, right);
   s = Cells(merged, merged);
 }
@@ -488,7 +470,9 @@ void InsertFormulaAtSelection(DocumentModel& model, std::string_view formula, st
   SelectionState& s = model.Selection();
   pugi::xml_node tc = CellOfState(s);
   if (!tc) RaiseWord(kCommandNotAvailable, "a table formula needs a table cell");
-  if (s.kind == Kind::kCells) tc = s.anchorCell;
+  const auto* cells = std::get_if<CellBlock>(&s);
+  const bool wholeCell = cells != nullptr;
+  if (cells) tc = cells->anchor;
   std::optional<double> value = EvaluateTableFormula(tc, formula);
   if (!value) RaiseWord(kCommandNotAvailable, "formula not supported: " + std::string(formula));
   std::string result = numberFormat.empty() ? automation::CStr(*value) : FormatNumericPicture(*value, numberFormat);
@@ -498,31 +482,35 @@ void InsertFormulaAtSelection(DocumentModel& model, std::string_view formula, st
 
   pugi::xml_node rPr = FirstRunProperties(tc);
   pugi::xml_node holder;
-  if (s.kind == Kind::kCells) {
+  if (wholeCell) {
     SetCellText(model, tc, "");
     pugi::xml_node p = tc.child("w:p");
     holder = model.InsertElementBefore(p, {}, "w:r");
     rPr = p.child("w:pPr").child("w:rPr");
   } else {
-    holder = model.InsertElementBefore(s.start.paragraph, s.start.before, "w:r");
+    const InlinePoint at = *InlineStart(s);
+    holder = model.InsertElementBefore(at.paragraph, at.before, "w:r");
   }
   pugi::xml_node p = holder.parent();
-  auto run = [&]() {
-    pugi::xml_node r = p.insert_child_before("w:r", holder);
-    if (rPr) r.append_copy(rPr);
-    return r;
+  // Each piece of the field is a run of its own before the holder, formatted like the cell's text.
+  auto piece = [&](const char* name) {
+    pugi::xml_node r = model.InsertElementBefore(p, holder, "w:r");
+    if (rPr) model.AppendCopy(r, rPr);
+    return model.AppendElement(r, name);
   };
-  run().append_child("w:fldChar").append_attribute("w:fldCharType") = "begin";
-  pugi::xml_node code = run().append_child("w:instrText");
-  code.append_attribute("xml:space") = "preserve";
-  code.text().set(instruction.c_str());
-  run().append_child("w:fldChar").append_attribute("w:fldCharType") = "separate";
-  pugi::xml_node shown = run().append_child("w:t");
-  shown.append_attribute("xml:space") = "preserve";
-  shown.text().set(result.c_str());
-  run().append_child("w:fldChar").append_attribute("w:fldCharType") = "end";
+  auto fieldCharacter = [&](const char* type) { model.SetAttribute(piece("w:fldChar"), "w:fldCharType", type); };
+  auto text = [&](const char* name, std::string_view content) {
+    pugi::xml_node t = piece(name);
+    model.SetAttribute(t, "xml:space", "preserve");
+    model.SetText(t, content);
+  };
+  fieldCharacter("begin");
+  text("w:instrText", instruction);
+  fieldCharacter("separate");
+  text("w:t", result);
+  fieldCharacter("end");
   model.Remove(holder);
-  if (s.kind == Kind::kCells) s = Cells(tc, tc);
+  if (wholeCell) s = Cells(tc, tc);
 }
 
 }  // namespace vexil::docx::detail

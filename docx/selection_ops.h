@@ -33,7 +33,8 @@ void SetTextOf(DocumentModel& model, const SelectionState& state, std::string_vi
 std::pair<pugi::xml_node, pugi::xml_node> RowsOf(DocumentModel& model, const SelectionState& state);
 int32_t CellCountOf(DocumentModel& model, const SelectionState& state);
 
-int32_t MoveVertical(DocumentModel& model, bool down, int32_t unit, int32_t count, int32_t extend);
+enum class Direction { kDown, kUp };
+int32_t MoveVertical(DocumentModel& model, Direction direction, int32_t unit, int32_t count, int32_t extend);
 int32_t MoveRight(DocumentModel& model, int32_t unit, int32_t count, int32_t extend);
 int32_t EndKey(DocumentModel& model, int32_t unit, int32_t extend);
 void AddRowAboveSelection(DocumentModel& model);

@@ -4,6 +4,8 @@
 
 #include <pugixml.hpp>
 
+#include <variant>
+
 namespace vexil::docx::detail {
 
 // A place between two inline children of a paragraph: before `before`, or at the paragraph's
@@ -14,17 +16,31 @@ struct InlinePoint {
   bool operator==(const InlinePoint&) const = default;
 };
 
-struct SelectionState {
-  enum class Kind {
-    kPoint,  // an insertion point at `start`
-    kSpan,   // inline content from `start` to `end` (same paragraph or later paragraph)
-    kCells,  // a block of cells of one table, from `anchorCell` to `activeCell`
-    kRows,   // whole rows `firstRow` .. `lastRow` of `table`
-    kStory,  // the whole main story with its final paragraph mark
-  };
-  Kind kind = Kind::kPoint;
+// An insertion point.
+struct InsertionPoint {
+  InlinePoint at;
+};
+// Inline content from `start` to `end`: in one paragraph, or from one paragraph to a later one.
+struct InlineSpan {
   InlinePoint start, end;
-  pugi::xml_node table, anchorCell, activeCell, firstRow, lastRow;
+};
+// A block of cells of one table, from the cell the selection started in to the one it reached.
+struct CellBlock {
+  pugi::xml_node anchor, active;
+};
+// Whole rows `first` .. `last` of one table.
+struct RowSpan {
+  pugi::xml_node first, last;
+};
+// The whole main story with its final paragraph mark.
+struct WholeStory {};
+
+using SelectionState = std::variant<InsertionPoint, InlineSpan, CellBlock, RowSpan, WholeStory>;
+
+// One callable per kind, for std::visit.
+template <class... F>
+struct Overloaded : F... {
+  using F::operator()...;
 };
 
 }  // namespace vexil::docx::detail

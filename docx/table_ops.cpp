@@ -1,5 +1,6 @@
 #include "docx/table_ops.h"
 
+#include <initializer_list>
 #include <string>
 
 #include "docx/content_ops.h"
@@ -10,31 +11,33 @@ namespace vexil::docx::detail {
 
 namespace {
 
-void RemoveVMerge(pugi::xml_node tc) {
-  if (pugi::xml_node tcPr = tc.child("w:tcPr")) tcPr.remove_child("w:vMerge");
+void RemoveVMerge(DocumentModel& model, pugi::xml_node tc) {
+  if (pugi::xml_node tcPr = tc.child("w:tcPr")) model.RemoveChild(tcPr, "w:vMerge");
 }
 
-void SetVMerge(pugi::xml_node tc, VMerge merge) {
-  RemoveVMerge(tc);
+// A new property element of tcPr, placed after the last of `predecessors` present (CT_TcPr's order).
+pugi::xml_node InsertCellProperty(DocumentModel& model, pugi::xml_node tcPr, const char* name,
+                                  std::initializer_list<const char*> predecessors) {
+  pugi::xml_node after;
+  for (const char* predecessor : predecessors)
+    if (pugi::xml_node n = tcPr.child(predecessor)) after = n;
+  return model.InsertElementBefore(tcPr, after ? after.next_sibling() : tcPr.first_child(), name);
+}
+
+void SetVMerge(DocumentModel& model, pugi::xml_node tc, VMerge merge) {
+  RemoveVMerge(model, tc);
   if (merge == VMerge::kNone) return;
-  pugi::xml_node tcPr = Ensure(tc, "w:tcPr", true);
-  // w:vMerge follows w:tcW, w:gridSpan and w:hMerge in CT_TcPr.
-  pugi::xml_node after;
-  for (const char* name : {"w:cnfStyle", "w:tcW", "w:gridSpan", "w:hMerge"})
-    if (pugi::xml_node n = tcPr.child(name)) after = n;
-  pugi::xml_node v = after ? tcPr.insert_child_after("w:vMerge", after) : tcPr.prepend_child("w:vMerge");
-  if (merge == VMerge::kRestart) v.append_attribute("w:val") = "restart";
+  pugi::xml_node tcPr = model.ChildOrNew(tc, "w:tcPr", DocumentModel::Place::kFirst);
+  pugi::xml_node v = InsertCellProperty(model, tcPr, "w:vMerge", {"w:cnfStyle", "w:tcW", "w:gridSpan", "w:hMerge"});
+  if (merge == VMerge::kRestart) model.SetAttribute(v, "w:val", "restart");
 }
 
-void SetGridSpan(pugi::xml_node tc, int32_t span) {
-  pugi::xml_node tcPr = Ensure(tc, "w:tcPr", true);
-  tcPr.remove_child("w:gridSpan");
+void SetGridSpan(DocumentModel& model, pugi::xml_node tc, int32_t span) {
+  pugi::xml_node tcPr = model.ChildOrNew(tc, "w:tcPr", DocumentModel::Place::kFirst);
+  model.RemoveChild(tcPr, "w:gridSpan");
   if (span <= 1) return;
-  pugi::xml_node after;
-  for (const char* name : {"w:cnfStyle", "w:tcW"})
-    if (pugi::xml_node n = tcPr.child(name)) after = n;
-  pugi::xml_node g = after ? tcPr.insert_child_after("w:gridSpan", after) : tcPr.prepend_child("w:gridSpan");
-  g.append_attribute("w:val") = span;
+  pugi::xml_node g = InsertCellProperty(model, tcPr, "w:gridSpan", {"w:cnfStyle", "w:tcW"});
+  model.SetAttribute(g, "w:val", std::to_string(span));
 }
 
 // Moves the paragraphs (and nested tables) of `from` to the end of `to`, leaving `from` with one
@@ -44,7 +47,7 @@ void MoveContent(DocumentModel& model, pugi::xml_node from, pugi::xml_node to) {
   for (pugi::xml_node c : from.children())
     if (c.type() == pugi::node_element && !Is(c, "w:tcPr")) blocks.push_back(c);
   pugi::xml_node keep = model.InsertElementBefore(from, {}, "w:p");
-  if (pugi::xml_node pPr = from.child("w:p").child("w:pPr")) keep.append_copy(pPr).remove_child("w:sectPr");
+  if (pugi::xml_node pPr = from.child("w:p").child("w:pPr")) model.RemoveChild(model.AppendCopy(keep, pPr), "w:sectPr");
   for (pugi::xml_node b : blocks) model.InsertMoveBefore(to, {}, b);
 }
 
@@ -108,26 +111,25 @@ pugi::xml_node VisibleCell(pugi::xml_node tc) {
 pugi::xml_node InsertEmptyRowAbove(DocumentModel& model, pugi::xml_node tr) {
   pugi::xml_node tbl = tr.parent();
   pugi::xml_node row = model.InsertRowCopiesBefore(tbl, tr, {pugi::xml_node()}).front();
-  for (pugi::xml_attribute a : tr.attributes()) row.append_attribute(a.name()) = a.value();
+  for (pugi::xml_attribute a : tr.attributes()) model.SetAttribute(row, a.name(), a.value());
   for (pugi::xml_node child : tr.children()) {
     if (Is(child, "w:tblPrEx") || Is(child, "w:trPr")) {
-      row.append_copy(child);
+      model.AppendCopy(row, child);
       continue;
     }
     if (!Is(child, "w:tc")) continue;
     pugi::xml_node tc = model.AppendElement(row, "w:tc");
     if (pugi::xml_node tcPr = child.child("w:tcPr")) {
-      tc.append_copy(tcPr);
-      if (VMergeOf(child) == VMerge::kRestart) RemoveVMerge(tc);
+      model.AppendCopy(tc, tcPr);
+      if (VMergeOf(child) == VMerge::kRestart) RemoveVMerge(model, tc);
     }
     pugi::xml_node p = model.AppendElement(tc, "w:p");
     pugi::xml_node sourceP = child.child("w:p");
-    if (pugi::xml_node pPr = sourceP.child("w:pPr")) p.append_copy(pPr).remove_child("w:sectPr");
+    if (pugi::xml_node pPr = sourceP.child("w:pPr")) model.RemoveChild(model.AppendCopy(p, pPr), "w:sectPr");
     // The new cell's mark takes the look of the text it sits beside.
     if (pugi::xml_node rPr = FirstRunProperties(child); rPr && !p.child("w:pPr").child("w:rPr"))
-      Ensure(p, "w:pPr", true).append_copy(rPr);
+      model.AppendCopy(model.ChildOrNew(p, "w:pPr", DocumentModel::Place::kFirst), rPr);
   }
-  model.Changed();
   return row;
 }
 
@@ -138,7 +140,7 @@ void DeleteRow(DocumentModel& model, pugi::xml_node tr) {
       if (VMergeOf(tc) != VMerge::kRestart) continue;
       pugi::xml_node below = CellCoveringGrid(next, GridColumnOf(tc));
       if (!below || VMergeOf(below) != VMerge::kContinue) continue;
-      SetVMerge(below, VMerge::kRestart);
+      SetVMerge(model, below, VMerge::kRestart);
       // The merged content moves down with the merge's start.
       std::vector<pugi::xml_node> old;
       for (pugi::xml_node c : below.children())
@@ -201,25 +203,22 @@ pugi::xml_node MergeCells(DocumentModel& model, pugi::xml_node firstRow, pugi::x
     bool firstHasText = CellHasText(first);
     for (size_t k = 1; k < rowCells.size(); ++k) GatherInto(model, first, rowCells[k], firstHasText);
     for (size_t k = 1; k < rowCells.size(); ++k) model.Remove(rowCells[k]);
-    SetGridSpan(first, span);
-    if (widthsKnown && rowCells.size() > 1) SetVal(first.child("w:tcPr").child("w:tcW"), "w:w", std::to_string(width));
+    SetGridSpan(model, first, span);
+    if (widthsKnown && rowCells.size() > 1)
+      model.SetAttribute(first.child("w:tcPr").child("w:tcW"), "w:w", std::to_string(width));
     merged.push_back(first);
   }
-  if (merged.size() == 1) {
-    model.Changed();
-    return merged.front();
-  }
+  if (merged.size() == 1) return merged.front();
 
   // Vertical: the top cell restarts the merge (or continues one from above) and gathers the text.
   pugi::xml_node top = merged.front();
   pugi::xml_node holder = VMergeOf(top) == VMerge::kContinue ? VisibleCell(top) : top;
-  if (holder == top) SetVMerge(top, VMerge::kRestart);
+  if (holder == top) SetVMerge(model, top, VMerge::kRestart);
   bool holderHasText = CellHasText(holder);
   for (size_t i = 1; i < merged.size(); ++i) {
     GatherInto(model, holder, merged[i], holderHasText);
-    SetVMerge(merged[i], VMerge::kContinue);
+    SetVMerge(model, merged[i], VMerge::kContinue);
   }
-  model.Changed();
   return top;
 }
 

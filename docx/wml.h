@@ -31,12 +31,7 @@ inline std::string_view ChildVal(pugi::xml_node node, const char* child, std::st
   return val ? std::string_view(val.value()) : fallback;
 }
 
-// The named child, appended (or prepended for property elements) when absent.
-inline pugi::xml_node Ensure(pugi::xml_node parent, const char* name, bool first = false) {
-  if (pugi::xml_node c = parent.child(name)) return c;
-  return first ? parent.prepend_child(name) : parent.append_child(name);
-}
-
+// For parts read on their own (numbering); a document's main part changes through its model.
 inline void SetVal(pugi::xml_node node, const char* attribute, std::string_view value) {
   pugi::xml_attribute a = node.attribute(attribute);
   if (!a) a = node.append_attribute(attribute);

@@ -272,19 +272,17 @@ class SelectionImpl : public word::Selection {
   Ref<word::Cells> Cells() override { return MakeRef<SelectionCellsImpl>(document_); }
   Ref<word::Rows> Rows() override { return MakeRef<SelectionRowsImpl>(document_); }
   int32_t MoveDown(int32_t unit, int32_t count, int32_t extend) override {
-    return MoveVertical(Model(), true, unit, count, extend);
+    return MoveVertical(Model(), Direction::kDown, unit, count, extend);
   }
   int32_t MoveUp(int32_t unit, int32_t count, int32_t extend) override {
-    return MoveVertical(Model(), false, unit, count, extend);
+    return MoveVertical(Model(), Direction::kUp, unit, count, extend);
   }
   int32_t MoveRight(int32_t unit, int32_t count, int32_t extend) override {
     return detail::MoveRight(Model(), unit, count, extend);
   }
   int32_t EndKey(int32_t unit, int32_t extend) override { return detail::EndKey(Model(), unit, extend); }
   void WholeStory() override {
-    SelectionState story;
-    story.kind = SelectionState::Kind::kStory;
-    Model().Selection() = story;
+    Model().Selection() = detail::WholeStory{};
   }
   void Copy() override { SetClipboard(CopyState(Model(), Model().Selection())); }
   void Paste() override {

@@ -63,7 +63,7 @@ run_installed() {
   installed export estimate.json --whole-project --out docs ||
     fail "$root/bin/vexil export --whole-project failed: $(cat "$out/export.err")"
   local expected=(岚澄大厦综合单价分析表\(装饰工程\).docx 岚澄大厦综合单价分析表\(安装工程\).docx
-    岚澄大厦综合单价计算表\(安装工程\).docx 岚澄大厦工程量清单报价汇总表\(安装工程\).docx 工程综合单价分析表.docx)
+    岚澄大厦综合单价计算表\(安装工程\).docx 岚澄大厦工程量清单报价汇总表\(安装工程\).docx 岚澄大厦工程综合单价分析表.docx)
   for document in "${expected[@]}"; do
     if [ ! -s "$out/docs/$document" ]; then
       fail "$root/bin/vexil saved no $document"

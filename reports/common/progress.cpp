@@ -11,8 +11,8 @@ ProgressHook& Hook() {
 
 void SetProgressHook(ProgressHook hook) { Hook() = std::move(hook); }
 
-void ReportProgress(std::string_view report, int32_t bill, int32_t total) {
-  if (Hook()) Hook()(report, bill, total);
+void ReportProgress(std::string_view report, int32_t done, int32_t total, ProgressUnit unit) {
+  if (Hook()) Hook()(report, done, total, unit);
 }
 
 }  // namespace vexil::reports

@@ -1,5 +1,6 @@
 // Progress of a long report, for a host that shows it: the generator calls ReportProgress once
-// per bill item it starts. Without a hook nothing happens.
+// per item it starts, saying what it counts (bill items, or the summary's divisions). Without a
+// hook nothing happens.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +9,12 @@
 
 namespace vexil::reports {
 
-using ProgressHook = std::function<void(std::string_view report, int32_t bill, int32_t total)>;
+enum class ProgressUnit { kBill, kDivision };
+
+using ProgressHook =
+    std::function<void(std::string_view report, int32_t done, int32_t total, ProgressUnit unit)>;
 
 void SetProgressHook(ProgressHook hook);
-void ReportProgress(std::string_view report, int32_t bill, int32_t total);
+void ReportProgress(std::string_view report, int32_t done, int32_t total, ProgressUnit unit = ProgressUnit::kBill);
 
 }  // namespace vexil::reports

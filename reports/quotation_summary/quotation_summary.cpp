@@ -139,7 +139,7 @@ void ExportQDFXHZ(ReportContext& context) {
   Ref<host::BillGroup> root;
   Statement([&] { root = run.mcDoc->RootGroup(); });
   for (int32_t i = 1; i <= divisions; ++i) {
-    ReportProgress(kReport, i, divisions);
+    ReportProgress(kReport, i, divisions, ProgressUnit::kDivision);
     summary.WriteDivision(root, i);
   }
   summary.WriteTotals();

@@ -44,6 +44,7 @@ TEST(FileNameOfTest, KeepsTitlesAndReplacesWhatAFileNameCannotHold) {
   } cases[] = {
       {"岚澄大厦综合单价分析表(装饰工程)", "岚澄大厦综合单价分析表(装饰工程)"},
       {"a/b", "a_b"},
+      {"a\nb\tc\x7f", "a_b_c_"},  // a newline would split the printed path in two
       {"", "文档"},
       {"..", "文档"},
   };

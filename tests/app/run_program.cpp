@@ -29,9 +29,10 @@ std::string ReadAll(const fs::path& path) {
 
 }  // namespace
 
-ProgramResult RunVexil(const std::vector<std::string>& arguments, const fs::path& folder, const Environment& changes) {
-  const ScratchFolder capture("capture");
-  const fs::path out = capture.Path() / "out", err = capture.Path() / "err";
+RunningVexil::RunningVexil(const std::vector<std::string>& arguments, const fs::path& folder,
+                           const Environment& changes)
+    : capture_(std::make_unique<ScratchFolder>("capture")) {
+  const fs::path out = capture_->Path() / "out", err = capture_->Path() / "err";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
@@ -43,26 +44,42 @@ ProgramResult RunVexil(const std::vector<std::string>& arguments, const fs::path
   std::vector<char*> argv;
   for (std::string& argument : all) argv.push_back(argument.data());
   argv.push_back(nullptr);
+  std::vector<std::string> changed = changes.set;
+  if (!changes.path.empty()) changed.push_back("PATH=" + changes.path);
+  const auto nameOf = [](std::string_view entry) { return entry.substr(0, entry.find('=')); };
   std::vector<std::string> environment;
   for (char** variable = environ; *variable; ++variable) {
     const std::string_view entry(*variable);
-    const std::string_view name = entry.substr(0, entry.find('='));
-    const bool replaced = !changes.path.empty() && name == "PATH";
+    const std::string_view name = nameOf(entry);
+    const bool replaced = std::any_of(changed.begin(), changed.end(),
+                                      [&](const std::string& change) { return nameOf(change) == name; });
     if (!replaced && std::find(changes.unset.begin(), changes.unset.end(), name) == changes.unset.end())
       environment.emplace_back(entry);
   }
-  if (!changes.path.empty()) environment.push_back("PATH=" + changes.path);
+  environment.insert(environment.end(), changed.begin(), changed.end());
   std::vector<char*> envp;
   for (std::string& variable : environment) envp.push_back(variable.data());
   envp.push_back(nullptr);
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+  const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) throw std::runtime_error("cannot start " + all[0]);
+}
+
+RunningVexil::~RunningVexil() {
+  if (pid_ != 0) Wait();
+}
+
+ProgramResult RunningVexil::Wait() {
   int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
   }
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
+  pid_ = 0;
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, WIFSIGNALED(status) ? WTERMSIG(status) : 0,
+          ReadAll(capture_->Path() / "out"), ReadAll(capture_->Path() / "err")};
+}
+
+ProgramResult RunVexil(const std::vector<std::string>& arguments, const fs::path& folder, const Environment& changes) {
+  return RunningVexil(arguments, folder, changes).Wait();
 }
 
 ScratchFolder::ScratchFolder(const std::string& name) {

@@ -32,7 +32,7 @@ TEST(RunWindowTest, TwoOksInMergeModeGiveTwoMergedDocumentsEachInItsOwnWordInsta
   auto doc = estimate::LoadEstimate(VEXIL_SOURCE_DIR "/examples/sample-estimate.json");
   auto bills = AllBills(*doc, [](const automation::AutomationError& e) { ADD_FAILURE() << e.Description(); });
   ComponentHost host;
-  DocumentTracker tracker(out.Path(), nullptr);
+  DocumentTracker tracker(out.Path(), "岚澄大厦", nullptr);
   dialog::QtDialogPresenter presenter(&tracker);
   component::SetDialogPresenter(&presenter);
   const size_t instancesBefore = docx::LiveApplications().size();
@@ -50,7 +50,7 @@ TEST(RunWindowTest, TwoOksInMergeModeGiveTwoMergedDocumentsEachInItsOwnWordInsta
   host.Init(doc, bills);
   component::SetDialogPresenter(nullptr);
 
-  EXPECT_EQ(out.Files(), (std::vector<std::string>{"合并打印 (2).docx", "合并打印.docx"}));
+  EXPECT_EQ(out.Files(), (std::vector<std::string>{"岚澄大厦合并打印 (2).docx", "岚澄大厦合并打印.docx"}));
   EXPECT_TRUE(tracker.Failures().empty()) << tracker.Failures().front();
   const std::vector<docx::LiveApplication> instances = docx::LiveApplications();
   ASSERT_EQ(instances.size(), instancesBefore + 2) << "one Word instance per merge run";

@@ -63,5 +63,34 @@ TEST(VexilPdfTest, TotalsRowShowsTheSumsTheDocumentHolds) {
   EXPECT_EQ(FieldInstructions(out.Path() / (name + ".docx")), (std::vector<std::string>{sum, sum, sum}));
 }
 
+// What vexil writes on a terminal, through script(1) for the terminal; its line rewrites
+// ("\r\033[K") become line ends.
+std::string OnATerminal(const std::string& command, const std::filesystem::path& folder) {
+  const std::string run = "cd '" + folder.string() + "' && script -qec \"" + command + "\" /dev/null";
+  FILE* pipe = ::popen(run.c_str(), "r");
+  if (!pipe) return {};
+  std::string out;
+  char buffer[4096];
+  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+  ::pclose(pipe);
+  return std::regex_replace(out, std::regex("\r\033\\[K|\r\n"), "\n");
+}
+
+// The conversion and the saves were seconds of silence: a terminal now sees which document is
+// saved and which is converted, n of m.
+TEST(VexilPdfTest, ATerminalSeesEachSaveAndEachConversion) {
+  ScratchFolder out("pdf-progress");
+  const std::string terminal = OnATerminal(std::string(VEXIL_PROGRAM) + " export " VEXIL_SOURCE_DIR
+                                           "/examples/sample-estimate.json --report QDFX1 --report QDFXBJHZ --pdf",
+                                           out.Path());
+  const std::string installation = "岚澄大厦综合单价分析表(安装工程).docx";
+  const std::string summary = "岚澄大厦工程量清单报价汇总表(安装工程).docx";
+  for (const std::string& line : {"保存 " + installation + ": 已保存", "保存 " + summary + ": 已保存",
+                                  "PDF 1/2: " + installation, "PDF 2/2: " + summary})
+    EXPECT_NE(terminal.find("\n" + line + "\n"), std::string::npos) << line << " not in:\n" << terminal;
+  EXPECT_LT(terminal.find("PDF 1/2"), terminal.find("PDF 2/2")) << terminal;
+  EXPECT_EQ(out.Files().size(), 4u) << terminal;
+}
+
 }  // namespace
 }  // namespace vexil::app::test

@@ -74,7 +74,8 @@ TEST(UnreadableEstimateTest, MissingFileOrFolderGivesOneErrorLine) {
 
   const ProgramRun onFolder = RunVexil({"list", folder.Path().string()});
   EXPECT_EQ(onFolder.exitCode, 1);
-  EXPECT_EQ(onFolder.err, folder.Path().string() + ":1:1: cannot read the estimate: it is a folder\n");
+  // A folder has no lines: the message says what it is, without a position.
+  EXPECT_EQ(onFolder.err, folder.Path().string() + ": is a folder, not an estimate file (give the estimate's JSON file)\n");
 }
 
 struct ReadCase {

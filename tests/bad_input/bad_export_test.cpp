@@ -184,7 +184,7 @@ TEST_F(CopiedProgramTest, ErrorLogRecordsWhatTheBillWalkTrappedAndTheReportGoesO
 TEST_F(CopiedProgramTest, ErrorLogOnAFullDeviceLosesTheLineButNotTheReport) {
   // Every append to the log fails with "no space left on device".
   fs::create_symlink("/dev/full", installed.Path() / "Errlist.log");
-  const auto twice = work.Write("twice.json", R"({"root": {"kind": "group", "children": [
+  const auto twice = work.Write("twice.json", R"({"info": {"工程名称": "岚澄大厦"}, "root": {"kind": "group", "children": [
     {"kind": "group", "name": "d", "children": [{"kind": "bill", "key": "B1"}, {"kind": "bill", "key": "B1"}]}]}})");
   ScratchFolder out;
   const ProgramRun run = Export(twice, out.Path());

@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include "tests/docx/engine_fixture.h"
+#include "tests/support/fixed_document_date.h"
 
 namespace vexil::docx::testing {
 namespace {
@@ -21,11 +22,25 @@ Ref<word::Document> Build(const Ref<word::Application>& app, const std::string& 
 }
 
 TEST_F(EngineTest, SameOperationsGiveByteIdenticalFiles) {
+  const vexil::testing::FixedDocumentDate date;
   std::string templatePath = WriteFixture(Table({Row({"a", "b"})}, 2) + Para()).string();
   std::string first = SerializeDocument(Build(app, templatePath));
   std::string second = SerializeDocument(Build(word::CreateApplication(), templatePath));
   EXPECT_EQ(first, second);
   EXPECT_EQ(DocumentView::FromBytes(first).CellText(1, 1, 1), "值");
+}
+
+// A large document was seconds of silence while it was saved: the host is told each stage.
+TEST_F(EngineTest, SaveTellsEachStageAsItStarts) {
+  auto doc = Open(Table({Row({"a"})}, 1) + Para());
+  std::vector<SaveStage> stages;
+  const std::filesystem::path path = folder / "out.docx";
+  SaveDocument(doc, path, SaveOptions{Overwrite::kNever, SavedFields::kKept, [&](SaveStage stage) {
+                                        EXPECT_EQ(std::filesystem::exists(path), stage == SaveStage::kDone);
+                                        stages.push_back(stage);
+                                      }});
+  EXPECT_EQ(stages, (std::vector<SaveStage>{SaveStage::kWritingParts, SaveStage::kPacking, SaveStage::kWritingFile,
+                                            SaveStage::kDone}));
 }
 
 TEST_F(EngineTest, SaveWritesAFileTheEngineReadsBackAndNeverReplacesUnlessAsked) {

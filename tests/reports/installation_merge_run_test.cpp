@@ -46,8 +46,10 @@ TEST_F(MergeRunTest, ReportsAppendToTheMergeDocumentInTheOrderTheyRan) {
   run().mUnionDoc = run().mWordApp->Documents()->Add();
 
   std::vector<std::string> progress;
-  reports::SetProgressHook([&](std::string_view report, int32_t bill, int32_t total) {
-    progress.push_back(std::string(report) + " " + std::to_string(bill) + "/" + std::to_string(total));
+  // The summary counts its divisions, the other reports their bill items.
+  reports::SetProgressHook([&](std::string_view report, int32_t done, int32_t total, reports::ProgressUnit unit) {
+    const char* counted = unit == reports::ProgressUnit::kDivision ? " division " : " bill ";
+    progress.push_back(std::string(report) + counted + std::to_string(done) + "/" + std::to_string(total));
   });
   auto vexil = automation::MakeRef<component::clsVexil>();
   for (const char* key : {"QDFX1", "QDFX2", "QDFXBJHZ"}) {
@@ -57,8 +59,8 @@ TEST_F(MergeRunTest, ReportsAppendToTheMergeDocumentInTheOrderTheyRan) {
   reports::SetProgressHook(nullptr);
 
   EXPECT_FALSE(vexil->Bills());
-  EXPECT_THAT(progress, ::testing::ElementsAre("ExportQDFX2 1/2", "ExportQDFX2 2/2", "ExportQDFX3 1/2",
-                                               "ExportQDFX3 2/2", "ExportQDFXHZ 1/1"));
+  EXPECT_THAT(progress, ::testing::ElementsAre("ExportQDFX2 bill 1/2", "ExportQDFX2 bill 2/2", "ExportQDFX3 bill 1/2",
+                                               "ExportQDFX3 bill 2/2", "ExportQDFXHZ division 1/1"));
 
   std::vector<docx::LiveApplication> started = NewApplications();
   ASSERT_EQ(started.size(), 1u);  // only the run's own instance

@@ -14,6 +14,7 @@
 #include "docx/engine.h"
 #include "reports/generators.h"
 #include "tests/support/program_run.h"
+#include "tests/support/fixed_document_date.h"
 #include "tests/support/report_runner.h"
 
 namespace vexil::testing {
@@ -44,7 +45,10 @@ struct ReportCase {
 };
 void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
 
-class SameBytesInProcessTest : public ::testing::TestWithParam<ReportCase> {};
+class SameBytesInProcessTest : public ::testing::TestWithParam<ReportCase> {
+ protected:
+  const FixedDocumentDate date_;  // otherwise the documents carry the time of their save
+};
 
 TEST_P(SameBytesInProcessTest, TwoRunsSaveTheSameBytes) {
   ScratchFolder first, second;

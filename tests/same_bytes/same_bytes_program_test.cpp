@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/fixed_document_date.h"
 #include "tests/support/program_run.h"
 
 namespace vexil::testing {
@@ -30,12 +31,16 @@ struct ExportCase {
 class SameBytesTest : public ::testing::TestWithParam<ExportCase> {
  protected:
   static void SetUpTestSuite() {
+    date_ = new FixedDocumentDate;  // otherwise the documents carry the time of their save
     estimateFolder_ = new ScratchFolder;
     const ProgramRun sample = RunVexil({"sample", "--bills", "40"});
     ASSERT_EQ(sample.exitCode, 0) << sample.err;
     estimateFolder_->Write("estimate.json", sample.out);
   }
-  static void TearDownTestSuite() { delete estimateFolder_; }
+  static void TearDownTestSuite() {
+    delete estimateFolder_;
+    delete date_;
+  }
 
   // Exports into a fresh folder; the saved documents' names and bytes.
   static std::vector<std::pair<std::string, std::string>> Export(const ScratchFolder& out) {
@@ -50,6 +55,7 @@ class SameBytesTest : public ::testing::TestWithParam<ExportCase> {
   }
 
   static inline ScratchFolder* estimateFolder_ = nullptr;
+  static inline FixedDocumentDate* date_ = nullptr;
 };
 
 TEST_P(SameBytesTest, TwoRunsSaveTheSameBytes) {

@@ -7,7 +7,7 @@ script=$(winepath -w "$tests_dir/com_errors.vbs")
 VEXIL_TEST_REPORTS=QDFX1 run_wine cscript //nologo "$script" >"$work/out"
 expect "errors as the script sees them ($arch-bit)" "$tests_dir/com_errors.expected" "$work/out"
 # Date and time follow the user's locale: compared without them.
-sed -E 's/^"Vexil\.Ver:1\.0\.0 [^ ]+ [^ ]+ /"Vexil.Ver:1.0.0 DATE TIME /' "$server_dir/Errlist.log" | tr -d '\r' >"$work/log" ||
+sed -E 's/^"Vexil\.Ver:1\.0\.0 .* (clsVexil\.)/"Vexil.Ver:1.0.0 DATE TIME \1/' "$server_dir/Errlist.log" | tr -d '\r' >"$work/log" ||
   : >"$work/log"
 expect "host errors in Errlist.log with their numbers" "$tests_dir/com_errors_log.expected" "$work/log"
 run_wine regsvr32 /s /u "$server"

@@ -80,10 +80,13 @@ expect() {
 }
 
 returned=$'returned\ndone\n'
-decoration=岚澄大厦综合单价分析表\(装饰工程\)
-installation=岚澄大厦综合单价分析表\(安装工程\)
-calculation=岚澄大厦综合单价计算表\(安装工程\)
-summary=岚澄大厦工程量清单报价汇总表\(安装工程\)
+# The documents are named after the host's project (dialog_host.vbs names it for every caption)
+# and the report.
+project="Dialog test project"
+decoration=${project}综合单价分析表\(装饰工程\)
+installation=${project}综合单价分析表\(安装工程\)
+calculation=${project}综合单价计算表\(安装工程\)
+summary=${project}工程量清单报价汇总表\(安装工程\)
 state() {  # the driver's --state lines: four node states, then the merge box
   printf 'QDFX %s\nQDFX1 %s\nQDFX2 %s\nQDFXBJHZ %s\nchk_Union %s\n' "$@"
 }
@@ -140,7 +143,7 @@ $installation.docx
 $summary.docx
 "
 run_case merged all -- --all --merge --ok-then-cancel
-expect merged files "合并打印.docx
+expect merged files "${project}合并打印.docx
 "
 
 # The reports' own message goes to a message box owned by the dialog; nothing is saved.
@@ -151,7 +154,7 @@ expect empty_selection files ""
 
 # The whole-project analysis, asked of the dialog while Init holds the project.
 run_case whole_project all -- --whole-project --cancel
-expect whole_project files "工程综合单价分析表.docx
+expect whole_project files "${project}工程综合单价分析表.docx
 "
 
 # Without a program for .docx (as in this prefix), one message box says where the files are.
@@ -159,9 +162,10 @@ VEXIL_OPEN_IN_CASE=1 run_case no_docx_program all -- --tick QDFX1 --tick QDFX2 -
 expect no_docx_program driver "message: Vexil: 报表文档已保存在文件夹 $(winepath -w "$work/no_docx_program/out") 中，但无法打开（没有与 .docx 关联的程序）。
 "
 
-# A generator the host calls directly, with no dialog: its document is saved all the same.
+# A generator the host calls directly, with no dialog: its document is saved all the same, named
+# by the report alone, since no Init has given the project.
 run_case host_call none ExportQDFX2 --
-expect host_call files "$installation.docx
+expect host_call files "综合单价分析表(安装工程).docx
 "
 expect host_call host "$returned"
 

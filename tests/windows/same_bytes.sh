@@ -17,6 +17,9 @@ work="$VEXIL_WINE_WORK/same_bytes"
 [ -n "${DISPLAY:-}" ] || rm -rf "$work"
 mkdir -p "$work"
 source "$here/dialog_session.sh" "$0" "$@"
+# One document date for both sides (Wine hands the variable on to the DLL's process); otherwise
+# each document carries the time of its save.
+export SOURCE_DATE_EPOCH=1767225600
 
 reports=(QDFX QDFX1 QDFX2 QDFXBJHZ)
 driver_steps=()

@@ -1,7 +1,9 @@
 #include "windows/documents/document_keeper.h"
 
+#include "app/report_names.h"
 #include "automation/platform.h"
 #include "component/catalog.h"
+#include "component/run_state.h"
 #include "windows/documents/document_opener.h"
 #include "windows/documents/output_folder.h"
 
@@ -19,6 +21,12 @@ std::optional<std::filesystem::path> OutputFolderOrMessage() {
   }
 }
 
+// The project Init holds names the documents; a host call without Init names them by report alone.
+std::string CurrentProjectName() {
+  host::ProjectDoc* doc = component::CurrentRunState().mcDoc.get();
+  return doc ? app::ProjectNameOf(*doc) : std::string();
+}
+
 }  // namespace
 
 void DocumentKeeper::RunStarting(bool merge) {
@@ -26,7 +34,7 @@ void DocumentKeeper::RunStarting(bool merge) {
   if (tracker_) Finish();         // an earlier run that ended in an error
   const std::optional<std::filesystem::path> folder = OutputFolderOrMessage();
   if (!folder) return;
-  tracker_.emplace(*folder, [this](const std::filesystem::path& path) { saved_.push_back(path); });
+  tracker_.emplace(*folder, CurrentProjectName(), [this](const std::filesystem::path& path) { saved_.push_back(path); });
   tracker_->RunStarting(merge);
 }
 
@@ -50,15 +58,15 @@ void DocumentKeeper::HostCallStarting() {
   if (hostCalls_++ > 0 || tracker_) return;  // part of what is going on already
   const std::optional<std::filesystem::path> folder = OutputFolderOrMessage();
   if (!folder) return;
-  tracker_.emplace(*folder, [this](const std::filesystem::path& path) { saved_.push_back(path); });
+  tracker_.emplace(*folder, CurrentProjectName(), [this](const std::filesystem::path& path) { saved_.push_back(path); });
   tracker_->HostCallStarting();
   trackingHostCall_ = true;
 }
 
-void DocumentKeeper::HostCallFinished(const std::string& documentName) {
+void DocumentKeeper::HostCallFinished(const std::string& reportName) {
   if (--hostCalls_ > 0 || !trackingHostCall_) return;
   trackingHostCall_ = false;
-  tracker_->HostCallFinished(documentName);
+  tracker_->HostCallFinished(reportName);
   tracker_.reset();
   Finish();
 }
@@ -79,23 +87,23 @@ DocumentKeeper& ThreadDocumentKeeper() {
   return keeper;
 }
 
-std::string DocumentNameOf(std::string_view method, std::string_view exportKey) {
-  if (method == "ExportQDFX") return app::kWholeProjectDocumentName;
+std::string ReportNameOf(std::string_view method, std::string_view exportKey) {
+  if (method == "ExportQDFX") return app::kWholeProjectReportName;
   for (const component::CatalogEntry& entry : component::kReportCatalog) {
-    if (method == "Export" && exportKey == entry.key) return std::string(entry.title);
-    if (method == entry.generator) return std::string(entry.title);
+    if ((method == "Export" && exportKey == entry.key) || method == entry.generator)
+      return std::string(app::ReportNameOf(entry.key));
   }
   return {};
 }
 
 HostCallScope::HostCallScope(std::string_view method, std::string_view exportKey)
-    : documentName_(DocumentNameOf(method, exportKey)) {
+    : reportName_(ReportNameOf(method, exportKey)) {
   ThreadDocumentKeeper().HostCallStarting();
 }
 
 HostCallScope::~HostCallScope() {
   try {
-    ThreadDocumentKeeper().HostCallFinished(documentName_);
+    ThreadDocumentKeeper().HostCallFinished(reportName_);
   } catch (...) {
     // Saving reports its own failures in a message box; nothing may leave a destructor.
   }

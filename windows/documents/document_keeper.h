@@ -28,10 +28,11 @@ class DocumentKeeper : public dialog::RunObserver {
   void ReportFinished(const dialog::TreeNode& node) override;
   void RunFinished() override;
 
-  // Around a report method a host calls on clsVexil; `documentName` names what it leaves open.
+  // Around a report method a host calls on clsVexil; `reportName` (ReportNameOf) names what it
+  // leaves open, after the project's name.
   // A call inside a run of the dialog, or inside another host call, belongs to that one.
   void HostCallStarting();
-  void HostCallFinished(const std::string& documentName);
+  void HostCallFinished(const std::string& reportName);
 
   // The dialog was unloaded: a run that ended in an error keeps its documents all the same.
   void DialogUnloaded();
@@ -49,10 +50,10 @@ class DocumentKeeper : public dialog::RunObserver {
 // The keeper of this thread's runs.
 DocumentKeeper& ThreadDocumentKeeper();
 
-// The name of what a host's call leaves open: the catalog title of the report `method` runs
-// (for "Export", of the report `exportKey` selects), "工程综合单价分析表" for ExportQDFX; empty
-// when the call runs no report.
-std::string DocumentNameOf(std::string_view method, std::string_view exportKey = {});
+// The report's name of what a host's call leaves open (app/report_names.h): of the report
+// `method` runs (for "Export", of the report `exportKey` selects), "工程综合单价分析表" for
+// ExportQDFX; empty when the call runs no report.
+std::string ReportNameOf(std::string_view method, std::string_view exportKey = {});
 
 // Brackets a report method a host calls on clsVexil (Export, ExportQDFX, ExportQDFX1, ...): what
 // the call left open is saved and opened when the scope ends, also when the call failed.
@@ -64,7 +65,7 @@ class HostCallScope {
   HostCallScope& operator=(const HostCallScope&) = delete;
 
  private:
-  std::string documentName_;
+  std::string reportName_;
 };
 
 }  // namespace vexil::windows

@@ -272,7 +272,7 @@ TEST(DecorationReportTest, BillsFollowInSelectionOrderEachWithItsHeaderAndSerial
   })}, "岚澄大厦"));
   run.Select({"B2", "B1"});
   std::vector<std::string> progress;
-  reports::SetProgressHook([&](std::string_view report, int32_t bill, int32_t total) {
+  reports::SetProgressHook([&](std::string_view report, int32_t bill, int32_t total, reports::ProgressUnit) {
     progress.push_back(std::string(report) + " " + std::to_string(bill) + "/" + std::to_string(total));
   });
   run.Export("QDFX");

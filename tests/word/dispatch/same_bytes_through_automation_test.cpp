@@ -9,6 +9,7 @@
 #include "docx/engine.h"
 #include "reports/generators.h"
 #include "tests/support/report_runner.h"
+#include "tests/support/fixed_document_date.h"
 #include "tests/word/dispatch/engine_server.h"
 
 namespace vexil::testing {
@@ -40,6 +41,7 @@ std::vector<std::string> RunAndSerialize(const RunCase& run) {
 class SameBytesThroughAutomationTest : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(SameBytesThroughAutomationTest, LateBoundServerGivesTheEnginesBytes) {
+  const testing::FixedDocumentDate date;  // otherwise the documents carry the time of their save
   docx::InstallWord();
   const std::vector<std::string> direct = RunAndSerialize(GetParam());
   docx::UninstallWord();

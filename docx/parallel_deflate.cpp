@@ -1,0 +1,192 @@
+#include "docx/parallel_deflate.h"
+
+#define ZLIB_CONST
+#include <zlib.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace vexil::docx::detail {
+
+namespace {
+
+constexpr size_t kWindow = 32 * 1024;
+
+}  // namespace
+
+// One chunk deflated: its bytes end on a byte boundary (sync flush or final block).
+struct DeflatedChunk {
+  std::string bytes;
+  uint32_t crc = 0;
+  size_t size = 0;
+};
+
+namespace {
+
+DeflatedChunk DeflateChunk(const std::string& dictionary, const std::string& input, bool last) {
+  z_stream stream{};
+  if (deflateInit2(&stream, kDeflateLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    throw std::runtime_error("deflate: cannot start a stream");
+  struct End {
+    z_stream* stream;
+    ~End() { deflateEnd(stream); }
+  } end{&stream};
+  if (!dictionary.empty() &&
+      deflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(dictionary.data()),
+                           static_cast<uInt>(dictionary.size())) != Z_OK)
+    throw std::runtime_error("deflate: cannot set the dictionary");
+  DeflatedChunk out;
+  out.size = input.size();
+  out.crc = static_cast<uint32_t>(
+      crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(input.data()), input.size()));
+  // deflateBound covers the final block; a sync flush adds a few bytes more, and the loop grows
+  // the buffer should that ever not be enough.
+  out.bytes.resize(deflateBound(&stream, static_cast<uLong>(input.size())) + 16);
+  stream.next_in = reinterpret_cast<const Bytef*>(input.data());
+  stream.avail_in = static_cast<uInt>(input.size());
+  size_t produced = 0;
+  for (;;) {
+    stream.next_out = reinterpret_cast<Bytef*>(out.bytes.data() + produced);
+    stream.avail_out = static_cast<uInt>(out.bytes.size() - produced);
+    const int result = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
+    if (result == Z_STREAM_ERROR) throw std::runtime_error("deflate: the stream failed");
+    produced = out.bytes.size() - stream.avail_out;
+    // A sync flush is complete when it leaves room in the output; the final block ends the stream.
+    if (last ? result == Z_STREAM_END : stream.avail_out != 0) break;
+    out.bytes.resize(out.bytes.size() * 2);
+  }
+  out.bytes.resize(produced);
+  return out;
+}
+
+}  // namespace
+
+int DeflateThreads() {
+  if (const char* text = std::getenv("VEXIL_DEFLATE_THREADS")) {
+    int threads = std::atoi(text);
+    if (threads > 0) return std::min(threads, 256);
+  }
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+struct DeflatePool::Impl {
+  explicit Impl(int threadCount) : threads(threadCount) {}
+
+  const int threads;
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<std::packaged_task<DeflatedChunk()>> tasks;
+  bool stopping = false;
+  std::vector<std::thread> workers;  // started by the first chunk: a small save starts none
+
+  void Work() {
+    for (;;) {
+      std::packaged_task<DeflatedChunk()> task;
+      {
+        std::unique_lock lock(mutex);
+        wake.wait(lock, [&] { return stopping || !tasks.empty(); });
+        if (tasks.empty()) return;
+        task = std::move(tasks.front());
+        tasks.pop_front();
+      }
+      task();
+    }
+  }
+
+  std::future<DeflatedChunk> Submit(std::packaged_task<DeflatedChunk()> task) {
+    std::future<DeflatedChunk> result = task.get_future();
+    {
+      std::lock_guard lock(mutex);
+      if (workers.empty())
+        for (int i = 0; i < threads; ++i) workers.emplace_back([this] { Work(); });
+      tasks.push_back(std::move(task));
+    }
+    wake.notify_one();
+    return result;
+  }
+};
+
+DeflatePool::DeflatePool(int threads) : threads_(std::max(1, threads)) {
+  if (threads_ > 1) impl_ = std::make_unique<Impl>(threads_);
+}
+
+DeflatePool::~DeflatePool() {
+  if (!impl_) return;
+  {
+    std::lock_guard lock(impl_->mutex);
+    impl_->stopping = true;
+  }
+  impl_->wake.notify_all();
+  for (std::thread& worker : impl_->workers) worker.join();
+}
+
+struct DeflateStream::Pending {
+  std::deque<std::future<DeflatedChunk>> chunks;
+};
+
+DeflateStream::DeflateStream(DeflatePool* pool)
+    : pool_(pool && pool->impl_ ? pool : nullptr), pending_(std::make_unique<Pending>()) {
+  out_.crc = static_cast<uint32_t>(crc32_z(0, nullptr, 0));
+}
+
+DeflateStream::~DeflateStream() {
+  // Chunks still in the pool refer to nothing of this stream; waiting keeps their exceptions in.
+  for (auto& chunk : pending_->chunks)
+    if (chunk.valid()) chunk.wait();
+}
+
+void DeflateStream::Write(std::string_view data) {
+  while (!data.empty()) {
+    if (chunk_.capacity() < kDeflateChunkSize) chunk_.reserve(kDeflateChunkSize);
+    size_t room = kDeflateChunkSize - chunk_.size();
+    size_t take = std::min(room, data.size());
+    chunk_.append(data.data(), take);
+    data.remove_prefix(take);
+    if (chunk_.size() == kDeflateChunkSize) Dispatch(false);
+  }
+}
+
+void DeflateStream::Dispatch(bool last) {
+  std::string next = chunk_.size() >= kWindow ? chunk_.substr(chunk_.size() - kWindow) : dictionary_ + chunk_;
+  if (next.size() > kWindow) next.erase(0, next.size() - kWindow);
+  if (pool_) {
+    // At most two chunks per thread in flight: enough to keep the threads busy while the
+    // writer fills the next chunk, and a bound on the memory held.
+    const size_t limit = 2 * static_cast<size_t>(pool_->Threads());
+    pending_->chunks.push_back(pool_->impl_->Submit(std::packaged_task<DeflatedChunk()>(
+        [dictionary = std::move(dictionary_), input = std::move(chunk_), last] { return DeflateChunk(dictionary, input, last); })));
+    chunk_ = std::string();
+    for (; pending_->chunks.size() > limit; pending_->chunks.pop_front()) Append(pending_->chunks.front().get());
+  } else {
+    Append(DeflateChunk(dictionary_, chunk_, last));
+    chunk_.clear();
+  }
+  dictionary_ = std::move(next);
+}
+
+void DeflateStream::Append(const DeflatedChunk& chunk) {
+  out_.bytes += chunk.bytes;
+  out_.crc = static_cast<uint32_t>(crc32_combine(out_.crc, chunk.crc, static_cast<z_off_t>(chunk.size)));
+  out_.size += chunk.size;
+}
+
+Deflated DeflateStream::Finish() {
+  Dispatch(true);
+  for (; !pending_->chunks.empty(); pending_->chunks.pop_front()) Append(pending_->chunks.front().get());
+  return std::move(out_);
+}
+
+Deflated DeflateAll(std::string_view data, DeflatePool* pool) {
+  DeflateStream stream(pool);
+  stream.Write(data);
+  return stream.Finish();
+}
+
+}  // namespace vexil::docx::detail

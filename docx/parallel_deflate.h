@@ -1,0 +1,78 @@
+// Raw deflate (as in a zip entry, level 6) of data written in pieces, on several threads.
+//
+// The input is cut into chunks of kDeflateChunkSize bytes, counted from the start of the data;
+// each chunk is deflated on its own, primed with the last 32 KiB of the chunk before it as its
+// dictionary, and ends with a sync flush (the last one with the final block). The chunks joined
+// in order are one deflate stream, and its CRC-32 is the chunks' CRCs combined. Since the cuts
+// depend on the data alone, the bytes are the same for any number of threads.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vexil::docx::detail {
+
+inline constexpr size_t kDeflateChunkSize = size_t{1} << 20;
+inline constexpr int kDeflateLevel = 6;
+
+// The threads a save deflates on: VEXIL_DEFLATE_THREADS when set to a positive number, else the
+// machine's hardware threads.
+int DeflateThreads();
+
+class DeflatePool;
+struct DeflatedChunk;
+
+struct Deflated {
+  std::string bytes;  // the raw deflate stream
+  uint32_t crc = 0;   // CRC-32 of the input
+  uint64_t size = 0;  // bytes of input
+};
+
+// One deflate stream being written. Not thread-safe itself; it hands chunks to the pool's threads.
+class DeflateStream {
+ public:
+  // pool may be null: every chunk is deflated on the calling thread.
+  explicit DeflateStream(DeflatePool* pool);
+  DeflateStream(const DeflateStream&) = delete;
+  DeflateStream& operator=(const DeflateStream&) = delete;
+  ~DeflateStream();
+
+  void Write(std::string_view data);
+  // Deflates what is left with the final block. Raises std::runtime_error when zlib fails.
+  [[nodiscard]] Deflated Finish();
+
+ private:
+  struct Pending;
+  void Dispatch(bool last);
+  void Append(const DeflatedChunk& chunk);
+
+  DeflatePool* pool_;
+  std::string chunk_;
+  std::string dictionary_;  // the last 32 KiB of the previous chunk
+  std::unique_ptr<Pending> pending_;
+  Deflated out_;
+};
+
+// Worker threads for DeflateStream; threads <= 1 gives a pool that runs nothing in parallel.
+class DeflatePool {
+ public:
+  explicit DeflatePool(int threads);
+  DeflatePool(const DeflatePool&) = delete;
+  DeflatePool& operator=(const DeflatePool&) = delete;
+  ~DeflatePool();
+  int Threads() const { return threads_; }
+
+ private:
+  friend class DeflateStream;
+  struct Impl;
+  int threads_;
+  std::unique_ptr<Impl> impl_;
+};
+
+// One whole buffer, as DeflateStream would deflate it.
+[[nodiscard]] Deflated DeflateAll(std::string_view data, DeflatePool* pool);
+
+}  // namespace vexil::docx::detail
