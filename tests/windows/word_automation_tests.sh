@@ -25,6 +25,9 @@ work="$VEXIL_WINE_WORK/word_automation.$arch"
 [ -n "${DISPLAY:-}" ] || rm -rf "$work"
 mkdir -p "$work"
 source "$here/dialog_session.sh" "$0" "$@"
+# One document date for both sides (Wine hands the variable on to the DLL's process); otherwise
+# each document carries the time of its save.
+export SOURCE_DATE_EPOCH=1767225600
 
 wine_variable="VEXIL_WINE_$arch"
 wine="${!wine_variable}"
