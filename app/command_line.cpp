@@ -17,21 +17,21 @@ CLI::App* CommandLine::Add(const std::string& name, const std::string& descripti
   return command;
 }
 
-// The first word that is not an option names the command; CLI11 would only say that one is required.
-std::string CommandLine::UnknownCommand(int argc, const char* const* argv) {
+// The first word that is not an option names the command; CLI11 would only say that one is
+// required. "" when it is one of ours, or when there is no such word.
+std::string CommandLine::UnknownCommand(int argc, const char* const* argv) const {
   if (argc < 2 || argv[1][0] == '-') return "";
-  for (const CLI::App* command : app_.get_subcommands([](const CLI::App*) { return true; }))
+  std::string names;
+  for (const CLI::App* command : app_.get_subcommands([](const CLI::App*) { return true; })) {
     if (command->get_name() == argv[1]) return "";
-  return argv[1];
+    names += (names.empty() ? "" : ", ") + command->get_name();
+  }
+  return "unknown command " + std::string(argv[1]) + "; the commands are " + names;
 }
 
 int CommandLine::Run(int argc, const char* const* argv) {
   if (const std::string unknown = UnknownCommand(argc, argv); !unknown.empty()) {
-    std::string names;
-    for (const CLI::App* command : app_.get_subcommands([](const CLI::App*) { return true; }))
-      names += (names.empty() ? "" : ", ") + command->get_name();
-    err_ << "vexil: unknown command " << unknown << "; the commands are " << names
-         << " (vexil --help says more)\n";
+    err_ << "vexil: " << unknown << " (vexil --help says more)\n";
     return kExitBadUsage;
   }
   try {

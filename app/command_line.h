@@ -31,7 +31,7 @@ class CommandLine {
   int Run(int argc, const char* const* argv);
 
  private:
-  std::string UnknownCommand(int argc, const char* const* argv);
+  std::string UnknownCommand(int argc, const char* const* argv) const;
 
   std::ostream& out_;
   std::ostream& err_;

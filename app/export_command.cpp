@@ -80,6 +80,7 @@ void AddExportCommand(CommandLine& commandLine) {
       ->excludes(report)
       ->excludes(merge);
   AddSelectionOptions(*command, options->session);
+  AddStrictOption(*command, options->session);
   CLI::Option* pdf =
       command->add_flag("--pdf", options->session.pdf, "also write a PDF beside each document (LibreOffice headless)");
   command->add_option("--pdf-timeout", options->session.pdfTimeLimitSeconds,

@@ -1,5 +1,6 @@
 #include "app/report_session.h"
 
+#include <chrono>
 #include <cstdio>
 #include <stdexcept>
 
@@ -68,9 +69,18 @@ void AddSelectionOptions(CLI::App& command, SessionOptions& options) {
                    "save each formula field as the result it shows, for office programs that compute fields again");
 }
 
+void AddStrictOption(CLI::App& command, SessionOptions& options) {
+  command.add_flag("--strict", options.strict,
+                   "refuse an estimate with an unknown field (a misspelt name) instead of warning about it");
+}
+
 int RunSession(CommandLine& commandLine, const SessionOptions& options, const PresenterFactory& makePresenter) {
   if (options.pdf) RequireLibreOffice();  // before any work is done
-  automation::Ref<host::ProjectDoc> doc = LoadEstimateFile(options.estimate);
+  std::vector<estimate::EstimateWarning> warnings;
+  const estimate::UnknownFields unknownFields =
+      options.strict ? estimate::UnknownFields::kReject : estimate::UnknownFields::kWarn;
+  automation::Ref<host::ProjectDoc> doc = LoadEstimateFile(options.estimate, {unknownFields, &warnings});
+  for (const estimate::EstimateWarning& warning : warnings) commandLine.Err() << warning.Text() << '\n';
   const auto trap = [&](const automation::AutomationError& error) {
     commandLine.Err() << "vexil: " << options.estimate << ": a bill item left out: " << error.Description() << '\n';
   };
@@ -82,6 +92,10 @@ int RunSession(CommandLine& commandLine, const SessionOptions& options, const Pr
 
   docx::InstallWord();
   InstallProgressPrinter();
+  const auto printAndTell = [&options](const std::filesystem::path& path) {
+    PrintPath(path);
+    if (options.saved) options.saved(path);
+  };
   PdfOptions pdfOptions;
   pdfOptions.timeLimit = std::chrono::seconds(options.pdfTimeLimitSeconds);
   pdfOptions.progress = PdfProgressPrinter();
@@ -92,7 +106,7 @@ int RunSession(CommandLine& commandLine, const SessionOptions& options, const Pr
   SaveSettings settings;
   settings.fields = options.freezeFields ? docx::SavedFields::kAsResults : docx::SavedFields::kKept;
   settings.progress = SaveProgressPrinter();
-  DocumentTracker tracker(options.out, ProjectNameOf(*doc), PrintPath, std::move(pdf), std::move(settings));
+  DocumentTracker tracker(options.out, ProjectNameOf(*doc), printAndTell, std::move(pdf), std::move(settings));
   ConsoleMessageBox messageBox(tracker);
   ComponentHost host;
   std::unique_ptr<component::DialogPresenter> presenter = makePresenter(tracker, host);

@@ -5,7 +5,7 @@
 // Init. The documents the runs leave open are saved by the tracker as they finish.
 #pragma once
 
-#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -25,11 +25,14 @@ struct SessionOptions {
   std::string out = ".";
   bool pdf = false;
   bool freezeFields = false;  // fields saved as their shown results
-  int64_t pdfTimeLimitSeconds = 300;
+  int64_t pdfTimeLimitSeconds = 300;  // --pdf-timeout
+  bool strict = false;  // an unknown field of the estimate is an error, not a warning
+  // Told each file written, after its path is printed; may be empty.
+  std::function<void(const std::filesystem::path&)> saved;
 };
 
 // Makes the presenter for the session; `host` is the component host Init will run on. It may
-// give the tracker a notice of its own.
+// set how the tracker shows a failed save (DocumentTracker::SetSaveFailureDisplay).
 using PresenterFactory =
     std::function<std::unique_ptr<component::DialogPresenter>(DocumentTracker& tracker, ComponentHost& host)>;
 
@@ -40,5 +43,7 @@ int RunSession(CommandLine& commandLine, const SessionOptions& options, const Pr
 
 // --select, --select-all, --out and --freeze-fields, shared by both commands.
 void AddSelectionOptions(CLI::App& command, SessionOptions& options);
+// --strict, shared by both commands.
+void AddStrictOption(CLI::App& command, SessionOptions& options);
 
 }  // namespace vexil::app

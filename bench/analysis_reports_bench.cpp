@@ -45,7 +45,7 @@ void RunReport(benchmark::State& state, void (*generator)(reports::ReportContext
   run.mBillArr = AllBills(run.mcDoc);
   for (auto _ : state) {
     Ref<automation::Collection> bills;
-    reports::ReportContext context{run, bills,
+    reports::ReportContext context{component::ReportRunOf(run), bills,
                                    [&bills](const Ref<host::BillGroup>& group) {
                                      host::CollectBills(group, bills, [](const automation::AutomationError&) {});
                                    },

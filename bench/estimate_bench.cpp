@@ -1,6 +1,12 @@
 // Loading and writing synthetic estimates: `vexil sample` sizes up to 100,000 bill items.
+//
+// BM_LoadEstimateFile reads the file `vexil sample --bills N` writes, as `vexil run` and `vexil
+// export` do; its bytes_per_second is the reading speed of the estimate file. Releasing the model
+// afterwards is timed apart (BM_ReleaseEstimate), as the program pays it only at its end.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -21,6 +27,17 @@ const std::string& SampleText(int64_t bills) {
   return text;
 }
 
+// The sample written once into the temporary folder, as `vexil sample --bills N > file` writes it.
+const std::filesystem::path& SampleFile(int64_t bills) {
+  static std::map<int64_t, std::filesystem::path> cache;
+  auto& path = cache[bills];
+  if (path.empty()) {
+    path = std::filesystem::temp_directory_path() / ("vexil-bench-sample-" + std::to_string(bills) + ".json");
+    std::ofstream(path, std::ios::binary) << SampleText(bills);
+  }
+  return path;
+}
+
 void BM_ParseEstimate(benchmark::State& state) {
   const std::string& text = SampleText(state.range(0));
   for (auto _ : state) {
@@ -32,6 +49,31 @@ void BM_ParseEstimate(benchmark::State& state) {
                                                  benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ParseEstimate)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_LoadEstimateFile(benchmark::State& state) {
+  const std::filesystem::path& path = SampleFile(state.range(0));
+  for (auto _ : state) {
+    auto doc = vexil::estimate::LoadEstimate(path);
+    benchmark::DoNotOptimize(doc.get());
+    state.PauseTiming();
+    doc = nullptr;
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(std::filesystem::file_size(path)));
+}
+BENCHMARK(BM_LoadEstimateFile)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ReleaseEstimate(benchmark::State& state) {
+  const std::filesystem::path& path = SampleFile(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto doc = vexil::estimate::LoadEstimate(path);
+    state.ResumeTiming();
+    doc = nullptr;
+  }
+}
+BENCHMARK(BM_ReleaseEstimate)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WriteSampleEstimate(benchmark::State& state) {
   int64_t bytes = 0;

@@ -51,7 +51,8 @@ void RunReport(benchmark::State& state, void (*generator)(vexil::reports::Report
 
   Ref<Collection> mBills;
   vexil::reports::ReportContext context{
-      run, mBills, [&](const Ref<vexil::host::BillGroup>& group) { CollectInto(group, mBills); }, VEXIL_TEMPLATE_DIR};
+      vexil::component::ReportRunOf(run), mBills,
+      [&](const Ref<vexil::host::BillGroup>& group) { CollectInto(group, mBills); }, VEXIL_TEMPLATE_DIR};
   for (auto _ : state) generator(context);
   state.counters["bills/s"] = benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
                                                  benchmark::Counter::kIsRate);

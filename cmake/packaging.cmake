@@ -18,6 +18,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The runtime library is the package's own, in its private folder: not a dependency to look up.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/bin)
+# The window's own buttons (Qt's) speak the user's language with Qt's translations; without them
+# they are English.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 # `vexil export --pdf` converts through LibreOffice when it is there.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libreoffice-writer-nogui")
 

@@ -27,6 +27,11 @@ function(vexil_target_defaults target)
     "$<$<COMPILE_LANGUAGE:C,CXX>:${VEXIL_WARNING_OPTIONS}>")
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${target} PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+  # The .def files export the Dll* entry points undecorated; on i686 the linker matches them to
+  # their stdcall names, which is what is meant.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    target_link_options(${target} PRIVATE "LINKER:--enable-stdcall-fixup")
+  endif()
 endfunction()
 
 find_package(ZLIB REQUIRED)

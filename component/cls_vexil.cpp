@@ -116,7 +116,7 @@ Variant clsVexil::ExportQDFXHZ() { RunGenerator("ExportQDFXHZ", &reports::Export
 
 void clsVexil::RunGenerator(std::string_view name, void (*generator)(reports::ReportContext&)) {
   Entered(name);
-  reports::ReportContext context{CurrentRunState(), mBills,
+  reports::ReportContext context{ReportRunOf(CurrentRunState()), mBills,
                                  [this](const Ref<host::BillGroup>& group) { CollectBills(group); }, AppPath()};
   generator(context);
 }

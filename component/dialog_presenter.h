@@ -1,5 +1,6 @@
 // How Init shows the report selection dialog: modally, returning when the dialog is unloaded.
-// The built-in presenter is the Qt window; tests and headless runs install their own.
+// The built-in presenter is the Qt window (installed by dialog/); tests and headless runs install
+// their own.
 #pragma once
 
 #include "component/run_state.h"
@@ -18,5 +19,9 @@ class DialogPresenter {
 // The presenter in use; nullptr restores the built-in one (the Qt window). Not owned.
 void SetDialogPresenter(DialogPresenter* presenter);
 DialogPresenter& CurrentDialogPresenter();
+
+// The built-in presenter. The dialog layer, which sits above the component, installs its window
+// here when the library loads. Without one, ShowModal raises 429. Not owned.
+void SetBuiltInDialogPresenter(DialogPresenter* presenter);
 
 }  // namespace vexil::component

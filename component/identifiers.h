@@ -37,6 +37,13 @@ inline constexpr ClassIdentity kClsVexilRCJIdentity{
 
 inline constexpr ClassIdentity kCreatableClasses[] = {kClsVexilIdentity, kClsVexilRCJIdentity};
 
+// Word's object model over the document engine, served by vexil.dll alone, through IDispatch: its
+// interface is a dispinterface whose members are found by name at run time. Its ProgID is the
+// engine's: never "Word.Application", which belongs to an installed Word.
+inline constexpr ClassIdentity kWordApplicationIdentity{
+    "WordApplication", "Vexil.Word.Application", Guid::Literal("{3C49B681-1024-4E09-BEDB-3003183358DD}"),
+    "_WordApplication", Guid::Literal("{01AB0840-D456-4D73-93A9-75D17B7E06BD}")};
+
 inline constexpr std::string_view kThreadingModel = "Apartment";
 
 }  // namespace vexil::component

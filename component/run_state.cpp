@@ -12,4 +12,8 @@ int32_t UnionCheckValue() {
   return dialog ? dialog->UnionCheckValue() : 0;
 }
 
+word::MergeRun MergeRunOf(const RunState& run) { return {&UnionCheckValue, run.mWordApp, run.mUnionDoc}; }
+
+reports::ReportRun ReportRunOf(const RunState& run) { return {run.mcDoc, run.mBillArr, MergeRunOf(run)}; }
+
 }  // namespace vexil::component

@@ -7,6 +7,8 @@
 #include "automation/collection.h"
 #include "automation/object.h"
 #include "host/project_model.h"
+#include "reports/common/report_context.h"
+#include "word/merge_run.h"
 #include "word/word.h"
 
 namespace vexil::component {
@@ -32,5 +34,10 @@ RunState& CurrentRunState();
 // The value of the dialog's merge check box chk_Union: 0 clear, 1 ticked; 0 when no dialog is
 // loaded. Generators read it at the moment of each test.
 int32_t UnionCheckValue();
+
+// The run state as the document steps and the generators read it: its pieces by reference, and
+// chk_Union as UnionCheckValue, asked each time a step tests it.
+word::MergeRun MergeRunOf(const RunState& run);
+reports::ReportRun ReportRunOf(const RunState& run);
 
 }  // namespace vexil::component

@@ -8,6 +8,7 @@
 #include "automation/platform.h"
 #include "dialog/frm_rpt_sel_window.h"
 #include "dialog/qt_message_box.h"
+#include "dialog/qt_translations.h"
 
 namespace vexil::dialog {
 
@@ -55,6 +56,7 @@ void QtDialogPresenter::ShowModal(component::RunState& run) {
     automation::errors::Raise(automation::errors::kCannotCreateObject,
                               "cannot show the report dialog: no display (set DISPLAY or WAYLAND_DISPLAY)");
   std::unique_ptr<QApplication> application = EnsureApplication();
+  QtTranslations translations;
   WindowServices services;
   frmRptSel form(run);
   form.SetRunObserver(observer_);
@@ -63,5 +65,17 @@ void QtDialogPresenter::ShowModal(component::RunState& run) {
   window.show();
   window.exec();
 }
+
+namespace {
+
+// The window is the component's built-in dialog from the moment the library is loaded: the
+// component below cannot name it.
+[[maybe_unused]] const bool kInstalledAsBuiltIn = [] {
+  static QtDialogPresenter builtIn;
+  component::SetBuiltInDialogPresenter(&builtIn);
+  return true;
+}();
+
+}  // namespace
 
 }  // namespace vexil::dialog

@@ -1,6 +1,7 @@
 // The built-in dialog presenter: frmRptSel in a Qt window, modal, until it is unloaded. While
-// the window is up, message boxes are Qt message boxes and DoEvents runs Qt's pending events.
-// A QApplication is created for the call when the process has none.
+// the window is up, message boxes are Qt message boxes, Qt's own texts (their buttons) are in
+// the locale's language and DoEvents runs Qt's pending events. A QApplication is created for the
+// call when the process has none.
 #pragma once
 
 #include "component/dialog_presenter.h"

@@ -1,6 +1,7 @@
 #include "docx/copy_paste.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -201,9 +202,19 @@ class ResourceImporter {
     auto dot = name.rfind('.');
     std::string stem = name.substr(0, dot), extension = dot == std::string::npos ? "" : name.substr(dot);
     while (!stem.empty() && std::isdigit(static_cast<unsigned char>(stem.back()))) stem.pop_back();
-    for (int k = 1;; ++k)
-      if (std::string candidate = stem + std::to_string(k) + extension; !target_.RawPackage().Has(candidate))
-        return candidate;
+    auto numbered = [&](uint64_t k) { return stem + std::to_string(k) + extension; };
+    auto taken = [&](uint64_t k) { return target_.RawPackage().Has(numbered(k)); };
+    // Imported parts are numbered from 1 up, so a document gathered from many pages holds a run
+    // of taken numbers: doubling past it and halving back finds a free one in log n probes.
+    uint64_t unused = 1;
+    while (taken(unused)) unused *= 2;
+    uint64_t low = unused / 2;  // taken, or 0
+    while (unused - low > 1) {
+      const uint64_t middle = low + (unused - low) / 2;
+      if (taken(middle)) low = middle;
+      else unused = middle;
+    }
+    return numbered(unused);
   }
 
   std::string ImportPart(const std::string& sourcePart) {

@@ -116,7 +116,7 @@ ContentTypes ContentTypes::Parse(std::string_view xml) {
   for (pugi::xml_node d : types.children("Default"))
     result.defaults_.emplace_back(Lower(d.attribute("Extension").value()), d.attribute("ContentType").value());
   for (pugi::xml_node o : types.children("Override"))
-    result.overrides_.emplace_back(StripSlash(o.attribute("PartName").value()), o.attribute("ContentType").value());
+    result.AddOverride(StripSlash(o.attribute("PartName").value()), o.attribute("ContentType").value());
   return result;
 }
 
@@ -139,8 +139,7 @@ std::string ContentTypes::Serialize() const {
 
 std::string ContentTypes::TypeOf(std::string_view partName) const {
   std::string name = StripSlash(partName);
-  for (const auto& [part, type] : overrides_)
-    if (Lower(part) == Lower(name)) return type;
+  if (auto it = overrideIndex_.find(Lower(name)); it != overrideIndex_.end()) return overrides_[it->second].second;
   auto dot = name.rfind('.');
   if (dot == std::string::npos) return {};
   std::string extension = Lower(std::string_view(name).substr(dot + 1));
@@ -151,12 +150,16 @@ std::string ContentTypes::TypeOf(std::string_view partName) const {
 
 void ContentTypes::SetOverride(std::string_view partName, std::string_view type) {
   std::string name = StripSlash(partName);
-  for (auto& [part, t] : overrides_)
-    if (part == name) {
-      t = type;
-      return;
-    }
-  overrides_.emplace_back(name, type);
+  if (auto it = overrideIndex_.find(Lower(name)); it != overrideIndex_.end()) {
+    overrides_[it->second].second = type;
+    return;
+  }
+  AddOverride(std::move(name), type);
+}
+
+void ContentTypes::AddOverride(std::string name, std::string_view type) {
+  overrideIndex_.emplace(Lower(name), overrides_.size());
+  overrides_.emplace_back(std::move(name), type);
 }
 
 void ContentTypes::SetDefault(std::string_view extension, std::string_view type) {
@@ -177,7 +180,7 @@ Relationships Relationships::Parse(std::string_view xml) {
       int number = std::atoi(rel.id.c_str() + 3);
       result.nextNumber_ = std::max(result.nextNumber_, number + 1);
     }
-    result.items_.push_back(std::move(rel));
+    result.Append(std::move(rel));
   }
   return result;
 }
@@ -197,9 +200,8 @@ std::string Relationships::Serialize() const {
 }
 
 const Relationship* Relationships::Find(std::string_view id) const {
-  for (const Relationship& rel : items_)
-    if (rel.id == id) return &rel;
-  return nullptr;
+  auto it = byId_.find(std::string(id));
+  return it == byId_.end() ? nullptr : &items_[it->second];
 }
 
 const Relationship* Relationships::FindByType(std::string_view typeSuffix) const {
@@ -214,13 +216,18 @@ std::string Relationships::Add(std::string_view type, std::string_view target, b
   std::string id;
   do id = "rId" + std::to_string(nextNumber_++);
   while (Find(id));
-  items_.push_back({id, std::string(type), std::string(target), external});
+  Append({id, std::string(type), std::string(target), external});
   return id;
 }
 
 void Relationships::AddWithId(Relationship relationship) {
   if (relationship.id.rfind("rId", 0) == 0)
     nextNumber_ = std::max(nextNumber_, std::atoi(relationship.id.c_str() + 3) + 1);
+  Append(std::move(relationship));
+}
+
+void Relationships::Append(Relationship relationship) {
+  byId_.emplace(relationship.id, items_.size());
   items_.push_back(std::move(relationship));
 }
 

@@ -44,7 +44,8 @@ class Package {
   std::unordered_map<std::string, size_t> index_;
 };
 
-// "[Content_Types].xml": defaults by extension and overrides by part name.
+// "[Content_Types].xml": defaults by extension and overrides by part name. Part names compare
+// without regard to ASCII case, as OPC's part names do.
 class ContentTypes {
  public:
   static ContentTypes Parse(std::string_view xml);  // throws PackageError
@@ -54,8 +55,13 @@ class ContentTypes {
   void SetDefault(std::string_view extension, std::string_view type);
 
  private:
+  void AddOverride(std::string name, std::string_view type);
+
   std::vector<std::pair<std::string, std::string>> defaults_;   // extension (lower case), type
   std::vector<std::pair<std::string, std::string>> overrides_;  // part name without '/', type
+  // Lower-case part name to its first override: a document gathered from thousands of pages has
+  // as many footer parts.
+  std::unordered_map<std::string, size_t> overrideIndex_;
 };
 
 struct Relationship {
@@ -79,7 +85,10 @@ class Relationships {
   const std::vector<Relationship>& All() const { return items_; }
 
  private:
+  void Append(Relationship relationship);
+
   std::vector<Relationship> items_;
+  std::unordered_map<std::string, size_t> byId_;  // id to its first relationship
   int nextNumber_ = 1;
 };
 

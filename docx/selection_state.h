@@ -42,8 +42,7 @@ template <class... F>
 struct Overloaded : F... {
   using F::operator()...;
 };
-// Spelt out for compilers that do not deduce an aggregate's arguments (clang before 17).
 template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
+Overloaded(F...) -> Overloaded<F...>;  // for compilers without deduction from aggregates
 
 }  // namespace vexil::docx::detail

@@ -16,16 +16,21 @@
 // childCount (integer) overrides the count of a bill item's children of kinds 2 and 3.
 //
 // A missing number reads as 0, a missing text as "", a missing list or table as empty; null
-// counts as missing. Fields an entry's kind does not have, and unknown fields, are ignored, but
-// must still be well-formed JSON. A field given twice is an error. Values of the wrong type,
-// malformed JSON, an unknown kind, and nesting deeper than kMaxNestingDepth are errors.
+// counts as missing. A field the record does not have (unknown, or of another kind of entry) is
+// not read, but must still be well-formed JSON; it is a warning, or with UnknownFields::kReject
+// an error ("unknown field "quantitiy" in bill item; did you mean "quantity"?"). Entries of a kind
+// this model does not describe (integers other than 0 to 3) have no unknown fields. A field
+// given twice is an error. Values of the wrong type, malformed JSON, an unknown kind, and nesting
+// deeper than kMaxNestingDepth are errors.
 #pragma once
 
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 #include "automation/object.h"
 #include "estimate/estimate_error.h"
+#include "estimate/estimate_warning.h"
 #include "host/project_model.h"
 
 namespace vexil::estimate {
@@ -33,9 +38,20 @@ namespace vexil::estimate {
 // Arrays and objects open at once, the top-level object counting as 1.
 inline constexpr int kMaxNestingDepth = 256;
 
+enum class UnknownFields {
+  kWarn,    // each distinct unknown field of a record, at its first place, is one warning
+  kReject,  // the first unknown field is an EstimateError
+};
+
+struct ReadOptions {
+  UnknownFields unknownFields = UnknownFields::kWarn;
+  std::vector<EstimateWarning>* warnings = nullptr;  // where warnings are added; nullptr drops them
+};
+
 // Both raise EstimateError and then return nothing: an estimate is loaded whole or not at all.
 // sourceName is the file name the errors show. Neither depends on the locale.
-automation::Ref<host::ProjectDoc> LoadEstimate(const std::filesystem::path& path);
-automation::Ref<host::ProjectDoc> ParseEstimate(std::string_view json, std::string_view sourceName);
+automation::Ref<host::ProjectDoc> LoadEstimate(const std::filesystem::path& path, const ReadOptions& options = {});
+automation::Ref<host::ProjectDoc> ParseEstimate(std::string_view json, std::string_view sourceName,
+                                                const ReadOptions& options = {});
 
 }  // namespace vexil::estimate

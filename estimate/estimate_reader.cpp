@@ -13,12 +13,16 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "estimate/entries.h"
 #include "estimate/estimate.h"
 #include "estimate/json_syntax.h"
+#include "estimate/nearest_name.h"
 #include "estimate/text_position.h"
 
 namespace vexil::estimate {
@@ -45,29 +49,126 @@ enum class Field {
   kFeeBasis, kInfo, kRoot, kUnknown
 };
 
-// A short scan, lengths compared first: quicker than hashing for thirty names, and it runs for
-// every field of a large estimate.
-Field FieldOf(std::string_view key) {
-  struct Known {
-    std::string_view name;
-    Field field;
-  };
-  static constexpr Known kFields[] = {
-      {"kind", Field::kKind}, {"name", Field::kName}, {"remark", Field::kRemark},
-      {"total", Field::kTotal}, {"fees", Field::kFees}, {"children", Field::kChildren},
-      {"key", Field::kKey}, {"code", Field::kCode}, {"unit", Field::kUnit},
-      {"quantity", Field::kQuantity}, {"unitPrice", Field::kUnitPrice},
-      {"amount", Field::kAmount}, {"feeLines", Field::kFeeLines},
-      {"childCount", Field::kChildCount}, {"displayName", Field::kDisplayName},
-      {"managementFeeBasis", Field::kManagementFeeBasis}, {"labourCost", Field::kLabourCost},
-      {"materialCost", Field::kMaterialCost}, {"machineCost", Field::kMachineCost},
-      {"managementFee", Field::kManagementFee}, {"profit", Field::kProfit},
-      {"resources", Field::kResources}, {"rate", Field::kRate}, {"price", Field::kPrice},
-      {"sum", Field::kSum}, {"feeCode", Field::kFeeCode}, {"feeName", Field::kFeeName},
-      {"feeBasis", Field::kFeeBasis}, {"info", Field::kInfo}, {"root", Field::kRoot},
-  };
-  for (const Known& known : kFields) {
-    if (known.name.size() == key.size() && known.name == key) return known.field;
+// Does the raw name (just after its opening quote) read `name` and then end? The known names
+// hold no escapes, so equal bytes mean an equal name. Reads at most name.size() + 1 bytes, which
+// the parser's padding allows past any position in the text.
+template <size_t N>
+bool RawNameIs(const char* raw, const char (&name)[N]) {
+  return std::memcmp(raw, name, N - 1) == 0 && raw[N - 1] == '"';
+}
+
+// The known field a raw name is; kUnknown for any other (or an escaped) name. Every field of a
+// large estimate comes through here: the first character picks the few candidates.
+Field FieldOfRaw(const char* raw) {
+  switch (raw[0]) {
+    case 'a':
+      if (RawNameIs(raw, "amount")) return Field::kAmount;
+      break;
+    case 'c':
+      if (RawNameIs(raw, "children")) return Field::kChildren;
+      if (RawNameIs(raw, "code")) return Field::kCode;
+      if (RawNameIs(raw, "childCount")) return Field::kChildCount;
+      break;
+    case 'd':
+      if (RawNameIs(raw, "displayName")) return Field::kDisplayName;
+      break;
+    case 'f':
+      if (RawNameIs(raw, "fees")) return Field::kFees;
+      if (RawNameIs(raw, "feeLines")) return Field::kFeeLines;
+      if (RawNameIs(raw, "feeCode")) return Field::kFeeCode;
+      if (RawNameIs(raw, "feeName")) return Field::kFeeName;
+      if (RawNameIs(raw, "feeBasis")) return Field::kFeeBasis;
+      break;
+    case 'i':
+      if (RawNameIs(raw, "info")) return Field::kInfo;
+      break;
+    case 'k':
+      if (RawNameIs(raw, "kind")) return Field::kKind;
+      if (RawNameIs(raw, "key")) return Field::kKey;
+      break;
+    case 'l':
+      if (RawNameIs(raw, "labourCost")) return Field::kLabourCost;
+      break;
+    case 'm':
+      if (RawNameIs(raw, "managementFeeBasis")) return Field::kManagementFeeBasis;
+      if (RawNameIs(raw, "materialCost")) return Field::kMaterialCost;
+      if (RawNameIs(raw, "machineCost")) return Field::kMachineCost;
+      if (RawNameIs(raw, "managementFee")) return Field::kManagementFee;
+      break;
+    case 'n':
+      if (RawNameIs(raw, "name")) return Field::kName;
+      break;
+    case 'p':
+      if (RawNameIs(raw, "profit")) return Field::kProfit;
+      if (RawNameIs(raw, "price")) return Field::kPrice;
+      break;
+    case 'q':
+      if (RawNameIs(raw, "quantity")) return Field::kQuantity;
+      break;
+    case 'r':
+      if (RawNameIs(raw, "remark")) return Field::kRemark;
+      if (RawNameIs(raw, "resources")) return Field::kResources;
+      if (RawNameIs(raw, "rate")) return Field::kRate;
+      if (RawNameIs(raw, "root")) return Field::kRoot;
+      break;
+    case 's':
+      if (RawNameIs(raw, "sum")) return Field::kSum;
+      break;
+    case 't':
+      if (RawNameIs(raw, "total")) return Field::kTotal;
+      break;
+    case 'u':
+      if (RawNameIs(raw, "unit")) return Field::kUnit;
+      if (RawNameIs(raw, "unitPrice")) return Field::kUnitPrice;
+      break;
+  }
+  return Field::kUnknown;
+}
+
+// The name of a known field, as the file spells it.
+std::string_view NameOf(Field field) {
+  switch (field) {
+    case Field::kKind: return "kind";
+    case Field::kName: return "name";
+    case Field::kRemark: return "remark";
+    case Field::kTotal: return "total";
+    case Field::kFees: return "fees";
+    case Field::kChildren: return "children";
+    case Field::kKey: return "key";
+    case Field::kCode: return "code";
+    case Field::kUnit: return "unit";
+    case Field::kQuantity: return "quantity";
+    case Field::kUnitPrice: return "unitPrice";
+    case Field::kAmount: return "amount";
+    case Field::kFeeLines: return "feeLines";
+    case Field::kChildCount: return "childCount";
+    case Field::kDisplayName: return "displayName";
+    case Field::kManagementFeeBasis: return "managementFeeBasis";
+    case Field::kLabourCost: return "labourCost";
+    case Field::kMaterialCost: return "materialCost";
+    case Field::kMachineCost: return "machineCost";
+    case Field::kManagementFee: return "managementFee";
+    case Field::kProfit: return "profit";
+    case Field::kResources: return "resources";
+    case Field::kRate: return "rate";
+    case Field::kPrice: return "price";
+    case Field::kSum: return "sum";
+    case Field::kFeeCode: return "feeCode";
+    case Field::kFeeName: return "feeName";
+    case Field::kFeeBasis: return "feeBasis";
+    case Field::kInfo: return "info";
+    case Field::kRoot: return "root";
+    case Field::kUnknown: break;
+  }
+  return {};
+}
+
+// The known field a name is, however it is written (the slow way, for names FieldOfRaw does not
+// know: unknown ones, and known ones spelt with escapes).
+Field FieldOf(std::string_view name) {
+  for (int i = 0; i < static_cast<int>(Field::kUnknown); ++i) {
+    const auto field = static_cast<Field>(i);
+    if (NameOf(field) == name) return field;
   }
   return Field::kUnknown;
 }
@@ -94,9 +195,62 @@ const char* KindName(int32_t kind) {
   return "an entry of another kind";
 }
 
+// The records of an estimate, as a warning names them, and the fields each one has.
+enum class Record { kTop, kGroup, kBill, kQuota, kMaterial, kResource, kFeeLine, kOther };
+
+const char* RecordName(Record record) {
+  switch (record) {
+    case Record::kTop: return "the estimate";
+    case Record::kGroup: return "group";
+    case Record::kBill: return "bill item";
+    case Record::kQuota: return "quota item";
+    case Record::kMaterial: return "material entry";
+    case Record::kResource: return "resource";
+    case Record::kFeeLine: return "fee line";
+    case Record::kOther: break;
+  }
+  return "entry";
+}
+
+std::span<const std::string_view> KnownFields(Record record) {
+  static constexpr std::string_view kTop[] = {"info", "root"};
+  static constexpr std::string_view kGroup[] = {"kind", "name", "remark", "total", "fees", "children"};
+  static constexpr std::string_view kBill[] = {"kind",   "key",       "code",   "name",     "unit",    "quantity",
+                                               "unitPrice", "amount", "feeLines", "children", "childCount"};
+  static constexpr std::string_view kQuota[] = {
+      "kind",         "code",        "name",          "displayName", "unit",   "managementFeeBasis",
+      "quantity",     "unitPrice",   "amount",        "labourCost",  "materialCost", "machineCost",
+      "managementFee", "profit",     "fees",          "feeLines",    "resources"};
+  static constexpr std::string_view kMaterial[] = {"kind",   "code",         "name", "unit",   "quantity", "unitPrice",
+                                                   "amount", "materialCost", "rate", "profit", "fees"};
+  static constexpr std::string_view kResource[] = {"kind", "name", "unit", "price", "amount", "rate", "sum"};
+  static constexpr std::string_view kFeeLine[] = {"feeCode", "feeName", "feeBasis", "rate"};
+  switch (record) {
+    case Record::kTop: return kTop;
+    case Record::kGroup: return kGroup;
+    case Record::kBill: return kBill;
+    case Record::kQuota: return kQuota;
+    case Record::kMaterial: return kMaterial;
+    case Record::kResource: return kResource;
+    case Record::kFeeLine: return kFeeLine;
+    case Record::kOther: break;
+  }
+  return {};
+}
+
+// An unknown field found while reading, at a byte offset.
+struct UnknownFieldNote {
+  size_t offset;
+  std::string message;
+};
+
 class Reader {
  public:
-  explicit Reader(const simdjson::padded_string& text) : text_(text) {}
+  Reader(const simdjson::padded_string& text, UnknownFields unknownFields, bool keepNotes)
+      : text_(text), unknownFields_(unknownFields), keepNotes_(keepNotes) {}
+
+  // The unknown fields met, in text order (kept only when asked for).
+  std::vector<UnknownFieldNote>& Notes() { return notes_; }
 
   Ref<Document> Read() {
     od::parser parser;
@@ -116,13 +270,14 @@ class Reader {
     for (auto member : top) {
       od::field field;
       Check(std::move(member).get(field), at);
-      const Field id = KeyOf(field, seen);
+      const Key key = KeyOf(field, seen);
       od::value& value = field.value();
-      if (id == Field::kInfo) {
+      if (key.id == Field::kInfo) {
         ReadInfo(value, *result->info);
-      } else if (id == Field::kRoot) {
+      } else if (key.id == Field::kRoot) {
         result->root = ReadRoot(value);
       } else {
+        Unknown(Record::kTop, key);
         Skip(value);
       }
     }
@@ -164,17 +319,54 @@ class Reader {
     return i;
   }
 
-  // The field's key as a known field; a known key given twice in one object is an error.
-  Field KeyOf(od::field& field, uint64_t& seen) {
-    const size_t at = OffsetOf(field.key().raw()) - 1;  // the opening quote
+  struct Key {
+    Field id;
+    size_t at;  // the opening quote
+    std::string_view text;
+  };
+
+  // A field's name. Without escapes it stands in the text as it is (the first pass of the
+  // parser has checked the text's strings already); only one with escapes is unescaped.
+  std::string_view KeyText(od::field& field, size_t at) {
+    const char* raw = field.key().raw();
+    const char* end = raw;
+    while (*end != '"' && *end != '\\') ++end;
+    if (*end == '"') return {raw, static_cast<size_t>(end - raw)};
     std::string_view key;
     Check(field.unescaped_key().get(key), at);
-    const Field id = FieldOf(key);
-    if (id == Field::kUnknown) return id;
+    return key;
+  }
+
+  // The field's key as a known field; a known key given twice in one object is an error. A name
+  // FieldOfRaw does not know is spelt out (as KeyText reads it) and looked up again: it may be a
+  // known one written with escapes.
+  Key KeyOf(od::field& field, uint64_t& seen) {
+    const char* raw = field.key().raw();
+    const size_t at = OffsetOf(raw) - 1;
+    Field id = FieldOfRaw(raw);
+    if (id == Field::kUnknown) {
+      const std::string_view text = KeyText(field, at);
+      id = FieldOf(text);
+      if (id == Field::kUnknown) return {id, at, text};
+    }
     const uint64_t bit = uint64_t{1} << static_cast<int>(id);
-    if (seen & bit) Fail(at, "duplicate field \"" + std::string(key) + "\"");
+    if (seen & bit) Fail(at, "duplicate field \"" + std::string(NameOf(id)) + "\"");
     seen |= bit;
-    return id;
+    return {id, at, NameOf(id)};
+  }
+
+  // A field the record does not have: an error when unknown fields are refused, otherwise a note
+  // the first time the record's kind meets that name.
+  void Unknown(Record record, const Key& key) {
+    if (record == Record::kOther) return;
+    if (unknownFields_ == UnknownFields::kWarn && !keepNotes_) return;
+    std::string message = "unknown field \"" + std::string(key.text) + "\" in " + RecordName(record);
+    if (const auto nearest = NearestName(key.text, KnownFields(record)))
+      message += "; did you mean \"" + std::string(*nearest) + "\"?";
+    if (unknownFields_ == UnknownFields::kReject) Fail(key.at, std::move(message));
+    std::string seenName(1, static_cast<char>('0' + static_cast<int>(record)));
+    seenName += key.text;
+    if (noted_.insert(std::move(seenName)).second) notes_.push_back({key.at, std::move(message)});
   }
 
   // The value's type; null counts as a missing value, consumed here.
@@ -229,13 +421,14 @@ class Reader {
     return static_cast<int32_t>(number);
   }
 
-  std::string Text(od::value& value, std::string_view field) {
+  // The text unescaped in the parser's buffer, valid while this reader reads.
+  std::string_view TextView(od::value& value, std::string_view field) {
     const size_t at = OffsetOf(value);
     std::string_view text;
     const simdjson::error_code error = value.get_string().get(text);
     if (error != simdjson::INCORRECT_TYPE) {
       Check(error, at);
-      return std::string(text);
+      return text;
     }
     const auto type = TypeOf(value, at);
     if (!type) return {};
@@ -243,6 +436,8 @@ class Reader {
     Check(error, at);
     return {};
   }
+
+  std::string Text(od::value& value, std::string_view field) { return std::string(TextView(value, field)); }
 
   // Opens an object value; false when it is null.
   bool OpenObject(od::value& value, std::string_view field, od::object& object, size_t& at) {
@@ -340,31 +535,38 @@ class Reader {
     size_t at = 0;
     if (!OpenObject(value, "fees", object, at)) return;
     Depth depth(*this, at);
+    // Gathered first, so that the table is allocated once at its size.
+    std::vector<host::Fees::Entry>& entries = feeScratch_;
+    entries.clear();
     for (auto member : object) {
       od::field field;
       Check(std::move(member).get(field), at);
       const size_t keyAt = OffsetOf(field.key().raw()) - 1;
-      std::string_view codeView;
-      Check(field.unescaped_key().get(codeView), keyAt);
-      std::string code(codeView);
-      if (fees.Exists(code)) Fail(keyAt, "duplicate field \"" + code + "\"");
+      const std::string_view code = KeyText(field, keyAt);
+      for (const host::Fees::Entry& entry : entries)
+        if (entry.first == code) Fail(keyAt, "duplicate field \"" + std::string(code) + "\"");
       od::value& amount = field.value();
       const size_t amountAt = OffsetOf(amount);
+      double number = 0;
+      const simdjson::error_code error = amount.get_double().get(number);
+      if (error == simdjson::SUCCESS) {
+        entries.emplace_back(std::string(code), automation::Variant(number));
+        continue;
+      }
+      if (error != simdjson::INCORRECT_TYPE) Check(error, amountAt);
       const auto type = TypeOf(amount, amountAt);
       if (!type) {
-        fees.Set(std::move(code), automation::Variant());
-      } else if (*type == od::json_type::number) {
-        double number = 0;
-        Check(amount.get_double().get(number), amountAt);
-        fees.Set(std::move(code), automation::Variant(number));
+        entries.emplace_back(std::string(code), automation::Variant());
       } else if (*type == od::json_type::string) {
         std::string_view text;
         Check(amount.get_string().get(text), amountAt);
-        fees.Set(std::move(code), automation::Variant(text));
+        entries.emplace_back(std::string(code), automation::Variant(text));
       } else {
-        Fail(amountAt, "expected a number or a text for fee \"" + code + "\", found " + TypeName(*type));
+        Fail(amountAt, "expected a number or a text for fee \"" + std::string(code) + "\", found " + TypeName(*type));
       }
     }
+    fees.Assign(std::vector<host::Fees::Entry>(std::make_move_iterator(entries.begin()),
+                                               std::make_move_iterator(entries.end())));
   }
 
   // Calls read(element) for each element of an array field.
@@ -383,7 +585,7 @@ class Reader {
 
   // Reads {fields...} of a record: read(id, value, key) for each known field, unknown ones skipped.
   template <class ReadField>
-  void ForEachField(od::value& value, std::string_view what, ReadField read) {
+  void ForEachField(od::value& value, std::string_view what, Record record, ReadField read) {
     od::object object;
     size_t at = 0;
     if (!OpenObject(value, what, object, at)) return;
@@ -392,40 +594,73 @@ class Reader {
     for (auto member : object) {
       od::field field;
       Check(std::move(member).get(field), at);
-      const Field id = KeyOf(field, seen);
-      if (!read(id, field.value())) Skip(field.value());
+      const Key key = KeyOf(field, seen);
+      if (read(key.id, field.value())) continue;
+      Unknown(record, key);
+      Skip(field.value());
     }
   }
 
-  // Fee lines repeat the same few rates on every entry, and nothing changes them once read: equal
-  // lines share one object, which keeps a large estimate's memory down.
+  // An estimate repeats its fee lines whole: entry after entry holds the same array, byte for byte
+  // (they are a large part of the file). Each distinct array text is read once, and the entries
+  // that repeat it get its lines. Reading the same text again would give equal lines, the same
+  // faults and the same unknown fields, which are warned at their first place only.
   void ReadFeeLines(od::value& value, VectorList<host::DetailLine>& list) {
+    const size_t at = OffsetOf(value);
+    const auto type = TypeOf(value, at);
+    if (!type) return;
+    Expect(od::json_type::array, *type, "feeLines", at);
+    od::array array;
+    Check(value.get_array().get(array), at);
+    std::string_view text;  // the array's extent in the estimate; skipped over, not read
+    Check(array.raw_json().get(text), at);
+    if (const auto found = feeLineLists_.find(text); found != feeLineLists_.end()) {
+      list.items = found->second;
+      return;
+    }
+    // Read where it stands in the estimate, so that offsets, and with them the faults' positions,
+    // stay those of the whole text.
+    const size_t room = text_.size() + simdjson::SIMDJSON_PADDING - OffsetOf(text.data());
+    od::document nested;
+    Check(feeLineParser_.iterate(text.data(), text.size(), room).get(nested), at);
+    od::value lines;
+    Check(nested.get_value().get(lines), at);
+    ReadFeeLineElements(lines, list);
+    feeLineLists_.emplace(text, list.items);
+  }
+
+  // Fee lines repeat the same few rates, and nothing changes them once read: equal lines share one
+  // object, which keeps a large estimate's memory down.
+  void ReadFeeLineElements(od::value& value, VectorList<host::DetailLine>& list) {
     ForEachElement(value, "feeLines", [&](od::value& item) {
       struct {
-        std::string fee_code, fee_name, fee_basis;
+        std::string_view fee_code, fee_name, fee_basis;
         double rate = 0;
       } read;
-      ForEachField(item, "feeLines", [&](Field id, od::value& v) {
+      ForEachField(item, "feeLines", Record::kFeeLine, [&](Field id, od::value& v) {
         switch (id) {
-          case Field::kFeeCode: read.fee_code = Text(v, "feeCode"); return true;
-          case Field::kFeeName: read.fee_name = Text(v, "feeName"); return true;
-          case Field::kFeeBasis: read.fee_basis = Text(v, "feeBasis"); return true;
+          case Field::kFeeCode: read.fee_code = TextView(v, "feeCode"); return true;
+          case Field::kFeeName: read.fee_name = TextView(v, "feeName"); return true;
+          case Field::kFeeBasis: read.fee_basis = TextView(v, "feeBasis"); return true;
           case Field::kRate: read.rate = Number(v, "rate"); return true;
           default: return false;
         }
       });
-      std::string identity = read.fee_code;
-      identity.append(1, '\0').append(read.fee_name).append(1, '\0').append(read.fee_basis).append(1, '\0');
+      std::string& identity = feeLineIdentity_;  // reused: a lookup allocates nothing
+      identity.assign(read.fee_code).append(1, '\0').append(read.fee_name).append(1, '\0');
+      identity.append(read.fee_basis).append(1, '\0');
       const auto rateBits = std::bit_cast<uint64_t>(read.rate);
       identity.append(reinterpret_cast<const char*>(&rateBits), sizeof rateBits);
-      Ref<FeeLine>& shared = feeLines_[identity];
-      if (!shared) {
-        shared = Ref<FeeLine>(new FeeLine);
-        shared->fee_code = std::move(read.fee_code);
-        shared->fee_name = std::move(read.fee_name);
-        shared->fee_basis = std::move(read.fee_basis);
-        shared->rate = read.rate;
+      auto found = feeLines_.find(identity);
+      if (found == feeLines_.end()) {
+        Ref<FeeLine> line(new FeeLine);
+        line->fee_code = read.fee_code;
+        line->fee_name = read.fee_name;
+        line->fee_basis = read.fee_basis;
+        line->rate = read.rate;
+        found = feeLines_.emplace(identity, std::move(line)).first;
       }
+      const Ref<FeeLine>& shared = found->second;
       list.items.push_back(shared);
     });
   }
@@ -433,7 +668,7 @@ class Reader {
   void ReadResources(od::value& value, VectorList<host::ResourceItem>& list) {
     ForEachElement(value, "resources", [&](od::value& item) {
       Ref<Resource> resource(new Resource);
-      ForEachField(item, "resources", [&](Field id, od::value& v) {
+      ForEachField(item, "resources", Record::kResource, [&](Field id, od::value& v) {
         switch (id) {
           case Field::kKind: resource->kind = Integer(v, "kind"); return true;
           case Field::kName: resource->name = Text(v, "name"); return true;
@@ -518,23 +753,25 @@ class Reader {
 
   // read(id, value) for each field of an entry already opened; "kind" is read already.
   template <class ReadField>
-  void ForEachEntryField(od::object& object, size_t at, ReadField read) {
+  void ForEachEntryField(od::object& object, size_t at, Record record, ReadField read) {
     uint64_t seen = 0;
     for (auto member : object) {
       od::field field;
       Check(std::move(member).get(field), at);
-      const Field id = KeyOf(field, seen);
-      if (id == Field::kKind) {
+      const Key key = KeyOf(field, seen);
+      if (key.id == Field::kKind) {
         Skip(field.value());
         continue;
       }
-      if (!read(id, field.value())) Skip(field.value());
+      if (read(key.id, field.value())) continue;
+      Unknown(record, key);
+      Skip(field.value());
     }
   }
 
   Ref<host::TreeEntry> ReadGroup(od::object& object, size_t at) {
     Ref<Group> group(new Group);
-    ForEachEntryField(object, at, [&](Field id, od::value& v) {
+    ForEachEntryField(object, at, Record::kGroup, [&](Field id, od::value& v) {
       switch (id) {
         case Field::kName: group->name = Text(v, "name"); return true;
         case Field::kRemark: group->remark = Text(v, "remark"); return true;
@@ -550,7 +787,7 @@ class Reader {
   Ref<host::TreeEntry> ReadBill(od::object& object, size_t at) {
     Ref<Bill> bill(new Bill);
     std::optional<int32_t> childCount;
-    ForEachEntryField(object, at, [&](Field id, od::value& v) {
+    ForEachEntryField(object, at, Record::kBill, [&](Field id, od::value& v) {
       switch (id) {
         case Field::kKey: bill->key = Text(v, "key"); return true;
         case Field::kCode: bill->code = Text(v, "code"); return true;
@@ -584,7 +821,7 @@ class Reader {
 
   Ref<host::TreeEntry> ReadQuota(od::object& object, size_t at) {
     Ref<Quota> quota(new Quota);
-    ForEachEntryField(object, at, [&](Field id, od::value& v) {
+    ForEachEntryField(object, at, Record::kQuota, [&](Field id, od::value& v) {
       switch (id) {
         case Field::kCode: quota->code = Text(v, "code"); return true;
         case Field::kName: quota->name = Text(v, "name"); return true;
@@ -612,7 +849,7 @@ class Reader {
 
   Ref<host::TreeEntry> ReadMaterial(od::object& object, size_t at) {
     Ref<Material> material(new Material);
-    ForEachEntryField(object, at, [&](Field id, od::value& v) {
+    ForEachEntryField(object, at, Record::kMaterial, [&](Field id, od::value& v) {
       switch (id) {
         case Field::kCode: material->code = Text(v, "code"); return true;
         case Field::kName: material->name = Text(v, "name"); return true;
@@ -633,7 +870,7 @@ class Reader {
   Ref<host::TreeEntry> ReadOther(od::object& object, size_t at, int32_t kind) {
     Ref<OtherEntry> entry(new OtherEntry);
     entry->kind = kind;
-    ForEachEntryField(object, at, [&](Field id, od::value& v) {
+    ForEachEntryField(object, at, Record::kOther, [&](Field id, od::value& v) {
       if (id != Field::kName) return false;
       entry->name = Text(v, "name");
       return true;
@@ -642,8 +879,16 @@ class Reader {
   }
 
   const simdjson::padded_string& text_;
+  const UnknownFields unknownFields_;
+  const bool keepNotes_;
   int depth_ = 0;
   std::unordered_map<std::string, Ref<FeeLine>> feeLines_;
+  std::unordered_map<std::string_view, std::vector<Ref<host::DetailLine>>> feeLineLists_;
+  od::parser feeLineParser_;
+  std::string feeLineIdentity_;
+  std::vector<host::Fees::Entry> feeScratch_;
+  std::vector<UnknownFieldNote> notes_;
+  std::unordered_set<std::string> noted_;
 };
 
 // The text without a leading UTF-8 byte order mark, which editors on Windows like to write.
@@ -652,14 +897,24 @@ std::string_view WithoutByteOrderMark(std::string_view json) {
   return json.substr(0, 3) == kMark ? json.substr(3) : json;
 }
 
-Ref<host::ProjectDoc> ParsePadded(const simdjson::padded_string& text, std::string_view sourceName) {
+Ref<host::ProjectDoc> ParsePadded(const simdjson::padded_string& text, std::string_view sourceName,
+                                  const ReadOptions& options) {
   const std::string_view json(text.data(), text.size());
   auto error = [&](size_t offset, std::string message) {
     const TextPosition position = PositionOf(json, offset);
     return EstimateError(std::string(sourceName), position.line, position.column, std::move(message));
   };
   try {
-    return Reader(text).Read();
+    Reader reader(text, options.unknownFields, options.warnings != nullptr);
+    Ref<host::ProjectDoc> doc = reader.Read();
+    if (options.warnings) {
+      PositionCounter positions(json);  // the notes stand in text order: one pass finds them all
+      for (UnknownFieldNote& note : reader.Notes()) {
+        const TextPosition position = positions.At(note.offset);
+        options.warnings->push_back({std::string(sourceName), position.line, position.column, std::move(note.message)});
+      }
+    }
+    return doc;
   } catch (const ReadFault& fault) {
     // A malformed token where a value of another type was expected is first of all malformed.
     auto syntax = FindSyntaxFault(json, kMaxNestingDepth);
@@ -675,11 +930,11 @@ Ref<host::ProjectDoc> ParsePadded(const simdjson::padded_string& text, std::stri
 
 }  // namespace
 
-Ref<host::ProjectDoc> ParseEstimate(std::string_view json, std::string_view sourceName) {
-  return ParsePadded(simdjson::padded_string(WithoutByteOrderMark(json)), sourceName);
+Ref<host::ProjectDoc> ParseEstimate(std::string_view json, std::string_view sourceName, const ReadOptions& options) {
+  return ParsePadded(simdjson::padded_string(WithoutByteOrderMark(json)), sourceName, options);
 }
 
-Ref<host::ProjectDoc> LoadEstimate(const std::filesystem::path& path) {
+Ref<host::ProjectDoc> LoadEstimate(const std::filesystem::path& path, const ReadOptions& options) {
   const std::string name = path.string();
   auto unreadable = [&](const std::string& why) { return EstimateError(name, 1, 1, why); };
   std::error_code ec;
@@ -691,7 +946,7 @@ Ref<host::ProjectDoc> LoadEstimate(const std::filesystem::path& path) {
   if (!std::filesystem::is_regular_file(path, ec)) {
     std::string text(std::istreambuf_iterator<char>(in), {});
     if (in.bad()) throw unreadable("cannot read the estimate");
-    return ParseEstimate(text, name);
+    return ParseEstimate(text, name, options);
   }
   const auto size = static_cast<size_t>(std::filesystem::file_size(path, ec));
   if (ec) throw unreadable("cannot read the estimate: " + ec.message());
@@ -700,9 +955,9 @@ Ref<host::ProjectDoc> LoadEstimate(const std::filesystem::path& path) {
     throw unreadable("cannot read the estimate");
   }
   if (std::string_view(text.data(), text.size()).substr(0, 3) == "\xEF\xBB\xBF") {
-    return ParseEstimate(std::string_view(text.data(), text.size()), name);
+    return ParseEstimate(std::string_view(text.data(), text.size()), name, options);
   }
-  return ParsePadded(text, name);
+  return ParsePadded(text, name, options);
 }
 
 }  // namespace vexil::estimate

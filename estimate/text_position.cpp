@@ -4,10 +4,11 @@
 
 namespace vexil::estimate {
 
-TextPosition PositionOf(std::string_view text, size_t offset) {
-  offset = std::min(offset, text.size());
-  TextPosition position;
-  for (size_t i = 0; i < offset; ++i) {
+namespace {
+
+// Moves position over text[from, to).
+void Advance(std::string_view text, size_t from, size_t to, TextPosition& position) {
+  for (size_t i = from; i < to; ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
     if (byte == '\n') {
       ++position.line;
@@ -16,7 +17,22 @@ TextPosition PositionOf(std::string_view text, size_t offset) {
       ++position.column;
     }
   }
+}
+
+}  // namespace
+
+TextPosition PositionOf(std::string_view text, size_t offset) {
+  TextPosition position;
+  Advance(text, 0, std::min(offset, text.size()), position);
   return position;
+}
+
+TextPosition PositionCounter::At(size_t offset) {
+  offset = std::min(offset, text_.size());
+  if (offset < offset_) return PositionOf(text_, offset);
+  Advance(text_, offset_, offset, position_);
+  offset_ = offset;
+  return position_;
 }
 
 }  // namespace vexil::estimate

@@ -15,4 +15,16 @@ struct TextPosition {
 // offset may be text.size(): the position just after the last character.
 TextPosition PositionOf(std::string_view text, size_t offset);
 
+// Positions of offsets that never decrease, each found from the one before.
+class PositionCounter {
+ public:
+  explicit PositionCounter(std::string_view text) : text_(text) {}
+  TextPosition At(size_t offset);
+
+ private:
+  std::string_view text_;
+  size_t offset_ = 0;
+  TextPosition position_;
+};
+
 }  // namespace vexil::estimate

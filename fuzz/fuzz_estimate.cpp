@@ -1,9 +1,11 @@
 // Feeds arbitrary bytes to the estimate reader, then reads every member of whatever it built.
 // A rejected estimate must fail with EstimateError; any other escape, crash or leak is a finding,
-// and so is an accepted text that the strict syntax scanner finds not well-formed.
+// and so is an accepted text that the strict syntax scanner finds not well-formed, or one that
+// refusing unknown fields treats otherwise than its warnings say.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -86,17 +88,34 @@ void ReadTree(const Ref<host::BillGroup>& root) {
   }
 }
 
+// An estimate that loads is refused with unknown fields refused exactly when it warned, and then
+// at its first warning, with the same words.
+void CheckRefusal(std::string_view json, const std::vector<estimate::EstimateWarning>& warnings) {
+  try {
+    estimate::ParseEstimate(json, "fuzz.json", {estimate::UnknownFields::kReject, nullptr});
+  } catch (const estimate::EstimateError& e) {
+    const estimate::EstimateWarning* first = warnings.empty() ? nullptr : &warnings.front();
+    if (!first || e.what() != first->file + ":" + std::to_string(first->line) + ":" + std::to_string(first->column) +
+                                 ": " + first->message)
+      std::abort();
+    return;
+  }
+  if (!warnings.empty()) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view json(reinterpret_cast<const char*>(data), size);
+  std::vector<estimate::EstimateWarning> warnings;
   try {
-    auto doc = estimate::ParseEstimate(json, "fuzz.json");
+    auto doc = estimate::ParseEstimate(json, "fuzz.json", {estimate::UnknownFields::kWarn, &warnings});
     doc->Info()->GetValue("工程名称");
     ReadTree(doc->RootGroup());
   } catch (const estimate::EstimateError&) {
     return 0;
   }
+  CheckRefusal(json, warnings);
   const std::string_view withoutBom = json.substr(0, 3) == "\xEF\xBB\xBF" ? json.substr(3) : json;
   if (estimate::FindSyntaxFault(withoutBom, estimate::kMaxNestingDepth)) std::abort();
   return 0;

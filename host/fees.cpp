@@ -2,25 +2,33 @@
 
 namespace vexil::host {
 
-const automation::Variant& Fees::Item(std::string_view code) {
-  auto it = values_.find(code);
-  if (it == values_.end()) {
-    order_.emplace_back(code);
-    it = values_.emplace(std::string(code), automation::Variant()).first;
-  }
-  return it->second;
+size_t Fees::IndexOf(std::string_view code) const {
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].first == code) return i;
+  return kAbsent;
 }
 
-bool Fees::Exists(std::string_view code) const { return values_.find(code) != values_.end(); }
+const automation::Variant& Fees::Item(std::string_view code) {
+  if (const size_t i = IndexOf(code); i != kAbsent) return entries_[i].second;
+  entries_.emplace_back(std::string(code), automation::Variant());
+  return entries_.back().second;
+}
+
+bool Fees::Exists(std::string_view code) const { return IndexOf(code) != kAbsent; }
 
 void Fees::Set(std::string code, automation::Variant value) {
-  auto it = values_.find(code);
-  if (it == values_.end()) {
-    order_.push_back(code);
-    values_.emplace(std::move(code), std::move(value));
-  } else {
-    it->second = std::move(value);
+  if (const size_t i = IndexOf(code); i != kAbsent) {
+    entries_[i].second = std::move(value);
+    return;
   }
+  entries_.emplace_back(std::move(code), std::move(value));
+}
+
+std::vector<std::string> Fees::Keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(entries_.size());
+  for (const Entry& entry : entries_) keys.push_back(entry.first);
+  return keys;
 }
 
 }  // namespace vexil::host

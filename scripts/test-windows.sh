@@ -86,8 +86,10 @@ is_wanted() {
 
 failures=0
 passes=0
-fail() { echo "FAIL $1" >&2; failures=$((failures + 1)); }
-pass() { echo "ok   $1" >&2; passes=$((passes + 1)); }
+# Each line gives the test's own seconds, for seeing where the time goes.
+test_started=$SECONDS
+fail() { echo "FAIL $1 ($((SECONDS - test_started)) s)" >&2; failures=$((failures + 1)); }
+pass() { echo "ok   $1 ($((SECONDS - test_started)) s)" >&2; passes=$((passes + 1)); }
 bits_of() { [ "$1" = x86_64 ] && echo 64 || echo 32; }
 
 # The folder of an architecture's COM test programs, wherever its build puts them.
@@ -108,6 +110,7 @@ for group in tests/windows/*_tests.sh; do
     else
       dir="$root/build-windows/build-$arch"
     fi
+    test_started=$SECONDS
     if bash "$group" "$dir" "$(bits_of "$arch")" >"$work/$name.$arch.log" 2>&1; then
       pass "$name ($arch)"
     else
@@ -119,6 +122,7 @@ done
 
 for name in host_generator same_bytes error_log; do
   is_wanted "$name" || continue
+  test_started=$SECONDS
   if bash "tests/windows/$name.sh" >"$work/$name.log" 2>&1; then
     pass "$name"
   else

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite: once in an optimised build (Release, with
-# debug information), then the unit tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Warnings are errors in every build here (VEXIL_WERROR).
+# debug information), then vexil.dll for both Windows architectures with its tests under Wine,
+# then the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer. Warnings are
+# errors in every build here (VEXIL_WERROR; the Windows build always).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -18,6 +19,11 @@ bash scripts/test-package.sh build
 CC=clang CXX=clang++ cmake -S . -B build-product -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
   -DVEXIL_WERROR=ON >/dev/null
 cmake --build build-product -j "$jobs"
+
+# vexil.dll for x86-64 and i686 (mingw-w64; the third-party libraries are built once and kept in
+# build-windows/deps/), registered and driven under Wine, its documents compared with those of
+# the Release build's vexil.
+bash scripts/test-windows.sh
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEXIL_SANITIZE=ON -DVEXIL_WERROR=ON >/dev/null
 cmake --build build-asan -j "$jobs"

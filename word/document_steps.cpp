@@ -1,6 +1,6 @@
 #include "word/document_steps.h"
 
-#include "reports/common/skip_on_error.h"
+#include "automation/skip_on_error.h"
 
 namespace vexil::word {
 
@@ -12,7 +12,7 @@ using automation::AutomationError;
 template <class F>
 bool Ran(F&& statement) {
   bool ran = false;
-  reports::Statement([&] {
+  automation::Statement([&] {
     statement();
     ran = true;
   });
@@ -26,7 +26,7 @@ StepFailure FailureOf(const AutomationError& error) { return {error.Number(), er
 // be activated (the paste would go back into the copied document, which is then closed).
 template <class BeforePaste>
 bool CopyStoryAndPaste(const Ref<Application>& app, const Ref<Document>& target, BeforePaste&& beforePaste) {
-  reports::Statement([&] { app->Selection()->WholeStory(); });
+  automation::Statement([&] { app->Selection()->WholeStory(); });
   const bool copied = Ran([&] { app->Selection()->Copy(); });
   const bool activated = Ran([&] { target->Activate(); });
   beforePaste();
@@ -42,8 +42,8 @@ std::string TemplatePath(std::string_view folder, std::string_view fileName) {
   return path;
 }
 
-Ref<Application> WordApplication(const component::RunState& run, StepFailure& failure) {
-  if (component::UnionCheckValue() != 1) return NewWordApplication(failure);
+Ref<Application> WordApplication(const MergeRun& run, StepFailure& failure) {
+  if (run.unionCheckValue() != 1) return NewWordApplication(failure);
   if (!run.mWordApp) failure = {automation::errors::kObjectNotSet, "合并打印的 Word 应用程序不存在"};
   return run.mWordApp;
 }
@@ -65,7 +65,7 @@ Ref<Document> CollectorDocument(const Ref<Application>& app, StepFailure& failur
     failure = FailureOf(error);
     return nullptr;
   }
-  reports::Statement([&] { app->SetVisible(true); });
+  automation::Statement([&] { app->SetVisible(true); });
   return collector;
 }
 
@@ -79,7 +79,7 @@ Ref<Document> TemplateDocument(const Ref<Application>& app, const std::string& t
     return nullptr;
   }
   if (taken == TemplateTaken::kActivated) {
-    reports::Statement([&] { added->Activate(); });
+    automation::Statement([&] { added->Activate(); });
     return added;
   }
   try {
@@ -119,30 +119,30 @@ int32_t ReplicateBlock(const Ref<Application>& app, const Ref<Document>& documen
 }
 
 void SetBookmarkText(const Ref<Document>& document, std::string_view name, const std::function<std::string()>& value) {
-  reports::Statement([&] { document->Bookmarks()->Item(name)->Range()->SetText(value()); });
+  automation::Statement([&] { document->Bookmarks()->Item(name)->Range()->SetText(value()); });
 }
 
-void SetProjectName(const Ref<Document>& document, const component::RunState& run) {
-  SetBookmarkText(document, "PrjName", [&] { return run.mcDoc->Info()->GetValue("工程名称"); });
+void SetProjectName(const Ref<Document>& document, const Ref<host::ProjectDoc>& mcDoc) {
+  SetBookmarkText(document, "PrjName", [&] { return mcDoc->Info()->GetValue("工程名称"); });
 }
 
 bool CollectorAppend(const Ref<Application>& app, Ref<Document>& templateDocument, const Ref<Document>& collector) {
   const bool pasted = CopyStoryAndPaste(app, collector, [] {});
-  if (pasted) reports::Statement([&] { templateDocument->Close(false); });
+  if (pasted) automation::Statement([&] { templateDocument->Close(false); });
   templateDocument.reset();
   return pasted;
 }
 
-bool MergeAppend(const Ref<Application>& app, Ref<Document>& ownDocument, const component::RunState& run) {
-  if (component::UnionCheckValue() != 1) return false;
+bool MergeAppend(const Ref<Application>& app, Ref<Document>& ownDocument, const MergeRun& run) {
+  if (run.unionCheckValue() != 1) return false;
   return AppendAtEnd(app, ownDocument, run.mUnionDoc);
 }
 
 bool AppendAtEnd(const Ref<Application>& app, Ref<Document>& ownDocument, const Ref<Document>& target) {
-  reports::Statement([&] { ownDocument->Activate(); });
+  automation::Statement([&] { ownDocument->Activate(); });
   const bool pasted =
-      CopyStoryAndPaste(app, target, [&] { reports::Statement([&] { app->Selection()->EndKey(wdStory); }); });
-  if (pasted) reports::Statement([&] { ownDocument->Close(false); });
+      CopyStoryAndPaste(app, target, [&] { automation::Statement([&] { app->Selection()->EndKey(wdStory); }); });
+  if (pasted) automation::Statement([&] { ownDocument->Close(false); });
   ownDocument.reset();
   return pasted;
 }

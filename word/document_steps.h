@@ -2,7 +2,7 @@
 // template documents, block replication, header bookmarks, the collector and merge appends and
 // the release. They are pieces, to be called in the order each report gives.
 //
-// Every Word or host call is its own skip-on-error statement (reports::Statement): a call that
+// Every Word or host call is its own skip-on-error statement (automation::Statement): a call that
 // fails has no effect and the next one runs. Where running on after a failure would write foreign
 // content or lose the report's content, the dependent calls are left out instead:
 // - a paste runs only when the copy it pastes succeeded (the clipboard would otherwise hold what
@@ -21,7 +21,8 @@
 #include <string_view>
 
 #include "automation/collection.h"
-#include "component/run_state.h"
+#include "host/project_model.h"
+#include "word/merge_run.h"
 #include "word/word.h"
 
 namespace vexil::word {
@@ -38,12 +39,12 @@ inline constexpr std::string_view kInstallationAnalysisTemplate = "report1.rep";
 inline constexpr std::string_view kInstallationCalculationTemplate = "report2.rep";
 inline constexpr std::string_view kQuotationSummaryTemplate = "分部分项工程量清单报价汇总表.rep";
 
-// folder + "/" + fileName; the folder comes without a trailing separator (component::AppPath()).
+// folder + "/" + fileName; the folder comes without a trailing separator.
 std::string TemplatePath(std::string_view folder, std::string_view fileName);
 
-// Word application: run.mWordApp when chk_Union reads 1 (component::UnionCheckValue()), otherwise
-// a new instance. Nothing, with the failure filled in, when there is none.
-Ref<Application> WordApplication(const component::RunState& run, StepFailure& failure);
+// Word application: run.mWordApp when chk_Union reads 1 now (run.unionCheckValue()), otherwise a
+// new instance. Nothing, with the failure filled in, when there is none.
+Ref<Application> WordApplication(const MergeRun& run, StepFailure& failure);
 // A new instance whatever chk_Union says (the whole-project report never joins a merge run).
 Ref<Application> NewWordApplication(StepFailure& failure);
 
@@ -81,7 +82,7 @@ int32_t ReplicateBlock(const Ref<Application>& app, const Ref<Document>& documen
 // so a failing host read leaves the template's text as a failing write does.
 void SetBookmarkText(const Ref<Document>& document, std::string_view name, const std::function<std::string()>& value);
 // "PrjName" = mcDoc.Info.GetValue("工程名称").
-void SetProjectName(const Ref<Document>& document, const component::RunState& run);
+void SetProjectName(const Ref<Document>& document, const Ref<host::ProjectDoc>& mcDoc);
 
 // Collector append: WholeStory and Copy on the active (template) document, collector Activate,
 // Paste, then the template document Close(False); the reference is released in every case. True
@@ -90,7 +91,7 @@ bool CollectorAppend(const Ref<Application>& app, Ref<Document>& templateDocumen
 
 // Merge append, only when chk_Union reads 1 now: AppendAtEnd(app, ownDocument, run.mUnionDoc).
 // Nothing outside a merge run (false; the own document stays the report's result).
-bool MergeAppend(const Ref<Application>& app, Ref<Document>& ownDocument, const component::RunState& run);
+bool MergeAppend(const Ref<Application>& app, Ref<Document>& ownDocument, const MergeRun& run);
 // Own document Activate, WholeStory, Copy, target Activate, EndKey(wdStory), Paste, own document
 // Close(False); the reference is released in every case. True when the content was pasted.
 bool AppendAtEnd(const Ref<Application>& app, Ref<Document>& ownDocument, const Ref<Document>& target);

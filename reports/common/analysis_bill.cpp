@@ -58,7 +58,7 @@ bool PrintAnalysisBill(const ReportContext& context, const Ref<word::Application
   Statement([&] { blockCount = bill->ChildCount(); });
   if (blockCopied) word::PasteBlocks(app, doc, "end1", blockCount);
 
-  word::SetProjectName(doc, context.run);
+  word::SetProjectName(doc, context.run.mcDoc);
   word::SetBookmarkText(doc, "BillName", [&] { return bill->Name(); });
   word::SetBookmarkText(doc, "BillCode", [&] { return bill->Code(); });
   word::SetBookmarkText(doc, "BillUnit", [&] { return bill->Unit(); });

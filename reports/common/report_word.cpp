@@ -12,7 +12,7 @@ using automation::Ref;
 
 Ref<word::Application> StartReportWord(std::string_view report, ReportContext& context) {
   word::StepFailure failure;
-  Ref<word::Application> app = word::WordApplication(context.run, failure);
+  Ref<word::Application> app = word::WordApplication(context.run.merge, failure);
   if (app) return app;
   ReportFailed(report, FailureReason("无法启动 Word", failure));
   word::Release(app, context.mBills);

@@ -1,35 +1,11 @@
-// Skip-on-error handling of the report generators: a statement whose host or Word call fails
-// has no effect, and the next statement runs. Only automation errors are passed over; any
-// other exception (a programming fault) propagates.
-//
-//   Statement([&] { table->Cell(r, 1)->Range()->SetText(SerialText(n)); });
+// The generators' skip-on-error statements (automation/skip_on_error.h) by their short names.
 #pragma once
 
-#include <utility>
-
-#include "automation/error.h"
+#include "automation/skip_on_error.h"
 
 namespace vexil::reports {
 
-template <class F>
-void Statement(F&& statement) {
-  try {
-    std::forward<F>(statement)();
-  } catch (const automation::AutomationError&) {
-    // passed over, as the generators' error handling prescribes
-  }
-}
-
-// The same, saying whether the statement ran through; for a call that only makes sense after
-// another one succeeded (a row operation after its cell was selected).
-template <class F>
-bool StatementRan(F&& statement) {
-  bool ran = false;
-  Statement([&] {
-    std::forward<F>(statement)();
-    ran = true;
-  });
-  return ran;
-}
+using automation::Statement;
+using automation::StatementRan;
 
 }  // namespace vexil::reports

@@ -50,7 +50,7 @@ void PrintBills(ReportContext& context, const Ref<word::Application>& app) {
     ReportProgress(kReport, b, billCount);
     if (!PrintAnalysisBill(context, app, collector, b, kRules)) return;
   }
-  word::MergeAppend(app, collector, context.run);
+  word::MergeAppend(app, collector, context.run.merge);
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ void ExportQDFX1(ReportContext& context) {
   }
 
   word::StepFailure failure;
-  Ref<word::Application> app = word::WordApplication(context.run, failure);
+  Ref<word::Application> app = word::WordApplication(context.run.merge, failure);
   if (app) {
     PrintBills(context, app);
   } else {

@@ -40,7 +40,7 @@ struct BlockSums {
 
 class AnalysisTable {
  public:
-  AnalysisTable(const Ref<word::Application>& app, const Ref<word::Table>& table, const component::RunState& run)
+  AnalysisTable(const Ref<word::Application>& app, const Ref<word::Table>& table, const ReportRun& run)
       : rows_(app, table, kFirstBlockRow, kRowSelectColumn), run_(run) {}
 
   void WriteBill(const Ref<host::BillItem>& bill, int32_t serial);
@@ -55,7 +55,7 @@ class AnalysisTable {
   void WriteTotals();
 
   LineRows rows_;  // a block's first row is its bill row
-  const component::RunState& run_;
+  const ReportRun& run_;
   double factor_ = 0;
   BlockSums sums_;
 };
@@ -144,7 +144,7 @@ void AnalysisTable::WriteTotals() {
 }  // namespace
 
 void ExportQDFX2(ReportContext& context) {
-  const component::RunState& run = context.run;
+  const ReportRun& run = context.run;
 
   context.mBills = automation::MakeRef<automation::Collection>();
   int32_t groups = 0;
@@ -182,7 +182,7 @@ void ExportQDFX2(ReportContext& context) {
     if (first) WriteRateBookmarks(document, first);
   }
 
-  word::MergeAppend(app, document, run);
+  word::MergeAppend(app, document, run.merge);
   word::Release(app, context.mBills);
 }
 

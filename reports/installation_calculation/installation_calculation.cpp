@@ -114,8 +114,8 @@ void CalculationPage::WriteTotals(const Ref<host::BillItem>& bill) {
 }
 
 void WriteHeader(const Ref<word::Document>& page, const Ref<host::BillItem>& bill,
-                 const component::RunState& run) {
-  word::SetProjectName(page, run);
+                 const ReportRun& run) {
+  word::SetProjectName(page, run.mcDoc);
   word::SetBookmarkText(page, "BillName", [&] { return bill->Name(); });
   word::SetBookmarkText(page, "BillCode", [&] { return bill->Code(); });
   word::SetBookmarkText(page, "BillUnit", [&] { return bill->Unit(); });
@@ -126,7 +126,7 @@ void WriteHeader(const Ref<word::Document>& page, const Ref<host::BillItem>& bil
 }  // namespace
 
 void ExportQDFX3(ReportContext& context) {
-  const component::RunState& run = context.run;
+  const ReportRun& run = context.run;
 
   context.mBills = run.mBillArr;
   int32_t billCount = 0;
@@ -172,7 +172,7 @@ void ExportQDFX3(ReportContext& context) {
     word::CollectorAppend(app, page, collector);
   }
 
-  word::MergeAppend(app, collector, run);
+  word::MergeAppend(app, collector, run.merge);
   word::Release(app, context.mBills);
 }
 

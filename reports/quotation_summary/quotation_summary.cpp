@@ -119,7 +119,7 @@ void SummaryTable::WriteTotals() {
 }  // namespace
 
 void ExportQDFXHZ(ReportContext& context) {
-  const component::RunState& run = context.run;
+  const ReportRun& run = context.run;
 
   int32_t divisions = 0;
   Statement([&] { divisions = run.mcDoc->RootGroup()->Count(); });
@@ -131,7 +131,7 @@ void ExportQDFXHZ(ReportContext& context) {
   Ref<word::Table> table;
   Statement([&] { table = document->Tables()->Item(1); });
   Statement([&] { app->SetVisible(true); });
-  word::SetProjectName(document, run);
+  word::SetProjectName(document, run.mcDoc);
 
   SummaryTable summary(app, table);
   for (int32_t i = 1; i <= divisions; ++i) summary.AddRowAbove(kFirstDataRow);
@@ -144,7 +144,7 @@ void ExportQDFXHZ(ReportContext& context) {
   }
   summary.WriteTotals();
 
-  word::MergeAppend(app, document, run);
+  word::MergeAppend(app, document, run.merge);
   word::Release(app, context.mBills);
 }
 

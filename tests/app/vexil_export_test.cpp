@@ -22,6 +22,10 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kSample = VEXIL_SOURCE_DIR "/examples/sample-estimate.json";
+// The minimal example with its bill item's "quantity" misspelt "quantitiy".
+const std::string kMisspelt = VEXIL_SOURCE_DIR "/tests/app/fixtures/misspelt-quantity.json";
+const std::string kMisspeltField =
+    kMisspelt + ":34:13: unknown field \"quantitiy\" in bill item; did you mean \"quantity\"?";
 const std::vector<std::string> kAllReports{"--report", "QDFX", "--report", "QDFX1", "--report", "QDFX2",
                                            "--report", "QDFXBJHZ"};
 
@@ -57,8 +61,8 @@ long Find(const std::vector<std::string>& paragraphs, const std::string& text, l
 class VexilExportTest : public ::testing::Test {
  protected:
   ScratchFolder out{"export"};
-  ProgramResult Export(const std::vector<std::string>& arguments) {
-    return RunVexil(Args({"export", kSample}, Args(arguments, {"--out", out.Path().string()})), out.Path());
+  ProgramResult Export(const std::vector<std::string>& arguments, const std::string& estimate = kSample) {
+    return RunVexil(Args({"export", estimate}, Args(arguments, {"--out", out.Path().string()})), out.Path());
   }
   std::string Saved(const std::string& name) const { return (out.Path() / name).string() + "\n"; }
 };
@@ -202,6 +206,14 @@ TEST_F(VexilExportTest, TheCurrentFolderIsTheDefault) {
   EXPECT_EQ(out.Files(), std::vector<std::string>{"岚澄大厦工程量清单报价汇总表(安装工程).docx"});
 }
 
+TEST_F(VexilExportTest, AnUnknownFieldIsAWarningAndTheReportsStillRun) {
+  const ProgramResult result = Export({"--report", "QDFX1"}, kMisspelt);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(out.Files().size(), 1u);
+  EXPECT_EQ(result.err, kMisspelt + ":34:13: warning: unknown field \"quantitiy\" in bill item; did you mean "
+                                   "\"quantity\"?\n");
+}
+
 struct FailingRun {
   const char* name;
   std::vector<std::string> arguments;  // after "export"
@@ -252,7 +264,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailingRun{"EstimateIsAFolder", {VEXIL_SOURCE_DIR "/examples", "--report", "QDFX1"}, 1,
                    VEXIL_SOURCE_DIR "/examples: is a folder, not an estimate file"},
         FailingRun{"EmptySelectionShowsTheReportsMessage", {kSample, "--report", "QDFX", "--out", "never-made"}, 1,
-                   "请在主界面的分部分项中选择要打印的清单!"}),
+                   "请在主界面的分部分项中选择要打印的清单!"},
+        FailingRun{"StrictRefusesAnUnknownField", {kMisspelt, "--report", "QDFX1", "--strict"}, 1, kMisspeltField},
+        FailingRun{"StrictRefusesItBeforeTheFolderIsMade", {kMisspelt, "--report", "QDFX1", "--strict", "--out", "docs"},
+                   1, kMisspeltField}),
     [](const ::testing::TestParamInfo<FailingRun>& info) { return std::string(info.param.name); });
 
 TEST(VexilPdfTest, PdfWithoutLibreOfficeIsAClearErrorBeforeAnyWork) {
@@ -346,6 +361,16 @@ TEST_F(HangingOfficeTest, AConversionThatMakesNothingInTimeIsAnErrorNamingTheDoc
   EXPECT_EQ(result.err, "vexil: LibreOffice made no PDF of docs/岚澄大厦综合单价分析表(安装工程).docx within 1 s; "
                         "it was stopped\n");
   ExpectCleanedUp(StartedOffice());
+}
+
+// The estimate is read before the window opens: --strict refuses it even without a display.
+TEST(VexilRunTest, StrictRefusesAnUnknownFieldBeforeTheWindowOpens) {
+  ScratchFolder out("strict-run");
+  const ProgramResult result =
+      RunVexil({"run", kMisspelt, "--strict"}, out.Path(), {{}, {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}, {}});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, kMisspeltField + "\n");
+  EXPECT_TRUE(out.Files().empty());
 }
 
 TEST(VexilRunTest, WithoutADisplayTheWindowCannotOpenAndSaysWhy) {

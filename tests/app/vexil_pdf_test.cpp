@@ -7,6 +7,8 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "tests/app/docx_text.h"
 #include "tests/app/run_program.h"
@@ -14,9 +16,8 @@
 namespace vexil::app::test {
 namespace {
 
-// The PDF's text with its layout (a table row on one line), through poppler's pdftotext.
-std::string PdfText(const std::filesystem::path& pdf) {
-  const std::string command = "pdftotext -layout '" + pdf.string() + "' -";
+// What the shell command writes on standard output.
+std::string OutputOf(const std::string& command) {
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return {};
   std::string out;
@@ -25,6 +26,9 @@ std::string PdfText(const std::filesystem::path& pdf) {
   ::pclose(pipe);
   return out;
 }
+
+// The PDF's text with its layout (a table row on one line), through poppler's pdftotext.
+std::string PdfText(const std::filesystem::path& pdf) { return OutputOf("pdftotext -layout '" + pdf.string() + "' -"); }
 
 std::string LineWith(const std::string& text, const std::string& word) {
   std::istringstream lines(text);
@@ -66,13 +70,7 @@ TEST(VexilPdfTest, TotalsRowShowsTheSumsTheDocumentHolds) {
 // What vexil writes on a terminal, through script(1) for the terminal; its line rewrites
 // ("\r\033[K") become line ends.
 std::string OnATerminal(const std::string& command, const std::filesystem::path& folder) {
-  const std::string run = "cd '" + folder.string() + "' && script -qec \"" + command + "\" /dev/null";
-  FILE* pipe = ::popen(run.c_str(), "r");
-  if (!pipe) return {};
-  std::string out;
-  char buffer[4096];
-  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-  ::pclose(pipe);
+  const std::string out = OutputOf("cd '" + folder.string() + "' && script -qec \"" + command + "\" /dev/null");
   return std::regex_replace(out, std::regex("\r\033\\[K|\r\n"), "\n");
 }
 
@@ -90,6 +88,35 @@ TEST(VexilPdfTest, ATerminalSeesEachSaveAndEachConversion) {
     EXPECT_NE(terminal.find("\n" + line + "\n"), std::string::npos) << line << " not in:\n" << terminal;
   EXPECT_LT(terminal.find("PDF 1/2"), terminal.find("PDF 2/2")) << terminal;
   EXPECT_EQ(out.Files().size(), 4u) << terminal;
+}
+
+// Each page's footer as the PDF shows it (pdftotext ends every page with a form feed): (N, M) of
+// "第 N 页 共 M 页", page by page; (0, 0) for a page without one.
+std::vector<std::pair<int, int>> PageFooters(const std::string& text) {
+  const std::regex footer("第\\s*(\\d+)\\s*页\\s*共\\s*(\\d+)\\s*页");
+  std::vector<std::pair<int, int>> pages;
+  std::istringstream in(text);
+  for (std::string page; std::getline(in, page, '\f');) {
+    std::smatch found;
+    if (std::regex_search(page, found, footer)) pages.emplace_back(std::stoi(found[1]), std::stoi(found[2]));
+    else pages.emplace_back(0, 0);
+  }
+  return pages;
+}
+
+// The four reports merged: the collectors' pages of every bill and the single-document reports,
+// one section each, are numbered through, each page against the whole document's count.
+TEST(VexilPdfTest, EveryPageOfAMergedRunIsNumberedThroughTheDocument) {
+  ScratchFolder out("pdf-pages");
+  const ProgramResult result = RunVexil({"export", VEXIL_SOURCE_DIR "/examples/sample-estimate.json", "--report",
+                                         "QDFX", "--report", "QDFX1", "--report", "QDFX2", "--report", "QDFXBJHZ",
+                                         "--merge", "--select-all", "--pdf"},
+                                        out.Path());
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::vector<std::pair<int, int>> footers = PageFooters(PdfText(out.Path() / "岚澄大厦合并打印.pdf"));
+  ASSERT_GT(footers.size(), 10u);
+  const int pages = static_cast<int>(footers.size());
+  for (int k = 1; k <= pages; ++k) EXPECT_EQ(footers[static_cast<size_t>(k - 1)], std::make_pair(k, pages)) << "page " << k;
 }
 
 }  // namespace

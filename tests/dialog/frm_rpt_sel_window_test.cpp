@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QMessageBox>
@@ -15,6 +16,7 @@
 #include "component/cls_vexil.h"
 #include "component/dialog_presenter.h"
 #include "component/run_state.h"
+#include "dialog/qt_translations.h"
 #include "reports/common/report_failure.h"
 
 namespace vexil::dialog {
@@ -244,6 +246,44 @@ TEST_F(WindowTest, Screenshot) {
   const QImage image = window->grab().toImage();
   EXPECT_EQ(image.size(), QSize(428, 282) * window->devicePixelRatio());
   EXPECT_TRUE(image.save(directory + "/report-dialog.png"));
+}
+
+// Debian's translations of Qt's own texts (qt6-translations-l10n), where Qt looks for them.
+TEST(QtTranslationsTest, QtsTranslationsFolderHoldsTheChineseTranslations) {
+  for (const char* file : {"qtbase_zh_CN.qm", "qtbase_zh_TW.qm"})
+    EXPECT_TRUE(QFileInfo::exists(QtTranslationsFolder() + "/" + file)) << QtTranslationsFolder().toStdString() << "/" << file;
+}
+
+// The buttons Qt labels itself (a message box's) speak the locale's language while the
+// translations are installed, and English again once they are gone.
+TEST(QtTranslationsTest, MessageBoxButtonsSpeakTheLocalesLanguage) {
+  static int argc = 1;
+  static char name[] = "dialog_window_test";
+  static char* argv[] = {name, nullptr};
+  std::unique_ptr<QApplication> application;
+  if (!QApplication::instance()) application = std::make_unique<QApplication>(argc, argv);
+  const auto buttons = [] {
+    QMessageBox box(QMessageBox::Information, "", "", QMessageBox::Ok | QMessageBox::Cancel);
+    return box.button(QMessageBox::Ok)->text().toStdString() + "|" +
+           box.button(QMessageBox::Cancel)->text().toStdString();
+  };
+  const struct {
+    const char* locale;
+    const char* buttons;
+  } cases[] = {
+      {"zh_CN", "确定|取消"},
+      {"zh_TW", "確定|取消"},
+      {"de_DE", "OK|Abbrechen"},
+      {"en_US", "OK|Cancel"},
+      {"sw_KE", "OK|Cancel"},  // no translation: Qt's own English
+  };
+  for (const auto& c : cases) {
+    {
+      QtTranslations translations{QLocale(QString::fromLatin1(c.locale))};
+      EXPECT_EQ(buttons(), c.buttons) << c.locale;
+    }
+    EXPECT_EQ(buttons(), "OK|Cancel") << "after " << c.locale;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 // Copy and paste: block replication at the paragraph after a table, pages gathered in a collector,
 // reports appended to a merge document.
+#include <regex>
+#include <set>
+#include <utility>
+
 #include "docx/package.h"
 #include "tests/docx/engine_fixture.h"
 
@@ -167,21 +171,39 @@ TEST_F(EngineTest, AStoryWithAListBringsItsNumberingAsANewList) {
   EXPECT_THAT(view.Part("[Content_Types].xml"), HasSubstr("numbering+xml"));
 }
 
+constexpr const char* kRelationshipTypes = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+constexpr const char* kWordTypes = "application/vnd.openxmlformats-officedocument.wordprocessingml.";
+
+// Adds word/<kind>1.xml (a header or a footer) holding `text`, related to the main part as `id`.
+void AddStoryPart(Package& package, const std::string& kind, const std::string& id, const std::string& text) {
+  const std::string root = kind == "header" ? "w:hdr" : "w:ftr";
+  package.Put("word/" + kind + "1.xml",
+              "<" + root + " xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">" + Text(text) +
+                  "</" + root + ">");
+  std::string rels = *package.Find("word/_rels/document.xml.rels");
+  rels.insert(rels.rfind("</Relationships>"), "<Relationship Id=\"" + id + "\" Type=\"" + kRelationshipTypes + kind +
+                                                  "\" Target=\"" + kind + "1.xml\"/>");
+  package.Put("word/_rels/document.xml.rels", rels);
+  std::string types = *package.Find("[Content_Types].xml");
+  types.insert(types.rfind("</Types>"),
+               "<Override PartName=\"/word/" + kind + "1.xml\" ContentType=\"" + kWordTypes + kind + "+xml\"/>");
+  package.Put("[Content_Types].xml", types);
+}
+
+// The whole story of `source` pasted at the end of `target`, as the collector and merge appends do.
+void AppendStory(const Ref<word::Application>& app, const Ref<word::Document>& source, const Ref<word::Document>& target) {
+  source->Activate();
+  app->Selection()->WholeStory();
+  app->Selection()->Copy();
+  target->Activate();
+  app->Selection()->EndKey(word::wdStory);
+  app->Selection()->Paste();
+}
+
 TEST_F(EngineTest, PastedStoriesBringTheirHeadersUnderFreshRelationships) {
   Package package = Package::FromZip(PackageWithBody(
       Para(R("page")) + "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId10\"/><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr>"));
-  package.Put("word/header1.xml",
-              std::string("<w:hdr xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:p><w:r><w:t>页眉</w:t>"
-                          "</w:r></w:p></w:hdr>"));
-  std::string rels = *package.Find("word/_rels/document.xml.rels");
-  rels.insert(rels.rfind("</Relationships>"),
-              "<Relationship Id=\"rId10\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/header\" "
-              "Target=\"header1.xml\"/>");
-  package.Put("word/_rels/document.xml.rels", rels);
-  std::string types = *package.Find("[Content_Types].xml");
-  types.insert(types.rfind("</Types>"), "<Override PartName=\"/word/header1.xml\" "
-                                        "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.header+xml\"/>");
-  package.Put("[Content_Types].xml", types);
+  AddStoryPart(package, "header", "rId10", "页眉");
   std::ofstream(folder / "header.docx", std::ios::binary) << package.ToZip();
   auto target = app->Documents()->Add();
   for (int i = 0; i < 2; ++i) {
@@ -204,6 +226,63 @@ TEST_F(EngineTest, PastedStoriesBringTheirHeadersUnderFreshRelationships) {
     EXPECT_THAT(body, HasSubstr("r:id=\"" + rid + "\"")) << part;
   }
   EXPECT_THAT(view.Part("[Content_Types].xml"), HasSubstr("/word/header2.xml"));
+}
+
+// For each section, in order: the part its default footer reference names and that part's text.
+std::vector<std::pair<std::string, std::string>> SectionFooters(const DocumentView& view) {
+  const Relationships rels = Relationships::Parse(view.Part("word/_rels/document.xml.rels"));
+  const ContentTypes types = ContentTypes::Parse(view.Part("[Content_Types].xml"));
+  const std::string body = view.BodyXml();
+  const std::regex section("<w:sectPr>(.*?)</w:sectPr>");
+  const std::regex reference("<w:footerReference w:type=\"default\" r:id=\"([^\"]+)\"/>");
+  const std::regex text("<w:t[^>]*>([^<]*)</w:t>");
+  std::vector<std::pair<std::string, std::string>> footers;
+  for (std::sregex_iterator s(body.begin(), body.end(), section), end; s != end; ++s) {
+    std::smatch id;
+    const std::string properties = (*s)[1];
+    if (!std::regex_search(properties, id, reference)) {
+      footers.emplace_back("", "");
+      continue;
+    }
+    const Relationship* rel = rels.Find(id[1].str());
+    const std::string part = rel ? "word/" + rel->target : "(no relationship " + id[1].str() + ")";
+    EXPECT_EQ(types.TypeOf(part), std::string(kWordTypes) + "footer+xml") << part;
+    const std::string xml = view.Part(part);
+    std::smatch shown;
+    footers.emplace_back(part, std::regex_search(xml, shown, text) ? shown[1].str() : "");
+  }
+  return footers;
+}
+
+// Every gathered page keeps its own footer (here the page numbers of the forms): through the
+// collector, whose sections each bring theirs, and again when the collector is appended to a merge
+// document that already holds a footer of the same name.
+TEST_F(EngineTest, EverySectionKeepsItsFooterThroughCollectorAndMergeAppends) {
+  Package package = Package::FromZip(PackageWithBody(
+      Para(R("page")) + "<w:sectPr><w:footerReference w:type=\"default\" r:id=\"rId10\"/><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr>"));
+  AddStoryPart(package, "footer", "rId10", "第 1 页");
+  std::ofstream(folder / "footer.docx", std::ios::binary) << package.ToZip();
+  const std::string path = (folder / "footer.docx").string();
+  auto merge = app->Documents()->Add();
+  auto collector = app->Documents()->Add();
+  for (int bill = 0; bill < 3; ++bill) {
+    auto page = app->Documents()->Add(path);
+    AppendStory(app, page, collector);
+    page->Close(false);
+  }
+  auto single = app->Documents()->Add(path);
+  AppendStory(app, single, merge);
+  AppendStory(app, collector, merge);
+
+  const auto footers = SectionFooters(View(merge));
+  ASSERT_EQ(footers.size(), 4u);
+  std::set<std::string> parts;
+  for (const auto& [part, text] : footers) {
+    EXPECT_EQ(text, "第 1 页") << part;
+    parts.insert(part);
+  }
+  EXPECT_EQ(parts.size(), 4u) << "each section has a footer part of its own";
+  EXPECT_EQ(SectionFooters(View(collector)).size(), 3u);
 }
 
 TEST_F(EngineTest, PastedMarkupKeepsItsNamespaceDeclarations) {

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "estimate/entries.h"
 
@@ -271,7 +273,7 @@ TEST(EstimateReaderTest, EnumeratorKeepsItsListAlive) {
   EXPECT_FALSE(walk->Next());
 }
 
-TEST(EstimateReaderTest, UnknownFieldsAreIgnoredButMustBeWellFormed) {
+TEST(EstimateReaderTest, UnknownFieldsAreNotReadButMustBeWellFormed) {
   auto doc = ParseEstimate(R"({"version": 3, "root": {"kind": "group", "colour": {"r": [1, 2, {"x": null}]},
       "children": [{"kind": "material", "children": [{"kind": "what"}], "name": "m"}]}, "tail": "ok"})",
                            "extra.json");
@@ -282,6 +284,67 @@ TEST(EstimateReaderTest, UnknownFieldsAreIgnoredButMustBeWellFormed) {
   } catch (const EstimateError& e) {
     EXPECT_STREQ(e.what(), "extra.json:1:41: expected ',' or ']' after an array element, found '2'");
   }
+}
+
+std::vector<std::string> WarningsOf(std::string_view json) {
+  std::vector<EstimateWarning> warnings;
+  ParseEstimate(json, "extra.json", {UnknownFields::kWarn, &warnings});
+  std::vector<std::string> texts;
+  for (const EstimateWarning& warning : warnings) texts.push_back(warning.Text());
+  return texts;
+}
+
+TEST(EstimateReaderTest, UnknownFieldsAreWarnedAtTheirPlaceWithTheNearestKnownName) {
+  struct Case {
+    const char* name;
+    std::string json;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"misspelt bill field", "{\"root\": {\"kind\": \"group\", \"children\": [\n  {\"kind\": \"bill\", \"quantitiy\": 3}]}}",
+       {"extra.json:2:20: warning: unknown field \"quantitiy\" in bill item; did you mean \"quantity\"?"}},
+      {"letter case", "{\"root\": {\"kind\": \"group\", \"Name\": \"a\"}}",
+       {"extra.json:1:28: warning: unknown field \"Name\" in group; did you mean \"name\"?"}},
+      {"top level", "{\"rooot\": {}}",
+       {"extra.json:1:2: warning: unknown field \"rooot\" in the estimate; did you mean \"root\"?"}},
+      {"fee line, swapped letters", "{\"root\": {\"kind\": \"group\", \"children\": [{\"kind\": \"bill\", "
+                                    "\"feeLines\": [{\"feeCdoe\": \"GLF\"}]}]}}",
+       {"extra.json:1:72: warning: unknown field \"feeCdoe\" in fee line; did you mean \"feeCode\"?"}},
+      {"field of another kind, nothing near",
+       "{\"root\": {\"kind\": \"group\", \"children\": [{\"kind\": \"material\", \"resources\": []}]}}",
+       {"extra.json:1:62: warning: unknown field \"resources\" in material entry"}},
+      {"each name once per record, at its first place",
+       "{\"root\": {\"kind\": \"group\", \"children\": [{\"kind\": \"quota\", \"colour\": 1},\n"
+       "{\"kind\": \"quota\", \"colour\": 2}, {\"kind\": \"group\", \"colour\": 3}]}}",
+       {"extra.json:1:59: warning: unknown field \"colour\" in quota item",
+        "extra.json:2:51: warning: unknown field \"colour\" in group"}},
+      {"in text order", "{\"x\": 1, \"root\": {\"kind\": \"group\", \"y\": 2}, \"z\": 3}",
+       {"extra.json:1:2: warning: unknown field \"x\" in the estimate",
+        "extra.json:1:36: warning: unknown field \"y\" in group",
+        "extra.json:1:45: warning: unknown field \"z\" in the estimate"}},
+      {"escaped spelling of a known name", "{\"root\": {\"kind\": \"group\", \"n\\u0061me\": \"a\"}}", {}},
+      {"entry of a kind the model does not describe", "{\"root\": {\"kind\": \"group\", \"children\": [{\"kind\": 7, "
+                                                      "\"note\": \"x\"}]}}",
+       {}},
+      {"project information has free captions", "{\"info\": {\"工程地点\": \"x\"}}", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(WarningsOf(c.json), c.expected);
+  }
+}
+
+TEST(EstimateReaderTest, RejectingUnknownFieldsMakesTheFirstOneAnError) {
+  const std::string json = "{\"root\": {\"kind\": \"group\", \"children\": [\n  {\"kind\": \"bill\", \"quantitiy\": 3, \"x\": 1}]}}";
+  std::vector<EstimateWarning> warnings;
+  try {
+    ParseEstimate(json, "strict.json", {UnknownFields::kReject, &warnings});
+    FAIL() << "accepted";
+  } catch (const EstimateError& e) {
+    EXPECT_STREQ(e.what(), "strict.json:2:20: unknown field \"quantitiy\" in bill item; did you mean \"quantity\"?");
+  }
+  EXPECT_TRUE(warnings.empty());
+  EXPECT_NO_THROW(ParseEstimate(json, "warn.json"));  // warnings dropped without a list
 }
 
 TEST(EstimateReaderTest, ParsingIgnoresTheNumericLocale) {
@@ -361,6 +424,17 @@ TEST(EstimateReaderTest, ErrorsNameFileLineAndColumn) {
        "bad.json:1:8: invalid \\u escape in a text: a high surrogate without a low one"},
       {"number out of range", "{\"root\": {\"kind\": \"group\", \"total\": 1e999}}",
        "bad.json:1:37: number out of range or malformed"},
+      // Fee lines are read apart from the text around them; their faults keep their places in it.
+      {"fee line of the wrong type", "{\"root\": {\"kind\": \"group\", \"children\": [\n"
+       "{\"kind\": \"bill\", \"feeLines\": [{\"rate\": 1}]},\n{\"kind\": \"bill\", \"feeLines\": [{\"rate\": \"1\"}]}]}}",
+       "bad.json:3:40: expected a number for \"rate\", found a text"},
+      {"malformed fee line", "{\"root\": {\"kind\": \"group\", \"children\": [\n{\"kind\": \"bill\", \"feeLines\": [{\"rate\": tru}]}]}}",
+       "bad.json:2:40: expected a value, found 'tru'"},
+      {"fee lines not an array", "{\"root\": {\"kind\": \"group\", \"children\": [{\"kind\": \"bill\", \"feeLines\": {}}]}}",
+       "bad.json:1:70: expected an array for \"feeLines\", found an object"},
+      {"fee lines nested too deep", "{\"root\": {\"kind\": \"group\", \"children\": [{\"kind\": \"bill\", \"feeLines\": [{\"x\": " +
+       std::string(300, '[') + std::string(300, ']') + "}]}]}}",
+       "bad.json:1:327: nesting deeper than 256 levels"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -82,6 +82,13 @@ int CheckGroup(const Ref<host::BillGroup>& group, double& total) {
   return bills;
 }
 
+// The sample writes every field the reader knows: a name the reader misses would be warned here.
+TEST(SampleEstimateTest, LoadsWithoutWarnings) {
+  std::vector<EstimateWarning> warnings;
+  ParseEstimate(Sample(60, 3), "sample.json", {UnknownFields::kWarn, &warnings});
+  for (const EstimateWarning& warning : warnings) ADD_FAILURE() << warning.Text();
+}
+
 TEST(SampleEstimateTest, LoadsWithTheBillsAskedForAndConsistentFigures) {
   for (int64_t bills : {0, 1, 7, 450}) {
     SCOPED_TRACE(bills);

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Checks docs/estimate.schema.json: it is a valid JSON Schema, it accepts the bundled, the
 minimal and generated estimates, and it rejects each bad estimate below at the field that is bad.
+It also names the fields the reader knows: an estimate holding every field the schema has, in
+every kind of record, is read by `vexil export --strict` without a warning or an error.
 
   check_estimate_schema.py SOURCE_DIR VEXIL_PROGRAM
 """
@@ -9,6 +11,7 @@ import json
 import pathlib
 import subprocess
 import sys
+import tempfile
 
 import jsonschema
 
@@ -37,6 +40,48 @@ def errors(validator, estimate):
     return sorted(validator.iter_errors(estimate), key=lambda e: list(e.absolute_path))
 
 
+def every_field(schema, name, kind=None, children=()):
+    """A record of the schema's definition `name` with each of its fields: null where the schema
+    allows it, `kind` as given, the lists holding the records given."""
+    record = {}
+    for field in schema["$defs"][name]["properties"]:
+        if field == "kind":
+            if kind is not None:
+                record["kind"] = kind
+        elif field == "children":
+            record["children"] = list(children)
+        elif field == "feeLines":
+            record["feeLines"] = [every_field(schema, "feeLine")]
+        elif field == "resources":
+            record["resources"] = [every_field(schema, "resource", kind=1)]
+        else:
+            record[field] = None
+    return record
+
+
+def every_field_estimate(schema):
+    quota = every_field(schema, "quota", "quota")
+    material = every_field(schema, "material", "material")
+    bill = every_field(schema, "bill", "bill", [quota, material])
+    division = every_field(schema, "group", "group", [bill])
+    estimate = {field: None for field in schema["properties"]}
+    estimate["root"] = every_field(schema, "group", "group", [division])
+    return estimate
+
+
+def strict_read_failures(schema, validator, program):
+    estimate = every_field_estimate(schema)
+    failures = [f"every-field estimate: {list(e.absolute_path)}: {e.message}" for e in errors(validator, estimate)]
+    with tempfile.TemporaryDirectory() as folder:
+        path = pathlib.Path(folder) / "every-field.json"
+        path.write_text(json.dumps(estimate, ensure_ascii=False), encoding="utf-8")
+        run = subprocess.run([program, "export", str(path), "--report", "QDFXBJHZ", "--strict",
+                              "--out", str(pathlib.Path(folder) / "out")], capture_output=True, text=True)
+        if run.returncode != 0 or run.stderr:
+            failures.append(f"every-field estimate, read strictly: status {run.returncode}: {run.stderr.strip()}")
+    return failures
+
+
 def main():
     source, program = pathlib.Path(sys.argv[1]), sys.argv[2]
     schema = json.loads((source / "docs" / "estimate.schema.json").read_text(encoding="utf-8"))
@@ -59,6 +104,8 @@ def main():
         if not any(list(error.absolute_path) == path for error in found):
             failures.append(f"{name}: expected an error at {path}, got "
                             f"{[(list(e.absolute_path), e.message) for e in found]}")
+
+    failures += strict_read_failures(schema, validator, program)
 
     for failure in failures:
         print(failure, file=sys.stderr)

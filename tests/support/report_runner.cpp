@@ -59,7 +59,7 @@ std::vector<Ref<word::Document>> RunGenerators(const std::vector<Generator>& gen
 
   for (Generator generator : generators) {
     Ref<automation::Collection> bills;
-    reports::ReportContext context{run, bills, [&bills](const Ref<host::BillGroup>& group) { Collect(group, bills); },
+    reports::ReportContext context{component::ReportRunOf(run), bills, [&bills](const Ref<host::BillGroup>& group) { Collect(group, bills); },
                                    templateFolder.string()};
     generator(context);
   }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,64 @@ TEST_P(TemplateContractTest, StylesInUseNameAChineseFont) {
     std::string east_asian = style.child("w:rPr").child("w:rFonts").attribute("w:eastAsia").value();
     EXPECT_TRUE(east_asian == "宋体" || east_asian == "黑体") << id << ": " << east_asian;
   }
+}
+
+// The footer as a reader sees it, with each field shown as {INSTRUCTION} in place of its result.
+std::string FooterLine(pugi::xml_node footer) {
+  std::string line, instruction;
+  bool inResult = false;
+  for (pugi::xpath_node found : footer.select_nodes(".//w:r/*")) {
+    pugi::xml_node node = found.node();
+    const std::string name = node.name();
+    const std::string type = node.attribute("w:fldCharType").value();
+    if (type == "begin") instruction.clear();
+    if (type == "separate") {
+      inResult = true;
+      std::istringstream words(instruction);
+      std::string word;
+      words >> word;
+      line += "{" + word + "}";
+    }
+    if (type == "end") inResult = false;
+    if (name == "w:instrText") instruction += node.text().get();
+    if (name == "w:t" && !inResult) line += node.text().get();
+  }
+  return line;
+}
+
+// Every page says where it stands: "第 N 页 共 M 页" from PAGE and NUMPAGES, numbered on from the
+// section before (no restart), so gathered and merged pages count through. The footer's line fits
+// between the footer distance and the bottom margin, so it takes no room from the form.
+TEST_P(TemplateContractTest, FooterNumbersThePagesWithinTheBottomMargin) {
+  pugi::xml_node section = package_->Body().child("w:sectPr");
+  EXPECT_FALSE(section.child("w:pgNumType").attribute("w:start"));
+  pugi::xml_node reference = section.find_child_by_attribute("w:footerReference", "w:type", "default");
+  ASSERT_TRUE(reference);
+  pugi::xml_node relationship = package_->Part("word/_rels/document.xml.rels")
+                                    .child("Relationships")
+                                    .find_child_by_attribute("Relationship", "Id", reference.attribute("r:id").value());
+  EXPECT_STREQ(relationship.attribute("Type").value(),
+               "http://schemas.openxmlformats.org/officeDocument/2006/relationships/footer");
+  const std::string part = std::string("word/") + relationship.attribute("Target").value();
+  pugi::xml_node type = package_->Part("[Content_Types].xml")
+                            .child("Types")
+                            .find_child_by_attribute("Override", "PartName", ("/" + part).c_str());
+  EXPECT_STREQ(type.attribute("ContentType").value(),
+               "application/vnd.openxmlformats-officedocument.wordprocessingml.footer+xml");
+  pugi::xml_node footer = package_->Part(part).child("w:ftr");
+  EXPECT_EQ(FooterLine(footer), "第 {PAGE} 页 共 {NUMPAGES} 页");
+
+  pugi::xml_node styles = package_->Part("word/styles.xml").child("w:styles");
+  const char* styleId = footer.child("w:p").child("w:pPr").child("w:pStyle").attribute("w:val").value();
+  pugi::xml_node style = styles.find_child_by_attribute("w:style", "w:styleId", styleId);
+  ASSERT_TRUE(style) << styleId;
+  EXPECT_STREQ(style.child("w:rPr").child("w:rFonts").attribute("w:eastAsia").value(), "宋体");
+  pugi::xml_node spacing = style.child("w:pPr").child("w:spacing");
+  EXPECT_STREQ(spacing.attribute("w:lineRule").value(), "exact");
+  pugi::xml_node margins = section.child("w:pgMar");
+  EXPECT_LE(spacing.attribute("w:line").as_int() + spacing.attribute("w:before").as_int() +
+                spacing.attribute("w:after").as_int(),
+            margins.attribute("w:bottom").as_int() - margins.attribute("w:footer").as_int());
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, TemplateContractTest, testing::ValuesIn(Contracts()),

@@ -3,24 +3,29 @@
 # (cscript) calls Init and dialog_driver.exe clicks the dialog as a user does; each case
 # compares what the driver saw, what the host printed and the files saved into VEXIL_OUT.
 #
-#   tests/windows/dialog_tests.sh DLL_DIR DRIVER 64|32
+#   tests/windows/dialog_tests.sh BUILD 64|32
 #
-# DLL_DIR holds vexil.dll and its templates, DRIVER is dialog_driver.exe of the same
-# architecture. The prefix is made for these tests under Xvfb (a wineserver started without a
-# display cannot make windows later), or $VEXIL_WINDOW_PREFIX when that is set.
+# BUILD is the CMake build folder of that architecture (its tests/windows/dialog_driver.exe is
+# the driver); vexil.dll and its templates come from $VEXIL_DLL_DIR_x86_64 or $VEXIL_DLL_DIR_i686
+# when set (scripts/test-windows.sh sets them), else from the build's output folder. The prefix
+# is made for these tests under Xvfb (a wineserver started without a display cannot make
+# windows later), or $VEXIL_WINDOW_PREFIX when that is set.
 set -euo pipefail
 
-if [ $# -ne 3 ] || { [ "$3" != 64 ] && [ "$3" != 32 ]; }; then
-  echo "usage: $0 DLL_DIR DRIVER 64|32" >&2
+if [ $# -ne 2 ] || { [ "$2" != 64 ] && [ "$2" != 32 ]; }; then
+  echo "usage: $0 BUILD 64|32" >&2
   exit 2
 fi
 if [ -z "${VEXIL_UNDER_XVFB:-}" ]; then
   VEXIL_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$@"
 fi
 
-dll_dir=$(cd "$1" && pwd)
-driver_exe=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
-arch=$3
+build=$(cd "$1" && pwd)
+arch=$2
+if [ "$arch" = 64 ]; then dll_variable=VEXIL_DLL_DIR_x86_64; else dll_variable=VEXIL_DLL_DIR_i686; fi
+dll_dir=${!dll_variable:-$(sed -n 's/^VEXIL_OUTPUT_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")}
+dll_dir=$(cd "$dll_dir" && pwd)
+driver_exe=$build/tests/windows/dialog_driver.exe
 tests_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 work=$(mktemp -d)
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -43,7 +48,7 @@ cp "$tests_dir/dialog_host.vbs" "$server_dir/"
 
 failures=0
 # run_case NAME HOST_ARGUMENTS -- DRIVER_STEPS...: one Init with the driver playing the user.
-# Leaves the outputs in $work/NAME/: host, driver, files (the saved files' names).
+# Leaves the outputs in $work/NAME/: host, driver, files (the saved files' names, in byte order).
 run_case() {
   local name=$1 host_args=$2
   shift 3
@@ -65,7 +70,7 @@ run_case() {
     : >"$dir/driver"
   fi
   wait "$host" || echo "host failed" >>"$dir/host"
-  (cd "$out" 2>/dev/null && ls -1) >"$dir/files" || true
+  (cd "$out" 2>/dev/null && LC_ALL=C ls -1) >"$dir/files" || true  # in byte order, whatever the locale
 }
 
 # expect NAME WHAT EXPECTED: the case's output WHAT (host, driver or files) is exactly EXPECTED.
@@ -137,10 +142,10 @@ expect two_oks driver ""
 
 # One OK of every report: one document each; merged: one document for all.
 run_case every_report all -- --all --ok-then-cancel
-expect every_report files "$calculation.docx
-$decoration.docx
+expect every_report files "$summary.docx
 $installation.docx
-$summary.docx
+$decoration.docx
+$calculation.docx
 "
 run_case merged all -- --all --merge --ok-then-cancel
 expect merged files "${project}合并打印.docx
@@ -164,7 +169,7 @@ expect no_docx_program driver "message: Vexil: 报表文档已保存在文件夹
 
 # A generator the host calls directly, with no dialog: its document is saved all the same, named
 # by the report alone, since no Init has given the project.
-run_case host_call none ExportQDFX2 --
+run_case host_call "none ExportQDFX2" --
 expect host_call files "综合单价分析表(安装工程).docx
 "
 expect host_call host "$returned"

@@ -80,7 +80,7 @@ TEST_F(DocumentStepsReadersTest, GatheredAndMergedDocumentsOpenElsewhere) {
     Ref<Document> own = Template(file);
     ASSERT_TRUE(own);
     SetBookmarkText(own, "PrjName", [] { return std::string("岚澄大厦"); });
-    ASSERT_TRUE(MergeAppend(app_, own, run));
+    ASSERT_TRUE(MergeAppend(app_, own, component::MergeRunOf(run)));
   }
   const std::string merged = Save(run.mUnionDoc, "merged.docx");
 

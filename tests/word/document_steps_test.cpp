@@ -141,7 +141,7 @@ TEST_F(DocumentStepsTest, HeaderBookmarksReplaceTheirPlaceholder) {
   ASSERT_TRUE(document);
   component::RunState run;
   run.mcDoc = test_host::Project(test_host::Group("root"), {{"工程名称", "岚澄大厦"}});
-  SetProjectName(document, run);
+  SetProjectName(document, run.mcDoc);
   SetBookmarkText(document, "BillCode", [] { return std::string("020102001001"); });
   SetBookmarkText(document, "BillName", []() -> std::string { throw AutomationError(5, "host failed"); });
   SetBookmarkText(document, "NoSuchBookmark", [] { return std::string("x"); });
@@ -185,7 +185,7 @@ TEST_F(DocumentStepsTest, MergeAppendPutsTheReportAtTheEndOfTheMergeDocument) {
   for (std::string_view file : {kQuotationSummaryTemplate, kInstallationCalculationTemplate}) {
     Ref<Document> own = Template(file);
     ASSERT_TRUE(own);
-    EXPECT_TRUE(MergeAppend(app_, own, run));
+    EXPECT_TRUE(MergeAppend(app_, own, component::MergeRunOf(run)));
     EXPECT_FALSE(own);
   }
   EXPECT_EQ(app_->Documents()->Count(), 1);
@@ -200,7 +200,7 @@ TEST_F(DocumentStepsTest, OutsideAMergeRunTheReportKeepsItsDocument) {
   MergeBox merge(0);
   Ref<Document> own = Template(kQuotationSummaryTemplate);
   ASSERT_TRUE(own);
-  EXPECT_FALSE(MergeAppend(app_, own, run));
+  EXPECT_FALSE(MergeAppend(app_, own, component::MergeRunOf(run)));
   EXPECT_TRUE(own);
   EXPECT_EQ(app_->Documents()->Count(), 2);
   EXPECT_EQ(run.mUnionDoc->Tables()->Count(), 0);
@@ -212,18 +212,18 @@ TEST_F(DocumentStepsTest, WordApplicationFollowsTheMergeBox) {
   StepFailure failure;
   {
     MergeBox merge(1);
-    EXPECT_EQ(WordApplication(run, failure), app_);
+    EXPECT_EQ(WordApplication(component::MergeRunOf(run), failure), app_);
   }
   {
     MergeBox merge(0);
-    Ref<Application> own = WordApplication(run, failure);
+    Ref<Application> own = WordApplication(component::MergeRunOf(run), failure);
     ASSERT_TRUE(own);
     EXPECT_FALSE(own == app_);
   }
   {
     MergeBox merge(1);
     run.mWordApp = nullptr;
-    EXPECT_FALSE(WordApplication(run, failure));
+    EXPECT_FALSE(WordApplication(component::MergeRunOf(run), failure));
     EXPECT_EQ(failure.number, automation::errors::kObjectNotSet);
   }
 }
@@ -320,7 +320,7 @@ TEST_F(DocumentStepsFaultTest, CollectorAppendPastesNothingAndKeepsTheBillWhenTh
 
 TEST_F(DocumentStepsFaultTest, MergeAppendKeepsTheReportOpenWhenThePasteFails) {
   MergeBox merge(1);
-  auto append = [](World& world) { return MergeAppend(world.app, world.bill, world.run); };
+  auto append = [](World& world) { return MergeAppend(world.app, world.bill, component::MergeRunOf(world.run)); };
   auto log = std::make_shared<vexil::testing::WordCallLog>();
   World world = Prepare(log);
   log->failAt = CallNumber("Selection.Paste", append);
@@ -342,7 +342,7 @@ TEST_F(DocumentStepsFaultTest, AppendsPasteNothingAndKeepTheirDocumentWhenTheTar
     std::function<bool(World&)> append;
   } cases[] = {
       {"collector append", 1, [](World& w) { return CollectorAppend(w.app, w.bill, w.collector); }},
-      {"merge append", 2, [](World& w) { return MergeAppend(w.app, w.bill, w.run); }},
+      {"merge append", 2, [](World& w) { return MergeAppend(w.app, w.bill, component::MergeRunOf(w.run)); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -390,7 +390,7 @@ TEST_F(DocumentStepsFaultTest, AFailingCallNeverEscapesAStep) {
       {"block replication", [](World& w) { ReplicateBlock(w.app, w.bill, 3); }},
       {"header bookmark", [](World& w) { SetBookmarkText(w.bill, "BillName", [] { return std::string("x"); }); }},
       {"collector append", [](World& w) { CollectorAppend(w.app, w.bill, w.collector); }},
-      {"merge append", [](World& w) { MergeAppend(w.app, w.bill, w.run); }},
+      {"merge append", [](World& w) { MergeAppend(w.app, w.bill, component::MergeRunOf(w.run)); }},
   };
   for (const Step& step : steps) {
     auto probe = std::make_shared<vexil::testing::WordCallLog>();

@@ -7,6 +7,7 @@
 #include "windows/com/bridge/object_count.h"
 #include "windows/com/com_identifiers.h"
 #include "windows/com/server_classes.h"
+#include "windows/com/word_application_class.h"
 
 namespace vexil::com {
 
@@ -62,6 +63,7 @@ HRESULT GetClassObject(REFCLSID classId, REFIID interfaceId, void** object) {
   Creator create = nullptr;
   if (IsEqualCLSID(classId, kClsVexilClassId)) create = &CreateClsVexil;
   if (IsEqualCLSID(classId, kClsVexilRCJClassId)) create = &CreateClsVexilRCJ;
+  if (IsEqualCLSID(classId, kWordApplicationClassId)) create = &CreateWordApplication;
   if (!create) return CLASS_E_CLASSNOTAVAILABLE;
   ClassFactory* factory = new (std::nothrow) ClassFactory(create);
   if (!factory) return E_OUTOFMEMORY;

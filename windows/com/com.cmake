@@ -2,8 +2,8 @@
 # and the type library widl compiles from vexil.idl.
 #
 #   include(com/com.cmake)
-#   target_sources(vexil PRIVATE ${VEXIL_COM_BRIDGE_SOURCES})
-#   vexil_com_typelib(vexil)   # vexil.tlb and vexil_idl.h for the target's architecture
+#   target_sources(TARGET PRIVATE ${VEXIL_COM_BRIDGE_SOURCES})
+#   vexil_com_typelib(TARGET)   # vexil.tlb and vexil_idl.h for the target's architecture
 #
 # The target's .rc then embeds the type library with #include "com/typelib.rc" (resource 1).
 set(VEXIL_COM_DIR ${CMAKE_CURRENT_LIST_DIR})
@@ -41,6 +41,7 @@ function(vexil_com_typelib target)
     COMMENT "widl: the type library of ${target}")
   add_custom_target(${target}_typelib DEPENDS ${out}/vexil.tlb ${out}/vexil_idl.h)
   add_dependencies(${target} ${target}_typelib)
-  # The generated header for the C++ sources; the .tlb for the resource compiler.
-  target_include_directories(${target} PRIVATE ${out} ${VEXIL_COM_DIR}/..)
+  # The generated header for the C++ sources; the .tlb for the resource compiler (also of the
+  # targets that link an object library of the COM classes).
+  target_include_directories(${target} PUBLIC ${out} ${VEXIL_COM_DIR}/..)
 endfunction()

@@ -23,5 +23,10 @@ inline const GUID kClsVexilClassId = ToGuid(component::kClsVexilIdentity.classId
 inline const GUID kClsVexilInterfaceId = ToGuid(component::kClsVexilIdentity.interfaceId);
 inline const GUID kClsVexilRCJClassId = ToGuid(component::kClsVexilRCJIdentity.classId);
 inline const GUID kClsVexilRCJInterfaceId = ToGuid(component::kClsVexilRCJIdentity.interfaceId);
+inline const GUID kWordApplicationClassId = ToGuid(component::kWordApplicationIdentity.classId);
+
+// Every class this server registers and serves.
+inline constexpr component::ClassIdentity kServerClasses[] = {
+    component::kClsVexilIdentity, component::kClsVexilRCJIdentity, component::kWordApplicationIdentity};
 
 }  // namespace vexil::com

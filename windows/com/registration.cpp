@@ -34,7 +34,7 @@ std::vector<RegistryValue> ServerValues(const std::wstring& libraryPath) {
   const std::wstring version = std::to_wstring(component::kLibraryMajorVersion) + L"." +
                                std::to_wstring(component::kLibraryMinorVersion);
   std::vector<RegistryValue> values;
-  for (const component::ClassIdentity& c : component::kCreatableClasses) {
+  for (const component::ClassIdentity& c : kServerClasses) {
     const std::wstring className = WideFromUtf8(c.className);
     const std::wstring progid = WideFromUtf8(c.progid);
     const std::wstring classKey = L"CLSID\\" + GuidText(c.classId);

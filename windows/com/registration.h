@@ -4,11 +4,13 @@
 // (HKCU\Software\Classes) when the machine's cannot be written:
 //   CLSID\{class}                   (default) class name
 //   CLSID\{class}\InprocServer32    (default) full path of this library; ThreadingModel Apartment
-//   CLSID\{class}\ProgID            (default) Vexil.<class name>
+//   CLSID\{class}\ProgID            (default) its ProgID
 //   CLSID\{class}\TypeLib           (default) {library}
 //   CLSID\{class}\Version           (default) 1.0
-//   Vexil.<class name>              (default) class name
-//   Vexil.<class name>\CLSID        (default) {class}
+//   <ProgID>                        (default) class name
+//   <ProgID>\CLSID                  (default) {class}
+// for each class of kServerClasses (com_identifiers.h): Vexil.clsVexil, Vexil.clsVexilRCJ and
+// Vexil.Word.Application; "Word.Application" is never written,
 // and the type library with its interfaces through RegisterTypeLib (RegisterTypeLibForUser).
 //
 // Unregistering removes exactly these values and the type library's registration, from both

@@ -1,5 +1,8 @@
 #include "windows/com/server_classes.h"
 
+#include <string>
+#include <string_view>
+
 #include "component/cls_vexil.h"
 #include "component/cls_vexil_rcj.h"
 #include "vexil_idl.h"
@@ -7,6 +10,7 @@
 #include "windows/com/bridge/variant_bridge.h"
 #include "windows/com/com_identifiers.h"
 #include "windows/com/dual_object.h"
+#include "windows/com/report_call_hook.h"
 #include "windows/host/host_arguments.h"
 
 namespace vexil::com {
@@ -35,31 +39,34 @@ class ClsVexilObject final : public DualObject<_clsVexil> {
     if (!RptCatalog || !result) return E_POINTER;
     VariantInit(result);
     return Guarded([&] {
-      Variant key(Utf8FromBstr(*RptCatalog));
-      object_->Export(key);
+      const std::string text = Utf8FromBstr(*RptCatalog);
+      RunReportCall("Export", text, [&] {
+        Variant key(text);
+        object_->Export(key);
+      });
     });
   }
   HRESULT STDMETHODCALLTYPE ExportQDFX(VARIANT* result) override {
-    return Generator(result, &component::clsVexil::ExportQDFX);
+    return Generator(result, "ExportQDFX", &component::clsVexil::ExportQDFX);
   }
   HRESULT STDMETHODCALLTYPE ExportQDFX1(VARIANT* result) override {
-    return Generator(result, &component::clsVexil::ExportQDFX1);
+    return Generator(result, "ExportQDFX1", &component::clsVexil::ExportQDFX1);
   }
   HRESULT STDMETHODCALLTYPE ExportQDFX2(VARIANT* result) override {
-    return Generator(result, &component::clsVexil::ExportQDFX2);
+    return Generator(result, "ExportQDFX2", &component::clsVexil::ExportQDFX2);
   }
   HRESULT STDMETHODCALLTYPE ExportQDFX3(VARIANT* result) override {
-    return Generator(result, &component::clsVexil::ExportQDFX3);
+    return Generator(result, "ExportQDFX3", &component::clsVexil::ExportQDFX3);
   }
   HRESULT STDMETHODCALLTYPE ExportQDFXHZ(VARIANT* result) override {
-    return Generator(result, &component::clsVexil::ExportQDFXHZ);
+    return Generator(result, "ExportQDFXHZ", &component::clsVexil::ExportQDFXHZ);
   }
 
  private:
-  HRESULT Generator(VARIANT* result, Variant (component::clsVexil::*generator)()) {
+  HRESULT Generator(VARIANT* result, std::string_view method, Variant (component::clsVexil::*generator)()) {
     if (!result) return E_POINTER;
     VariantInit(result);
-    return Guarded([&] { ((*object_).*generator)(); });
+    return Guarded([&] { RunReportCall(method, {}, [&] { ((*object_).*generator)(); }); });
   }
 
   Ref<component::clsVexil> object_;

@@ -1,9 +1,10 @@
 // What Init shows in the Windows component: the Win32 report dialog, whose runs' documents the
 // thread's DocumentKeeper saves and opens. Installed when the DLL loads, with MessageBoxW as the
-// message box.
+// message box; the report methods a host calls itself get their documents kept the same way.
 #include "automation/class_registry.h"
 #include "automation/dispatch.h"
 #include "component/dialog_presenter.h"
+#include "windows/com/report_call_hook.h"
 #include "windows/dialog/windows_dialog_presenter.h"
 #include "windows/documents/document_keeper.h"
 
@@ -18,6 +19,12 @@ void RunWholeProjectAnalysis() {
   automation::Ref<automation::Dispatch> vexil =
       automation::CreateObjectAs<automation::Dispatch>("Vexil.clsVexil");
   automation::CallByName(*vexil, "ExportQDFX", automation::InvokeKind::Method);
+}
+
+// A report method the host calls itself: what it leaves open is saved and opened as a run's is.
+void KeepDocumentsOfHostCall(std::string_view method, std::string_view exportKey, const std::function<void()>& call) {
+  HostCallScope scope(method, exportKey);
+  call();
 }
 
 class DocumentKeepingPresenter : public component::DialogPresenter {
@@ -39,8 +46,12 @@ struct Installation {
   Installation() {
     component::SetDialogPresenter(&presenter);
     InstallWindowsMessageBox();
+    com::SetReportCallWrapper(KeepDocumentsOfHostCall);
   }
-  ~Installation() { component::SetDialogPresenter(nullptr); }
+  ~Installation() {
+    com::SetReportCallWrapper(nullptr);
+    component::SetDialogPresenter(nullptr);
+  }
   DocumentKeepingPresenter presenter;
 };
 

@@ -4,8 +4,10 @@
 // program names them and never replacing a file (app/document_tracker.h), closed, and opened
 // with the program Windows associates with .docx (windows/documents/document_opener.h).
 //
-// Only the built-in engine's documents are seen (docx::LiveApplications): when an installed
-// Word runs the reports, its documents stay open in Word and nothing is saved.
+// Only the engine's documents are seen (docx::LiveApplications): when an installed Word runs the
+// reports, its documents stay open in Word and nothing is saved. A Word.Application that is this
+// library's own Vexil.Word.Application (as the Wine tests register it) is the engine too: it can
+// show nothing, so its documents are saved like the built-in engine's.
 #pragma once
 
 #include <filesystem>

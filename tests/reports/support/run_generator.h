@@ -17,7 +17,7 @@ using Generator = void (*)(reports::ReportContext&);
 inline void RunGenerator(Generator generator, component::RunState& run,
                          automation::Ref<automation::Collection>& mBills, const std::string& appPath,
                          const host::BillWalkErrorTrap& onCollectError) {
-  reports::ReportContext context{run, mBills,
+  reports::ReportContext context{component::ReportRunOf(run), mBills,
                                  [&mBills, &onCollectError](const automation::Ref<host::BillGroup>& group) {
                                    host::CollectBills(group, mBills, onCollectError);
                                  },

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, SameBytesThroughAutomationTest,
                                                     &reports::ExportQDFX3, &reports::ExportQDFXHZ},
                                                    true},
                                            RunCase{"WholeProject", {&reports::ExportQDFX}, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace vexil::testing

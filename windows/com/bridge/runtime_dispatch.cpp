@@ -16,10 +16,10 @@ using automation::InvokeKind;
 using automation::Variant;
 
 // Writes what the member left in a by-reference argument back into the caller's variable.
-void WriteBack(const Variant& value, VARIANT& argument) {
+void WriteBack(const Variant& value, VARIANT& argument, ObjectIdentity identity) {
   if (argument.vt != (VT_VARIANT | VT_BYREF) || !argument.pvarVal) return;
   VARIANT converted;
-  VariantToCom(value, converted);
+  VariantToCom(value, converted, identity);
   VariantClear(argument.pvarVal);
   *argument.pvarVal = converted;
 }
@@ -33,15 +33,15 @@ HRESULT Failure(const AutomationError& error, EXCEPINFO* excepInfo) {
 
 }  // namespace
 
-IDispatch* RuntimeDispatch::Create(automation::Ref<automation::Dispatch> object) {
-  return static_cast<IDispatch*>(new RuntimeDispatch(std::move(object)));
+IDispatch* RuntimeDispatch::Create(automation::Ref<automation::Dispatch> object, ObjectIdentity identity) {
+  return static_cast<IDispatch*>(new RuntimeDispatch(std::move(object), identity));
 }
 
 HRESULT RuntimeDispatch::QueryInterface(REFIID id, void** object) {
   if (!object) return E_POINTER;
   if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDispatch)) {
     *object = static_cast<IDispatch*>(this);
-  } else if (IsEqualIID(id, kRuntimeObjectInterfaceId)) {
+  } else if (IsEqualIID(id, kRuntimeObjectInterfaceId) && identity_ == ObjectIdentity::kShared) {
     *object = static_cast<IRuntimeObject*>(this);
   } else {
     *object = nullptr;
@@ -117,10 +117,10 @@ HRESULT RuntimeDispatch::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS*
       }
     }
     Variant value = object_->Invoke(id, kind, arguments);
-    for (size_t i = 0; i < sources.size(); ++i) WriteBack(arguments[i], *sources[i]);
+    for (size_t i = 0; i < sources.size(); ++i) WriteBack(arguments[i], *sources[i], identity_);
     if (result) {
       VariantInit(result);
-      VariantToCom(value, *result);
+      VariantToCom(value, *result, identity_);
     }
     return S_OK;
   } catch (const AutomationError& error) {

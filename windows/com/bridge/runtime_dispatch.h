@@ -12,7 +12,8 @@
 // AutomationError leaves as DISP_E_EXCEPTION with EXCEPINFO (com_error.h); an unknown name as
 // DISP_E_UNKNOWNNAME.
 //
-// The object comes back unchanged when the client hands the IDispatch back (runtime_object.h).
+// With ObjectIdentity::kShared the object comes back unchanged when the client hands the
+// IDispatch back (runtime_object.h); with kOpaque it and what its members return never do.
 #pragma once
 
 #include <windows.h>
@@ -28,7 +29,8 @@ namespace vexil::com {
 
 class RuntimeDispatch final : public IDispatch, public IRuntimeObject {
  public:
-  static IDispatch* Create(automation::Ref<automation::Dispatch> object);
+  static IDispatch* Create(automation::Ref<automation::Dispatch> object,
+                           ObjectIdentity identity = ObjectIdentity::kShared);
 
   // IUnknown
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override;
@@ -45,11 +47,13 @@ class RuntimeDispatch final : public IDispatch, public IRuntimeObject {
   automation::Object* STDMETHODCALLTYPE RuntimeObject() override { return object_.get(); }
 
  private:
-  explicit RuntimeDispatch(automation::Ref<automation::Dispatch> object) : object_(std::move(object)) {}
+  RuntimeDispatch(automation::Ref<automation::Dispatch> object, ObjectIdentity identity)
+      : object_(std::move(object)), identity_(identity) {}
   ~RuntimeDispatch() = default;
 
   ULONG references_ = 1;
   automation::Ref<automation::Dispatch> object_;
+  ObjectIdentity identity_;
   ModuleObjectCount count_;
 };
 

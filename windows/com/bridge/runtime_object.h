@@ -23,6 +23,13 @@ class IRuntimeObject : public IUnknown {
   virtual automation::Object* STDMETHODCALLTYPE RuntimeObject() = 0;
 };
 
+// How a runtime object shows itself to code of this very library that receives it through COM.
+// kShared: as itself (the IRuntimeObject above). kOpaque: as any other party's object, through
+// IDispatch alone, and so are the objects its members return; for a server reached as another
+// program would be (the engine served as Word), whose client here must call it as it calls that
+// program.
+enum class ObjectIdentity { kShared, kOpaque };
+
 // A runtime object standing for an object of another party; it crosses back as that party's own
 // interface.
 class ForeignObject {

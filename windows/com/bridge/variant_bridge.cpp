@@ -149,7 +149,7 @@ Variant VariantFromCom(const VARIANT& value) {
   }
 }
 
-void VariantToCom(const Variant& value, VARIANT& out) {
+void VariantToCom(const Variant& value, VARIANT& out, ObjectIdentity identity) {
   VariantInit(&out);
   switch (value.Type()) {
     case automation::VariantType::Empty:
@@ -197,7 +197,7 @@ void VariantToCom(const Variant& value, VARIANT& out) {
     return;
   }
   if (auto dispatch = Ref<automation::Dispatch>(dynamic_cast<automation::Dispatch*>(object.get()))) {
-    out.pdispVal = RuntimeDispatch::Create(dispatch);
+    out.pdispVal = RuntimeDispatch::Create(dispatch, identity);
     out.vt = VT_DISPATCH;
     return;
   }

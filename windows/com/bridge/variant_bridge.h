@@ -10,7 +10,8 @@
 //
 // Leaving (VariantToCom): Empty, Integer (I2), Long (I4), Double (R8), String (BSTR), Boolean;
 // an object that stands for a foreign one gives that interface back, another runtime Dispatch a
-// RuntimeDispatch around it, Nothing a null VT_DISPATCH; any other object raises 13.
+// RuntimeDispatch around it (of the identity given), Nothing a null VT_DISPATCH; any other
+// object raises 13.
 #pragma once
 
 #include <windows.h>
@@ -19,12 +20,14 @@
 #include <oleauto.h>
 
 #include "automation/variant.h"
+#include "windows/com/bridge/runtime_object.h"
 
 namespace vexil::com {
 
 automation::Variant VariantFromCom(const VARIANT& value);
 // `out` is overwritten without being cleared: pass a VariantInit'ed or cleared VARIANT.
-void VariantToCom(const automation::Variant& value, VARIANT& out);
+void VariantToCom(const automation::Variant& value, VARIANT& out,
+                  ObjectIdentity identity = ObjectIdentity::kShared);
 
 // An object pointer arriving by itself; a null pointer gives Nothing.
 automation::Ref<automation::Object> ObjectFromCom(IUnknown* object);
