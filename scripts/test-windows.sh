@@ -34,12 +34,11 @@ done
 
 bash scripts/build-windows.sh
 
-# The Linux program, for the tests that compare with it (scripts/test.sh has built it already).
+# The Linux program, for the tests that compare with it, brought up to date with the sources
+# (after scripts/test.sh's build there is nothing left to do).
 native_bin="$root/build/bin"
-if [ ! -x "$native_bin/vexil" ]; then
-  [ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build -j "${VEXIL_JOBS:-4}" --target vexil_app >/dev/null
-fi
+[ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "${VEXIL_JOBS:-4}" --target vexil_app >/dev/null
 
 work="$root/build-windows/wine-tests"
 rm -rf "$work"
