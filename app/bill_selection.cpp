@@ -11,12 +11,14 @@ Ref<automation::Collection> AllBills(host::ProjectDoc& project, const host::Bill
   Ref<host::BillGroup> root = project.RootGroup();
   for (int32_t i = 1; i <= root->Count(); ++i) {
     Ref<host::TreeEntry> entry = root->Item(i);
-    if (entry->Kind() == host::kGroup) host::CollectBills(automation::As<host::BillGroup>(entry), bills, trap);
+    if (entry->Kind() == host::kGroup)
+      host::CollectBills(automation::As<host::BillGroup>(entry), bills, trap);
   }
   return bills;
 }
 
-Ref<automation::Collection> ChosenBills(const automation::Collection& allBills, const std::vector<std::string>& keys) {
+Ref<automation::Collection> ChosenBills(const automation::Collection& allBills,
+                                        const std::vector<std::string>& keys) {
   auto chosen = automation::MakeRef<automation::Collection>();
   for (const std::string& key : keys) {
     if (!allBills.Contains(key)) throw std::invalid_argument("the estimate has no bill item with key " + key);

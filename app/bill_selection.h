@@ -14,7 +14,8 @@ namespace vexil::app {
 
 // Every bill item of the project in tree order (the bill walk over each top-level group);
 // what the walk passes over goes to `trap`.
-automation::Ref<automation::Collection> AllBills(host::ProjectDoc& project, const host::BillWalkErrorTrap& trap);
+automation::Ref<automation::Collection> AllBills(host::ProjectDoc& project,
+                                                 const host::BillWalkErrorTrap& trap);
 
 // The bill items with the given keys, in the given order (keys compare as the collection's
 // do, without regard to case). Raises std::invalid_argument naming a key that no bill item

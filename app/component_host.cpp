@@ -29,7 +29,8 @@ Ref<automation::ClassFactory> FactoryOf(automation::DllGetClassObjectFunction ge
   const automation::HRESULT result =
       getClassObject(&identity.classId, &automation::kClassFactoryInterfaceId, &object);
   if (result != automation::hresult::S_OK || !object)
-    throw std::runtime_error("the component library serves no class factory for " + std::string(identity.progid));
+    throw std::runtime_error("the component library serves no class factory for " +
+                             std::string(identity.progid));
   Ref<automation::ClassFactory> factory(static_cast<automation::ClassFactory*>(object));
   factory->Release();  // the reference DllGetClassObject handed over is now the Ref's
   return factory;
@@ -42,7 +43,8 @@ ComponentHost::ComponentHost() {
   // Stays loaded for the life of the process, as a loaded server does.
   void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_GLOBAL);
   if (!handle) throw std::runtime_error("cannot load the component " + library.string() + ": " + dlerror());
-  auto getClassObject = reinterpret_cast<automation::DllGetClassObjectFunction>(dlsym(handle, "DllGetClassObject"));
+  auto getClassObject =
+      reinterpret_cast<automation::DllGetClassObjectFunction>(dlsym(handle, "DllGetClassObject"));
   if (!getClassObject) throw std::runtime_error(library.string() + " has no DllGetClassObject");
   for (const component::ClassIdentity& identity : component::kCreatableClasses) {
     Ref<automation::ClassFactory> factory = FactoryOf(getClassObject, identity);

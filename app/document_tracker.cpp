@@ -20,14 +20,14 @@ void EnsureFolder(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (!error && std::filesystem::is_directory(folder, error)) return;
-  throw std::runtime_error("cannot use " + folder.string() + " as the output folder: " +
-                           (error ? error.message() : "it is not a folder"));
+  throw std::runtime_error("cannot use " + folder.string() +
+                           " as the output folder: " + (error ? error.message() : "it is not a folder"));
 }
 
 }  // namespace
 
-DocumentTracker::DocumentTracker(std::filesystem::path outputFolder, std::string projectName, SavedListener saved,
-                                 PdfConverter pdf, SaveSettings settings)
+DocumentTracker::DocumentTracker(std::filesystem::path outputFolder, std::string projectName,
+                                 SavedListener saved, PdfConverter pdf, SaveSettings settings)
     : folder_(std::move(outputFolder)),
       projectName_(std::move(projectName)),
       saved_(std::move(saved)),
@@ -103,10 +103,12 @@ void DocumentTracker::CheckReport(const std::string& title, bool producedDocumen
   }
 }
 
-std::filesystem::path DocumentTracker::SaveUnderFreeName(word::Document& document, const std::string& name) const {
+std::filesystem::path DocumentTracker::SaveUnderFreeName(word::Document& document,
+                                                         const std::string& name) const {
   std::function<void(docx::SaveStage)> progress;
   for (;;) {
-    const std::string stem = pdf_ ? FreeStem(folder_, name, {".docx", ".pdf"}) : FreeStem(folder_, name, {".docx"});
+    const std::string stem =
+        pdf_ ? FreeStem(folder_, name, {".docx", ".pdf"}) : FreeStem(folder_, name, {".docx"});
     const std::filesystem::path path = (folder_ / Utf8Path(stem + ".docx")).lexically_normal();
     if (settings_.progress)
       progress = [this, file = stem + ".docx"](docx::SaveStage stage) { settings_.progress(file, stage); };

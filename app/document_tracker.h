@@ -38,7 +38,8 @@ class DocumentTracker : public dialog::RunObserver {
   // each PDF.
   using SavedListener = std::function<void(const std::filesystem::path&)>;
   // Makes PDFs of a run's saved documents, returning their paths (app/pdf_converter.h).
-  using PdfConverter = std::function<std::vector<std::filesystem::path>(const std::vector<std::filesystem::path>&)>;
+  using PdfConverter =
+      std::function<std::vector<std::filesystem::path>(const std::vector<std::filesystem::path>&)>;
 
   // `projectName` is the estimate's (ProjectInfo "工程名称"; "" when it has none). With a
   // converter, a document's name must also be free as a .pdf.

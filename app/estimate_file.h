@@ -11,6 +11,7 @@ namespace vexil::app {
 
 // Loads the estimate (estimate::LoadEstimate and its errors, "file:line:column: what"); a folder
 // given in its place is said to be one, as std::runtime_error.
-automation::Ref<host::ProjectDoc> LoadEstimateFile(const std::string& path, const estimate::ReadOptions& options = {});
+automation::Ref<host::ProjectDoc> LoadEstimateFile(const std::string& path,
+                                                   const estimate::ReadOptions& options = {});
 
 }  // namespace vexil::app

@@ -36,11 +36,13 @@ bool InCatalog(const std::string& key) {
 
 // The usage rules CLI11 cannot say; "" when the options make sense.
 std::string UsageProblem(const ExportOptions& options) {
-  if (!options.wholeProject && options.reports.empty()) return "give --report KEY (one or more) or --whole-project";
+  if (!options.wholeProject && options.reports.empty())
+    return "give --report KEY (one or more) or --whole-project";
   for (const std::string& key : options.reports)
     if (!InCatalog(key)) return "unknown report " + key + "; the catalog has " + CatalogKeys();
   const std::set<std::string> distinct(options.reports.begin(), options.reports.end());
-  if (options.merge && distinct.size() < 2) return "--merge needs two or more reports: the merge box opens only then";
+  if (options.merge && distinct.size() < 2)
+    return "--merge needs two or more reports: the merge box opens only then";
   return "";
 }
 
@@ -72,19 +74,22 @@ void AddExportCommand(CommandLine& commandLine) {
       "export", "Run reports without a window and save their documents (.docx, and PDF with --pdf).",
       [&commandLine, options] { return Export(commandLine, *options); });
   command->add_option("ESTIMATE", options->session.estimate, "the estimate file (JSON)")->required();
-  CLI::Option* report =
-      command->add_option("--report", options->reports, "a catalog report to tick: " + CatalogKeys() + " (repeat it)");
-  CLI::Option* merge = command->add_flag("--merge", options->merge, "tick the merge box: one document for all reports");
-  command->add_flag("--whole-project", options->wholeProject,
-                    "the whole-project unit-price analysis (ExportQDFX) instead of catalog reports")
+  CLI::Option* report = command->add_option("--report", options->reports,
+                                            "a catalog report to tick: " + CatalogKeys() + " (repeat it)");
+  CLI::Option* merge =
+      command->add_flag("--merge", options->merge, "tick the merge box: one document for all reports");
+  command
+      ->add_flag("--whole-project", options->wholeProject,
+                 "the whole-project unit-price analysis (ExportQDFX) instead of catalog reports")
       ->excludes(report)
       ->excludes(merge);
   AddSelectionOptions(*command, options->session);
   AddStrictOption(*command, options->session);
-  CLI::Option* pdf =
-      command->add_flag("--pdf", options->session.pdf, "also write a PDF beside each document (LibreOffice headless)");
-  command->add_option("--pdf-timeout", options->session.pdfTimeLimitSeconds,
-                      "seconds a document's PDF may take before LibreOffice is stopped")
+  CLI::Option* pdf = command->add_flag("--pdf", options->session.pdf,
+                                       "also write a PDF beside each document (LibreOffice headless)");
+  command
+      ->add_option("--pdf-timeout", options->session.pdfTimeLimitSeconds,
+                   "seconds a document's PDF may take before LibreOffice is stopped")
       ->needs(pdf)
       ->check(CLI::PositiveNumber)
       ->capture_default_str();

@@ -70,7 +70,7 @@ void OfficeProcess::Stop() {
 }
 
 void OfficeProcess::Pause() {
-  const struct timespec pause {0, 100'000'000};
+  const struct timespec pause { 0, 100'000'000 };
   nanosleep(&pause, nullptr);
 }
 

@@ -12,7 +12,8 @@ std::string FreeStem(const std::filesystem::path& directory, std::string_view na
     bool free = true;
     for (std::string_view extension : extensions) {
       std::error_code error;
-      if (std::filesystem::exists(directory / Utf8Path(stem + std::string(extension)), error) || error) free = false;
+      if (std::filesystem::exists(directory / Utf8Path(stem + std::string(extension)), error) || error)
+        free = false;
     }
     if (free) return stem;
   }
@@ -37,7 +38,8 @@ bool IsDeviceName([[maybe_unused]] std::string_view name) {
   while (!base.empty() && base.back() == ' ') base.pop_back();
   for (char& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
-  return base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) && base[3] >= '1' && base[3] <= '9';
+  return base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) && base[3] >= '1' &&
+         base[3] <= '9';
 #else
   return false;
 #endif

@@ -26,7 +26,8 @@ class TemporaryFolder {
   explicit TemporaryFolder(const fs::path& parent, const char* prefix) {
     std::string pattern = (parent / (std::string(prefix) + "XXXXXX")).string();
     if (!mkdtemp(pattern.data()))
-      throw std::runtime_error("cannot make a temporary folder in " + parent.string() + ": " + std::strerror(errno));
+      throw std::runtime_error("cannot make a temporary folder in " + parent.string() + ": " +
+                               std::strerror(errno));
     path_ = pattern;
   }
   ~TemporaryFolder() {
@@ -96,8 +97,9 @@ fs::path FindLibreOffice() {
 fs::path RequireLibreOffice() {
   fs::path office = FindLibreOffice();
   if (office.empty())
-    throw std::runtime_error("vexil: --pdf needs LibreOffice, and neither soffice nor libreoffice is on PATH "
-                             "(Debian: apt-get install libreoffice-writer-nogui)");
+    throw std::runtime_error(
+        "vexil: --pdf needs LibreOffice, and neither soffice nor libreoffice is on PATH "
+        "(Debian: apt-get install libreoffice-writer-nogui)");
   return office;
 }
 
@@ -117,17 +119,13 @@ std::vector<fs::path> ConvertInFolders(const fs::path& office, const std::vector
   // The PDFs are made next to their documents and then linked in under their own names, which
   // fails rather than replaces when a name was taken meanwhile.
   const TemporaryFolder output(documents.front().parent_path(), ".vexil-pdf-");
-  std::vector<std::string> arguments{office.string(),
-                                     "--headless",
-                                     "--norestore",
-                                     "-env:UserInstallation=file://" + profile.Path().string(),
-                                     "--convert-to",
-                                     "pdf",
-                                     "--outdir",
-                                     output.Path().string()};
+  std::vector<std::string> arguments{
+      office.string(), "--headless", "--norestore", "-env:UserInstallation=file://" + profile.Path().string(),
+      "--convert-to",  "pdf",        "--outdir",    output.Path().string()};
   const fs::path copies = profile.Path() / "documents";
   fs::create_directory(copies);
-  for (const fs::path& document : documents) arguments.push_back(CopyWithFieldsAsResults(document, copies).string());
+  for (const fs::path& document : documents)
+    arguments.push_back(CopyWithFieldsAsResults(document, copies).string());
   if (StopSignalArrived()) return {};
   const fs::path log = profile.Path() / "convert.log";
 
@@ -137,7 +135,8 @@ std::vector<fs::path> ConvertInFolders(const fs::path& office, const std::vector
   auto lastStart = std::chrono::steady_clock::now();
   for (;;) {
     const bool ended = process.Ended();
-    while (started < documents.size() && (started == 0 || fs::exists(MadePdf(output.Path(), documents[started - 1])))) {
+    while (started < documents.size() &&
+           (started == 0 || fs::exists(MadePdf(output.Path(), documents[started - 1])))) {
       ++started;
       lastStart = std::chrono::steady_clock::now();
       if (options.progress) options.progress(documents[started - 1], started, documents.size());

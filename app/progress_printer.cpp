@@ -30,9 +30,11 @@ bool ToTerminal() { return isatty(STDERR_FILENO) == 1; }
 
 }  // namespace
 
-std::string ReportProgressLine(std::string_view report, int32_t done, int32_t total, reports::ProgressUnit unit) {
+std::string ReportProgressLine(std::string_view report, int32_t done, int32_t total,
+                               reports::ProgressUnit unit) {
   const char* counted = unit == reports::ProgressUnit::kDivision ? "分部" : "清单";
-  return std::string(TitleOf(report)) + ": " + counted + " " + std::to_string(done) + "/" + std::to_string(total);
+  return std::string(TitleOf(report)) + ": " + counted + " " + std::to_string(done) + "/" +
+         std::to_string(total);
 }
 
 std::string SaveProgressLine(std::string_view document, docx::SaveStage stage) {
@@ -52,9 +54,10 @@ std::string PdfProgressLine(const std::filesystem::path& document, size_t n, siz
 
 void InstallProgressPrinter() {
   if (!ToTerminal()) return;
-  reports::SetProgressHook([](std::string_view report, int32_t done, int32_t total, reports::ProgressUnit unit) {
-    Show(ReportProgressLine(report, done, total, unit), done >= total);
-  });
+  reports::SetProgressHook(
+      [](std::string_view report, int32_t done, int32_t total, reports::ProgressUnit unit) {
+        Show(ReportProgressLine(report, done, total, unit), done >= total);
+      });
 }
 
 std::function<void(const std::string&, docx::SaveStage)> SaveProgressPrinter() {

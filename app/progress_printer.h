@@ -25,7 +25,8 @@ std::function<void(const std::string& document, docx::SaveStage stage)> SaveProg
 std::function<void(const std::filesystem::path& document, size_t n, size_t m)> PdfProgressPrinter();
 
 // The lines shown, without the terminal's control characters.
-std::string ReportProgressLine(std::string_view report, int32_t done, int32_t total, reports::ProgressUnit unit);
+std::string ReportProgressLine(std::string_view report, int32_t done, int32_t total,
+                               reports::ProgressUnit unit);
 std::string SaveProgressLine(std::string_view document, docx::SaveStage stage);
 std::string PdfProgressLine(const std::filesystem::path& document, size_t n, size_t m);
 

@@ -60,13 +60,16 @@ void CheckOutputFolder(const std::string& folder) {
 }  // namespace
 
 void AddSelectionOptions(CLI::App& command, SessionOptions& options) {
-  CLI::Option* select = command.add_option("--select", options.select,
-                                           "a bill item the host has chosen, by key (repeat it; kept in this order)");
-  command.add_flag("--select-all", options.selectAll, "choose every bill item, in tree order")->excludes(select);
-  command.add_option("--out", options.out,
-                     "the folder the documents are saved in, made when the first one is (default: the current folder)");
-  command.add_flag("--freeze-fields", options.freezeFields,
-                   "save each formula field as the result it shows, for office programs that compute fields again");
+  CLI::Option* select = command.add_option(
+      "--select", options.select, "a bill item the host has chosen, by key (repeat it; kept in this order)");
+  command.add_flag("--select-all", options.selectAll, "choose every bill item, in tree order")
+      ->excludes(select);
+  command.add_option(
+      "--out", options.out,
+      "the folder the documents are saved in, made when the first one is (default: the current folder)");
+  command.add_flag(
+      "--freeze-fields", options.freezeFields,
+      "save each formula field as the result it shows, for office programs that compute fields again");
 }
 
 void AddStrictOption(CLI::App& command, SessionOptions& options) {
@@ -74,7 +77,8 @@ void AddStrictOption(CLI::App& command, SessionOptions& options) {
                    "refuse an estimate with an unknown field (a misspelt name) instead of warning about it");
 }
 
-int RunSession(CommandLine& commandLine, const SessionOptions& options, const PresenterFactory& makePresenter) {
+int RunSession(CommandLine& commandLine, const SessionOptions& options,
+               const PresenterFactory& makePresenter) {
   if (options.pdf) RequireLibreOffice();  // before any work is done
   std::vector<estimate::EstimateWarning> warnings;
   const estimate::UnknownFields unknownFields =
@@ -82,11 +86,11 @@ int RunSession(CommandLine& commandLine, const SessionOptions& options, const Pr
   automation::Ref<host::ProjectDoc> doc = LoadEstimateFile(options.estimate, {unknownFields, &warnings});
   for (const estimate::EstimateWarning& warning : warnings) commandLine.Err() << warning.Text() << '\n';
   const auto trap = [&](const automation::AutomationError& error) {
-    commandLine.Err() << "vexil: " << options.estimate << ": a bill item left out: " << error.Description() << '\n';
+    commandLine.Err() << "vexil: " << options.estimate << ": a bill item left out: " << error.Description()
+                      << '\n';
   };
   automation::Ref<automation::Collection> all = AllBills(*doc, trap);
-  automation::Ref<automation::Collection> bills =
-      options.selectAll ? all : ChosenBills(*all, options.select);
+  automation::Ref<automation::Collection> bills = options.selectAll ? all : ChosenBills(*all, options.select);
   all.reset();
   CheckOutputFolder(options.out);
 
@@ -100,13 +104,15 @@ int RunSession(CommandLine& commandLine, const SessionOptions& options, const Pr
   pdfOptions.timeLimit = std::chrono::seconds(options.pdfTimeLimitSeconds);
   pdfOptions.progress = PdfProgressPrinter();
   DocumentTracker::PdfConverter pdf;
-  if (options.pdf) pdf = [pdfOptions](const std::vector<std::filesystem::path>& documents) {
-    return ConvertToPdf(documents, pdfOptions);
-  };
+  if (options.pdf)
+    pdf = [pdfOptions](const std::vector<std::filesystem::path>& documents) {
+      return ConvertToPdf(documents, pdfOptions);
+    };
   SaveSettings settings;
   settings.fields = options.freezeFields ? docx::SavedFields::kAsResults : docx::SavedFields::kKept;
   settings.progress = SaveProgressPrinter();
-  DocumentTracker tracker(options.out, ProjectNameOf(*doc), printAndTell, std::move(pdf), std::move(settings));
+  DocumentTracker tracker(options.out, ProjectNameOf(*doc), printAndTell, std::move(pdf),
+                          std::move(settings));
   ConsoleMessageBox messageBox(tracker);
   ComponentHost host;
   std::unique_ptr<component::DialogPresenter> presenter = makePresenter(tracker, host);

@@ -24,9 +24,9 @@ struct SessionOptions {
   bool selectAll = false;
   std::string out = ".";
   bool pdf = false;
-  bool freezeFields = false;  // fields saved as their shown results
+  bool freezeFields = false;          // fields saved as their shown results
   int64_t pdfTimeLimitSeconds = 300;  // --pdf-timeout
-  bool strict = false;  // an unknown field of the estimate is an error, not a warning
+  bool strict = false;                // an unknown field of the estimate is an error, not a warning
   // Told each file written, after its path is printed; may be empty.
   std::function<void(const std::filesystem::path&)> saved;
 };
@@ -39,7 +39,8 @@ using PresenterFactory =
 // Runs one Init with the presenter made by `makePresenter`. Returns the exit status: 0 when
 // every report produced its document, 1 (each reason on standard error) otherwise. Bad input
 // raises (std::exception), which the command line turns into status 1.
-int RunSession(CommandLine& commandLine, const SessionOptions& options, const PresenterFactory& makePresenter);
+int RunSession(CommandLine& commandLine, const SessionOptions& options,
+               const PresenterFactory& makePresenter);
 
 // --select, --select-all, --out and --freeze-fields, shared by both commands.
 void AddSelectionOptions(CLI::App& command, SessionOptions& options);

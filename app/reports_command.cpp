@@ -15,7 +15,8 @@ std::string CatalogTable(const std::string& indent) {
 }
 
 void AddReportsCommand(CommandLine& commandLine) {
-  commandLine.Add("reports", "List the catalog's reports: the key export --report takes, and the report's title.",
+  commandLine.Add("reports",
+                  "List the catalog's reports: the key export --report takes, and the report's title.",
                   [&commandLine] {
                     commandLine.Out() << CatalogTable("") << std::flush;
                     return kExitDone;

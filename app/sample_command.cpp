@@ -13,14 +13,17 @@ void AddSampleCommand(CommandLine& commandLine) {
     uint64_t seed = 1;
   };
   auto options = std::make_shared<Options>();
-  CLI::App* command = commandLine.Add("sample", "Write a synthetic estimate of N bill items to standard output.",
-                                      [&commandLine, options] {
-                                        estimate::WriteSampleEstimate(commandLine.Out(), options->bills, options->seed);
-                                        commandLine.Out().flush();
-                                        return kExitDone;
-                                      });
-  command->add_option("--bills", options->bills, "number of bill items")->required()->check(CLI::NonNegativeNumber);
-  command->add_option("--seed", options->seed, "seed of the random figures (the same seed gives the same file)")
+  CLI::App* command = commandLine.Add(
+      "sample", "Write a synthetic estimate of N bill items to standard output.", [&commandLine, options] {
+        estimate::WriteSampleEstimate(commandLine.Out(), options->bills, options->seed);
+        commandLine.Out().flush();
+        return kExitDone;
+      });
+  command->add_option("--bills", options->bills, "number of bill items")
+      ->required()
+      ->check(CLI::NonNegativeNumber);
+  command
+      ->add_option("--seed", options->seed, "seed of the random figures (the same seed gives the same file)")
       ->capture_default_str();
 }
 

@@ -24,6 +24,8 @@ void RevokeClassObject(std::string_view progid);
 Ref<Object> CreateObject(std::string_view progid);
 
 template <class T>
-Ref<T> CreateObjectAs(std::string_view progid) { return As<T>(CreateObject(progid)); }
+Ref<T> CreateObjectAs(std::string_view progid) {
+  return As<T>(CreateObject(progid));
+}
 
 }  // namespace vexil::automation

@@ -34,13 +34,17 @@ class Collection : public Object {
   // A text is a key; a number is an index (rounded as a Long); an object raises 13. (Taking
   // exactly a Variant keeps a literal "key" from being ambiguous.)
   template <std::same_as<Variant> V>
-  const Variant& Item(const V& indexOrKey) const { return ItemByVariant(indexOrKey); }
+  const Variant& Item(const V& indexOrKey) const {
+    return ItemByVariant(indexOrKey);
+  }
   bool Contains(std::string_view key) const;
 
   void Remove(int32_t index);
   void Remove(std::string_view key);
   template <std::same_as<Variant> V>
-  void Remove(const V& indexOrKey) { RemoveByVariant(indexOrKey); }
+  void Remove(const V& indexOrKey) {
+    RemoveByVariant(indexOrKey);
+  }
 
   // Enumeration in insertion order.
   auto begin() const { return items_.begin(); }

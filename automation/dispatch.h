@@ -27,7 +27,8 @@ class Dispatch : public Object {
 };
 
 // GetIDsOfNames, then Invoke.
-Variant CallByName(Dispatch& object, std::string_view name, InvokeKind kind, std::span<Variant> arguments = {});
+Variant CallByName(Dispatch& object, std::string_view name, InvokeKind kind,
+                   std::span<Variant> arguments = {});
 
 // One entry of a class's dispatch table. A property has one entry per kind under one id.
 template <class T>

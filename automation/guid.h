@@ -42,7 +42,7 @@ constexpr std::optional<Guid> Guid::Parse(std::string_view text) {
     uint64_t value = 0;
     for (size_t i = at; i < at + digits; ++i) {
       const char c = text[i];
-      const int d = (c >= '0' && c <= '9') ? c - '0'
+      const int d = (c >= '0' && c <= '9')   ? c - '0'
                     : (c >= 'a' && c <= 'f') ? c - 'a' + 10
                     : (c >= 'A' && c <= 'F') ? c - 'A' + 10
                                              : -1;

@@ -43,16 +43,23 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(T* p) : p_(p) { if (p_) p_->AddRef(); }
+  Ref(T* p) : p_(p) {
+    if (p_) p_->AddRef();
+  }
   Ref(const Ref& o) : Ref(o.p_) {}
   Ref(Ref&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& o) : Ref(o.get()) {}
   ~Ref() { reset(); }
 
-  Ref& operator=(Ref o) noexcept { std::swap(p_, o.p_); return *this; }
+  Ref& operator=(Ref o) noexcept {
+    std::swap(p_, o.p_);
+    return *this;
+  }
 
-  void reset() { if (auto* p = std::exchange(p_, nullptr)) p->Release(); }
+  void reset() {
+    if (auto* p = std::exchange(p_, nullptr)) p->Release();
+  }
   T* get() const { return p_; }
   T* operator->() const { return &deref(); }
   T& operator*() const { return deref(); }

@@ -31,10 +31,8 @@ void MsgBox(std::string_view prompt, int32_t style, std::string_view title) {
 void SetDoEventsHook(std::function<void()> hook) { g_do_events = std::move(hook); }
 
 void DoEvents() {
-  if (g_do_events)
-    g_do_events();
-  else
-    RunPendingMessages();
+  if (g_do_events) g_do_events();
+  else RunPendingMessages();
 }
 
 }  // namespace vexil::automation

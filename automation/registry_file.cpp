@@ -46,8 +46,8 @@ std::vector<Line> LoadLines(const std::string& path) {
     if (!text.empty() && text.front() != '#') {
       const size_t tab = text.find('\t');
       if (tab == std::string::npos || tab == 0)
-        errors::Raise(kBadRegistryFile, path + ":" + std::to_string(number) + ": expected KEY<TAB>VALUE, found \"" +
-                                            text + "\"");
+        errors::Raise(kBadRegistryFile, path + ":" + std::to_string(number) +
+                                            ": expected KEY<TAB>VALUE, found \"" + text + "\"");
       line.entry = RegistryEntry{text.substr(0, tab), text.substr(tab + 1)};
     }
     lines.push_back(std::move(line));
@@ -57,8 +57,9 @@ std::vector<Line> LoadLines(const std::string& path) {
 
 void CheckField(std::string_view field, std::string_view what) {
   if (field.find_first_of("\t\r\n") != std::string_view::npos)
-    errors::Raise(errors::kInvalidProcedureCall,
-                  "A registry " + std::string(what) + " cannot hold a tab or a line break: " + std::string(field));
+    errors::Raise(
+        errors::kInvalidProcedureCall,
+        "A registry " + std::string(what) + " cannot hold a tab or a line break: " + std::string(field));
 }
 
 [[noreturn]] void RaiseAccess(const std::string& path, const std::string& what) {
@@ -161,7 +162,8 @@ Ref<Object> CreateRegisteredObject(std::string_view progid) {
     CannotCreate(progid, error.Description());
   }
   const std::optional<Guid> classId = Guid::Parse(*classText);
-  if (!classId) CannotCreate(progid, "malformed class identifier " + *classText + " in " + RegistryFilePath());
+  if (!classId)
+    CannotCreate(progid, "malformed class identifier " + *classText + " in " + RegistryFilePath());
   if (!library) CannotCreate(progid, "no library registered for " + *classText + " in " + RegistryFilePath());
 
   void* handle = ::dlopen(library->c_str(), RTLD_NOW | RTLD_LOCAL);

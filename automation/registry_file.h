@@ -24,7 +24,7 @@
 
 namespace vexil::automation {
 
-inline constexpr int32_t kBadRegistryFile = 321;  // "Invalid file format", with file:line: what
+inline constexpr int32_t kBadRegistryFile = 321;     // "Invalid file format", with file:line: what
 inline constexpr int32_t kRegistryAccessError = 75;  // "Path/File access error", with the path
 
 std::string RegistryFilePath();

@@ -20,7 +20,11 @@ enum class VariantType { Empty, Integer, Long, Double, String, Boolean, Object }
 class Variant {
  public:
   Variant() = default;
-  static Variant Integer(int16_t v) { Variant x; x.v_ = v; return x; }
+  static Variant Integer(int16_t v) {
+    Variant x;
+    x.v_ = v;
+    return x;
+  }
   Variant(int32_t v) : v_(v) {}
   Variant(double v) : v_(v) {}
   Variant(bool v) : v_(v) {}
@@ -42,7 +46,9 @@ class Variant {
   Ref<Object> ToObject() const;  // Nothing for Empty; 13 for other non-objects
 
   template <class T>
-  Ref<T> ToObjectAs() const { return As<T>(ToObject()); }
+  Ref<T> ToObjectAs() const {
+    return As<T>(ToObject());
+  }
 
   friend bool operator==(const Variant& a, const Variant& b) { return a.v_ == b.v_; }
 

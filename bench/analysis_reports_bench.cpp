@@ -33,7 +33,8 @@ Ref<automation::Collection> AllBills(const Ref<host::ProjectDoc>& doc) {
   for (int32_t g = 1; g <= root->Count(); ++g) {
     Ref<host::TreeEntry> entry = root->Item(g);
     if (entry->Kind() == host::kGroup)
-      host::CollectBills(automation::As<host::BillGroup>(entry), bills, [](const automation::AutomationError&) {});
+      host::CollectBills(automation::As<host::BillGroup>(entry), bills,
+                         [](const automation::AutomationError&) {});
   }
   return bills;
 }
@@ -47,7 +48,8 @@ void RunReport(benchmark::State& state, void (*generator)(reports::ReportContext
     Ref<automation::Collection> bills;
     reports::ReportContext context{component::ReportRunOf(run), bills,
                                    [&bills](const Ref<host::BillGroup>& group) {
-                                     host::CollectBills(group, bills, [](const automation::AutomationError&) {});
+                                     host::CollectBills(group, bills,
+                                                        [](const automation::AutomationError&) {});
                                    },
                                    component::AppPath()};
     generator(context);

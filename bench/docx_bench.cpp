@@ -24,8 +24,10 @@ namespace word = vexil::word;
 namespace docx = vexil::docx;
 
 std::string CellXml(const std::string& text) {
-  return "<w:tc><w:tcPr><w:tcW w:w=\"700\" w:type=\"dxa\"/></w:tcPr><w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr>"
-         "<w:r><w:rPr><w:sz w:val=\"18\"/></w:rPr><w:t>" + text + "</w:t></w:r></w:p></w:tc>";
+  return "<w:tc><w:tcPr><w:tcW w:w=\"700\" w:type=\"dxa\"/></w:tcPr><w:p><w:pPr><w:jc "
+         "w:val=\"center\"/></w:pPr>"
+         "<w:r><w:rPr><w:sz w:val=\"18\"/></w:rPr><w:t>" +
+         text + "</w:t></w:r></w:p></w:tc>";
 }
 
 std::string RowXml(const std::string& prefix, const std::string& first = {}, const std::string& last = {}) {
@@ -50,7 +52,9 @@ std::string InstallationTemplate() {
     body += RowXml("", "<w:bookmarkStart w:id=\"1\" w:name=\"XM\"/>");
     body += RowXml("", "", "<w:bookmarkEnd w:id=\"1\"/>");
     body += "</w:tbl><w:p><w:bookmarkStart w:id=\"2\" w:name=\"end\"/><w:bookmarkEnd w:id=\"2\"/></w:p>";
-    std::string file = (std::filesystem::temp_directory_path() / ("vexil-bench-" + std::to_string(::getpid()) + ".rep")).string();
+    std::string file =
+        (std::filesystem::temp_directory_path() / ("vexil-bench-" + std::to_string(::getpid()) + ".rep"))
+            .string();
     std::ofstream(file, std::ios::binary) << docx::PackageWithBody(body);
     return file;
   }();
@@ -103,10 +107,15 @@ void InstallationAnalysis(benchmark::State& state) {
   state.counters["rows"] = rows;
   state.counters["xml_MB"] = static_cast<double>(xml) / 1e6;
   state.counters["heap_MB"] = static_cast<double>(heap) / 1e6;
-  state.counters["us_per_row"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate |
-                                                                                   benchmark::Counter::kInvert);
+  state.counters["us_per_row"] = benchmark::Counter(
+      static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(InstallationAnalysis)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(InstallationAnalysis)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // Saving, deflated on range(1) threads (0: every hardware thread); the file is the same on any.
 void SaveInstallationTable(benchmark::State& state) {
@@ -116,13 +125,15 @@ void SaveInstallationTable(benchmark::State& state) {
   const int64_t threads = state.range(1);
   if (threads > 0) ::setenv("VEXIL_DEFLATE_THREADS", std::to_string(threads).c_str(), 1);
   else ::unsetenv("VEXIL_DEFLATE_THREADS");
-  std::filesystem::path path = std::filesystem::temp_directory_path() / ("vexil-bench-" + std::to_string(::getpid()) + ".docx");
+  std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("vexil-bench-" + std::to_string(::getpid()) + ".docx");
   for (auto _ : state) docx::SaveDocument(doc, path, docx::Overwrite::kReplace);
   ::unsetenv("VEXIL_DEFLATE_THREADS");
   const auto xml = static_cast<double>(docx::DocumentView::Of(doc).Part("word/document.xml").size());
   state.counters["xml_MB"] = xml / 1e6;
   state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
-  state.counters["xml_MB_per_s"] = benchmark::Counter(xml / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["xml_MB_per_s"] =
+      benchmark::Counter(xml / 1e6, benchmark::Counter::kIsIterationInvariantRate);
   std::filesystem::remove(path);
   doc->Close(false);
 }
@@ -156,8 +167,9 @@ void CollectorPages(benchmark::State& state) {
     }
     collector->Close(false);
   }
-  state.counters["us_per_page"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsIterationInvariantRate |
-                                                                                     benchmark::Counter::kInvert);
+  state.counters["us_per_page"] =
+      benchmark::Counter(static_cast<double>(pages),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(CollectorPages)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -187,8 +199,9 @@ void MergeAppends(benchmark::State& state) {
     report->Close(false);
     state.ResumeTiming();
   }
-  state.counters["us_per_report"] = benchmark::Counter(static_cast<double>(reports), benchmark::Counter::kIsIterationInvariantRate |
-                                                                                         benchmark::Counter::kInvert);
+  state.counters["us_per_report"] =
+      benchmark::Counter(static_cast<double>(reports),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(MergeAppends)->Args({100, 300})->Args({400, 300})->Unit(benchmark::kMillisecond)->Iterations(1);
 

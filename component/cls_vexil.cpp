@@ -39,13 +39,20 @@ Ref<T> ObjectParameter(const Variant& value) {
 }
 
 constexpr std::array<DispatchMember<clsVexil>, 7> kMembers{{
-    {"Init", kDispIdInit, InvokeKind::Method, 2, [](clsVexil& o, std::span<Variant> a) { return o.Init(a[0], a[1]); }},
-    {"Export", kDispIdExport, InvokeKind::Method, 1, [](clsVexil& o, std::span<Variant> a) { return o.Export(a[0]); }},
-    {"ExportQDFX", kDispIdExportQDFX, InvokeKind::Method, 0, [](clsVexil& o, std::span<Variant>) { return o.ExportQDFX(); }},
-    {"ExportQDFX1", kDispIdExportQDFX1, InvokeKind::Method, 0, [](clsVexil& o, std::span<Variant>) { return o.ExportQDFX1(); }},
-    {"ExportQDFX2", kDispIdExportQDFX2, InvokeKind::Method, 0, [](clsVexil& o, std::span<Variant>) { return o.ExportQDFX2(); }},
-    {"ExportQDFX3", kDispIdExportQDFX3, InvokeKind::Method, 0, [](clsVexil& o, std::span<Variant>) { return o.ExportQDFX3(); }},
-    {"ExportQDFXHZ", kDispIdExportQDFXHZ, InvokeKind::Method, 0, [](clsVexil& o, std::span<Variant>) { return o.ExportQDFXHZ(); }},
+    {"Init", kDispIdInit, InvokeKind::Method, 2,
+     [](clsVexil& o, std::span<Variant> a) { return o.Init(a[0], a[1]); }},
+    {"Export", kDispIdExport, InvokeKind::Method, 1,
+     [](clsVexil& o, std::span<Variant> a) { return o.Export(a[0]); }},
+    {"ExportQDFX", kDispIdExportQDFX, InvokeKind::Method, 0,
+     [](clsVexil& o, std::span<Variant>) { return o.ExportQDFX(); }},
+    {"ExportQDFX1", kDispIdExportQDFX1, InvokeKind::Method, 0,
+     [](clsVexil& o, std::span<Variant>) { return o.ExportQDFX1(); }},
+    {"ExportQDFX2", kDispIdExportQDFX2, InvokeKind::Method, 0,
+     [](clsVexil& o, std::span<Variant>) { return o.ExportQDFX2(); }},
+    {"ExportQDFX3", kDispIdExportQDFX3, InvokeKind::Method, 0,
+     [](clsVexil& o, std::span<Variant>) { return o.ExportQDFX3(); }},
+    {"ExportQDFXHZ", kDispIdExportQDFXHZ, InvokeKind::Method, 0,
+     [](clsVexil& o, std::span<Variant>) { return o.ExportQDFXHZ(); }},
 }};
 
 struct GeneratorMethod {
@@ -108,16 +115,32 @@ Variant clsVexil::Export(Variant& RptCatalog) {
   return {};
 }
 
-Variant clsVexil::ExportQDFX() { RunGenerator("ExportQDFX", &reports::ExportQDFX); return {}; }
-Variant clsVexil::ExportQDFX1() { RunGenerator("ExportQDFX1", &reports::ExportQDFX1); return {}; }
-Variant clsVexil::ExportQDFX2() { RunGenerator("ExportQDFX2", &reports::ExportQDFX2); return {}; }
-Variant clsVexil::ExportQDFX3() { RunGenerator("ExportQDFX3", &reports::ExportQDFX3); return {}; }
-Variant clsVexil::ExportQDFXHZ() { RunGenerator("ExportQDFXHZ", &reports::ExportQDFXHZ); return {}; }
+Variant clsVexil::ExportQDFX() {
+  RunGenerator("ExportQDFX", &reports::ExportQDFX);
+  return {};
+}
+Variant clsVexil::ExportQDFX1() {
+  RunGenerator("ExportQDFX1", &reports::ExportQDFX1);
+  return {};
+}
+Variant clsVexil::ExportQDFX2() {
+  RunGenerator("ExportQDFX2", &reports::ExportQDFX2);
+  return {};
+}
+Variant clsVexil::ExportQDFX3() {
+  RunGenerator("ExportQDFX3", &reports::ExportQDFX3);
+  return {};
+}
+Variant clsVexil::ExportQDFXHZ() {
+  RunGenerator("ExportQDFXHZ", &reports::ExportQDFXHZ);
+  return {};
+}
 
 void clsVexil::RunGenerator(std::string_view name, void (*generator)(reports::ReportContext&)) {
   Entered(name);
   reports::ReportContext context{ReportRunOf(CurrentRunState()), mBills,
-                                 [this](const Ref<host::BillGroup>& group) { CollectBills(group); }, AppPath()};
+                                 [this](const Ref<host::BillGroup>& group) { CollectBills(group); },
+                                 AppPath()};
   generator(context);
 }
 

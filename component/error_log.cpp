@@ -52,8 +52,8 @@ void LogError(const automation::Object* source, std::string_view procedureName, 
   detail::LogErrorIn(folder, std::time(nullptr), source, procedureName, argumentText, error);
 }
 
-void LogError(const automation::Variant& source, std::string_view procedureName, std::string_view argumentText,
-              const automation::AutomationError& error) noexcept {
+void LogError(const automation::Variant& source, std::string_view procedureName,
+              std::string_view argumentText, const automation::AutomationError& error) noexcept {
   LogError(SourceObject(source), procedureName, argumentText, error);
 }
 

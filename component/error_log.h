@@ -25,8 +25,8 @@ inline constexpr std::string_view kErrorLogFileName = "Errlist.log";
 void LogError(const automation::Object* source, std::string_view procedureName, std::string_view argumentText,
               const automation::AutomationError& error) noexcept;
 // A source that holds no object (Empty, Nothing, a number, a text) leaves the class out.
-void LogError(const automation::Variant& source, std::string_view procedureName, std::string_view argumentText,
-              const automation::AutomationError& error) noexcept;
+void LogError(const automation::Variant& source, std::string_view procedureName,
+              std::string_view argumentText, const automation::AutomationError& error) noexcept;
 
 namespace detail {
 // The same, into `folder` and with `now` as the current time.

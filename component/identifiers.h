@@ -32,8 +32,8 @@ inline constexpr ClassIdentity kClsVexilIdentity{
     Guid::Literal("{33FFB382-CAE1-4BFA-B496-C56FF56EB70C}")};
 
 inline constexpr ClassIdentity kClsVexilRCJIdentity{
-    "clsVexilRCJ", "Vexil.clsVexilRCJ", Guid::Literal("{DC0E0445-3834-4B62-830A-E593193FE8C7}"), "_clsVexilRCJ",
-    Guid::Literal("{CA363DB0-051F-4E9E-889E-F3D191ED1B27}")};
+    "clsVexilRCJ", "Vexil.clsVexilRCJ", Guid::Literal("{DC0E0445-3834-4B62-830A-E593193FE8C7}"),
+    "_clsVexilRCJ", Guid::Literal("{CA363DB0-051F-4E9E-889E-F3D191ED1B27}")};
 
 inline constexpr ClassIdentity kCreatableClasses[] = {kClsVexilIdentity, kClsVexilRCJIdentity};
 

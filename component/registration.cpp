@@ -10,7 +10,8 @@ namespace vexil::component {
 
 std::vector<automation::RegistryEntry> RegistrationEntries(const std::string& libraryPath) {
   const std::string library = kLibraryId.ToString();
-  const std::string version = std::to_string(kLibraryMajorVersion) + "." + std::to_string(kLibraryMinorVersion);
+  const std::string version =
+      std::to_string(kLibraryMajorVersion) + "." + std::to_string(kLibraryMinorVersion);
   std::vector<automation::RegistryEntry> entries;
   for (const ClassIdentity& c : kCreatableClasses) {
     const std::string classKey = "CLSID\\" + c.classId.ToString();

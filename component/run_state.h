@@ -22,11 +22,11 @@ class ReportDialog {
 };
 
 struct RunState {
-  automation::Ref<host::ProjectDoc> mcDoc;          // Init; released by the dialog's unload
+  automation::Ref<host::ProjectDoc> mcDoc;           // Init; released by the dialog's unload
   automation::Ref<automation::Collection> mBillArr;  // Init; released by the dialog's unload
   automation::Ref<word::Application> mWordApp;       // merge-mode OK only
   automation::Ref<word::Document> mUnionDoc;         // merge-mode OK only
-  ReportDialog* dialog = nullptr;                     // the loaded dialog, if any; not owned
+  ReportDialog* dialog = nullptr;                    // the loaded dialog, if any; not owned
 };
 
 RunState& CurrentRunState();

@@ -106,14 +106,13 @@ void frmRptSel::ReleaseMergeReferences() {
 }
 
 void frmRptSel::RunReport(const TreeNode& node) {
-  automation::Ref<automation::Dispatch> vexil = automation::CreateObjectAs<automation::Dispatch>("Vexil.clsVexil");
+  automation::Ref<automation::Dispatch> vexil =
+      automation::CreateObjectAs<automation::Dispatch>("Vexil.clsVexil");
   automation::Variant RptCatalog(node.Key);
   automation::CallByName(*vexil, "Export", automation::InvokeKind::Method, {&RptCatalog, 1});
 }
 
-void frmRptSel::CountNode(int32_t index) {
-  checkedCount_ += tvwListRpt.Node(index).Checked ? 1 : -1;
-}
+void frmRptSel::CountNode(int32_t index) { checkedCount_ += tvwListRpt.Node(index).Checked ? 1 : -1; }
 
 void frmRptSel::ApplyEnablingRule() {
   if (checkedCount_ < 2) {

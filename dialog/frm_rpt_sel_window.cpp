@@ -33,8 +33,8 @@ QFont DialogFont() {
 frmRptSelWindow::frmRptSelWindow(frmRptSel& form) : QDialog(nullptr), form_(form) {
   setWindowTitle(QString::fromUtf8(kDialogCaption));
   setWindowIcon(WindowIcon());
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                 Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFont(DialogFont());
   setFixedSize(TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight));
   setModal(true);
@@ -92,7 +92,8 @@ void frmRptSelWindow::Run(Handler handler) {
   try {
     handler();
   } catch (const automation::AutomationError& error) {
-    reports::ReportFailed("frmRptSel", "运行报表时出错 " + std::to_string(error.Number()) + ": " + error.Description());
+    reports::ReportFailed("frmRptSel",
+                          "运行报表时出错 " + std::to_string(error.Number()) + ": " + error.Description());
   }
   ShowState();
 }
@@ -101,11 +102,8 @@ void frmRptSelWindow::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Escape:
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-      event->accept();
-      return;
-    default:
-      QDialog::keyPressEvent(event);
+    case Qt::Key_Enter: event->accept(); return;
+    default: QDialog::keyPressEvent(event);
   }
 }
 

@@ -18,12 +18,15 @@ QMessageBox::Icon IconOf(int32_t style) {
   }
 }
 
-QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 }  // namespace
 
 void QtMessageBox::Show(std::string_view prompt, int32_t style, std::string_view title) {
-  QMessageBox box(IconOf(style), FromUtf8(title), FromUtf8(prompt), QMessageBox::Ok, QApplication::activeWindow());
+  QMessageBox box(IconOf(style), FromUtf8(title), FromUtf8(prompt), QMessageBox::Ok,
+                  QApplication::activeWindow());
   box.exec();
 }
 

@@ -9,7 +9,8 @@ QString QtTranslationsFolder() { return QLibraryInfo::path(QLibraryInfo::Transla
 
 // "qtbase" holds the texts of Qt's core, GUI and widgets modules, the only ones the window uses.
 QtTranslations::QtTranslations(const QLocale& locale) {
-  if (!translator_.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), QtTranslationsFolder())) return;
+  if (!translator_.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), QtTranslationsFolder()))
+    return;
   installed_ = QCoreApplication::installTranslator(&translator_);
 }
 

@@ -34,7 +34,7 @@ class ReportTree {
   // with that key exists already (keys compare exactly).
   void Add(std::string_view key, std::string_view text, int32_t image, int32_t selectedImage);
   int32_t Count() const { return static_cast<int32_t>(nodes_.size()); }
-  const TreeNode& Node(int32_t index) const;  // raises 35600 outside 1..Count
+  const TreeNode& Node(int32_t index) const;    // raises 35600 outside 1..Count
   int32_t IndexOf(std::string_view key) const;  // 0 when no node has the key
 
   void SetChecked(int32_t index, bool checked);  // from code: no NodeCheck

@@ -41,8 +41,9 @@ class NodeDelegate : public QStyledItemDelegate {
 
     QStyleOptionButton box;
     box.rect = geometry.checkBox;
-    box.state = QStyle::State_Enabled |
-                (index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+    box.state =
+        QStyle::State_Enabled |
+        (index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
     style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, option.widget);
 
     painter->drawPixmap(geometry.picture, index.data(Qt::DecorationRole).value<QPixmap>());

@@ -46,7 +46,8 @@ class TextCollector {
       if (!inCode_.empty() && inCode_.back()) continue;
       if (name == "w:t") text += c.text().get();
       else if (name == "w:tab") text += '\t';
-      else if (name == "w:br" || name == "w:cr") text += std::string_view(c.attribute("w:type").value()) == "page" ? '\f' : '\v';
+      else if (name == "w:br" || name == "w:cr")
+        text += std::string_view(c.attribute("w:type").value()) == "page" ? '\f' : '\v';
       else if (name == "w:noBreakHyphen") text += '-';
     }
   }
@@ -65,7 +66,9 @@ void AppendPieces(DocumentModel& model, pugi::xml_node run, const std::vector<Te
       }
       case PieceKind::kTab: model.AppendElement(run, "w:tab"); break;
       case PieceKind::kLineBreak: model.AppendElement(run, "w:br"); break;
-      case PieceKind::kPageBreak: model.SetAttribute(model.AppendElement(run, "w:br"), "w:type", "page"); break;
+      case PieceKind::kPageBreak:
+        model.SetAttribute(model.AppendElement(run, "w:br"), "w:type", "page");
+        break;
     }
   }
 }
@@ -96,7 +99,9 @@ InlinePoint PointOfMarker(pugi::xml_node marker) {
   for (pugi::xml_node next = marker.next_sibling(); next; next = next.next_sibling()) {
     if (Is(next, "w:p")) return ParagraphStart(next);
     if (Is(next, "w:tbl") || Is(next, "w:tr") || Is(next, "w:tc"))
-      if (pugi::xml_node p = FirstParagraphIn(Is(next, "w:tc") ? next : Is(next, "w:tr") ? next.child("w:tc") : next))
+      if (pugi::xml_node p = FirstParagraphIn(Is(next, "w:tc")   ? next
+                                              : Is(next, "w:tr") ? next.child("w:tc")
+                                                                 : next))
         return ParagraphStart(p);
   }
   for (pugi::xml_node prev = marker.previous_sibling(); prev; prev = prev.previous_sibling())

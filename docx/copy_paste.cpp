@@ -30,7 +30,8 @@ pugi::xml_node NextElement(pugi::xml_node node) {
 }
 
 bool PointAtParagraphStart(InlinePoint point) {
-  for (pugi::xml_node n = ParagraphStart(point.paragraph).before; n && n != point.before; n = n.next_sibling())
+  for (pugi::xml_node n = ParagraphStart(point.paragraph).before; n && n != point.before;
+       n = n.next_sibling())
     if (!IsMarker(n)) return false;
   return true;
 }
@@ -88,14 +89,16 @@ class ResourceImporter {
     std::string tokens = ignorable ? ignorable.value() : "";
     std::istringstream in(source_.ignorable);
     for (std::string prefix; in >> prefix;)
-      if ((" " + tokens + " ").find(" " + prefix + " ") == std::string::npos) tokens += (tokens.empty() ? "" : " ") + prefix;
+      if ((" " + tokens + " ").find(" " + prefix + " ") == std::string::npos)
+        tokens += (tokens.empty() ? "" : " ") + prefix;
     target_.SetAttribute(root, "mc:Ignorable", tokens);
   }
 
   // Brings along the lists and the related parts the pasted nodes use, found in one walk over
   // them: lists first, then the relationship ids in document order. With `markers`, the same
   // walk lists the bookmark markers too, in document order.
-  void ImportReferences(const std::vector<pugi::xml_node>& pasted, std::vector<pugi::xml_node>* markers = nullptr) {
+  void ImportReferences(const std::vector<pugi::xml_node>& pasted,
+                        std::vector<pugi::xml_node>* markers = nullptr) {
     std::vector<pugi::xml_node> numbering;  // w:numId elements
     std::vector<std::pair<pugi::xml_node, pugi::xml_attribute>> relationships;
     for (pugi::xml_node root : pasted)
@@ -106,18 +109,21 @@ class ResourceImporter {
         CollectRelationshipIds(n, relationships);
       });
     ImportNumbering(numbering);
-    for (auto [owner, a] : relationships) target_.SetAttribute(owner, a.name(), ImportRelationship(a.value()));
+    for (auto [owner, a] : relationships)
+      target_.SetAttribute(owner, a.name(), ImportRelationship(a.value()));
   }
 
   // Rewrites relationship ids (r:id, r:embed, ...) in the subtree to ids of the target.
   void Remap(pugi::xml_node subtree) {
     std::vector<std::pair<pugi::xml_node, pugi::xml_attribute>> relationships;
     ForEachElement(subtree, [&](pugi::xml_node n) { CollectRelationshipIds(n, relationships); });
-    for (auto [owner, a] : relationships) target_.SetAttribute(owner, a.name(), ImportRelationship(a.value()));
+    for (auto [owner, a] : relationships)
+      target_.SetAttribute(owner, a.name(), ImportRelationship(a.value()));
   }
 
  private:
-  static void CollectRelationshipIds(pugi::xml_node n, std::vector<std::pair<pugi::xml_node, pugi::xml_attribute>>& out) {
+  static void CollectRelationshipIds(pugi::xml_node n,
+                                     std::vector<std::pair<pugi::xml_node, pugi::xml_attribute>>& out) {
     for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
       const char* name = a.name();
       if (name[0] == 'r' && name[1] == ':') out.emplace_back(n, a);
@@ -140,20 +146,23 @@ class ResourceImporter {
     if (const Relationship* rel = target_.MainRelationships().FindByType("/numbering"))
       targetPart = ResolveTarget(target_.MainPartName(), rel->target);
     pugi::xml_document targetDoc;
-    if (const std::string* xml = target_.RawPackage().Find(targetPart)) targetDoc.load_buffer(xml->data(), xml->size());
+    if (const std::string* xml = target_.RawPackage().Find(targetPart))
+      targetDoc.load_buffer(xml->data(), xml->size());
     pugi::xml_node root = targetDoc.child("w:numbering");
     if (!root) {
       root = targetDoc.append_child("w:numbering");
       root.append_attribute("xmlns:w") = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
-      target_.MainRelationships().Add("http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering",
-                                      RelativeTarget(target_.MainPartName(), targetPart), false);
-      target_.Types().SetOverride(targetPart,
-                                  "application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml");
+      target_.MainRelationships().Add(
+          "http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering",
+          RelativeTarget(target_.MainPartName(), targetPart), false);
+      target_.Types().SetOverride(
+          targetPart, "application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml");
     }
     long long nextAbstract = 0, nextNum = 1;
     for (pugi::xml_node a : root.children("w:abstractNum"))
       nextAbstract = std::max(nextAbstract, a.attribute("w:abstractNumId").as_llong() + 1);
-    for (pugi::xml_node n : root.children("w:num")) nextNum = std::max(nextNum, n.attribute("w:numId").as_llong() + 1);
+    for (pugi::xml_node n : root.children("w:num"))
+      nextNum = std::max(nextNum, n.attribute("w:numId").as_llong() + 1);
 
     std::unordered_map<std::string, std::string> numIds;
     for (pugi::xml_node use : uses) {
@@ -162,11 +171,13 @@ class ResourceImporter {
         pugi::xml_node num = sourceRoot.find_child_by_attribute("w:num", "w:numId", old.c_str());
         if (!num) continue;
         std::string abstractId(ChildVal(num, "w:abstractNumId"));
-        pugi::xml_node abstractNum = sourceRoot.find_child_by_attribute("w:abstractNum", "w:abstractNumId", abstractId.c_str());
+        pugi::xml_node abstractNum =
+            sourceRoot.find_child_by_attribute("w:abstractNum", "w:abstractNumId", abstractId.c_str());
         std::string newAbstract = std::to_string(nextAbstract++), newNum = std::to_string(nextNum++);
         if (abstractNum) {
           pugi::xml_node firstNum = root.child("w:num");
-          pugi::xml_node copy = firstNum ? root.insert_copy_before(abstractNum, firstNum) : root.append_copy(abstractNum);
+          pugi::xml_node copy =
+              firstNum ? root.insert_copy_before(abstractNum, firstNum) : root.append_copy(abstractNum);
           copy.attribute("w:abstractNumId").set_value(newAbstract.c_str());
         }
         pugi::xml_node numCopy = root.append_copy(num);
@@ -176,7 +187,8 @@ class ResourceImporter {
       }
       if (auto it = numIds.find(old); it != numIds.end()) target_.SetAttribute(use, "w:val", it->second);
     }
-    std::string xml = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)" "\n";
+    std::string xml = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+                      "\n";
     StringWriter out(xml);
     root.print(out, "", pugi::format_raw);
     target_.MutablePackage().Put(targetPart, std::move(xml));
@@ -361,7 +373,8 @@ void PasteBlocks(DocumentModel& target, const Fragment& fragment, bool foreign) 
   }
 
   // A foreign paste walks the new nodes for their references anyway: that walk finds the bookmarks.
-  const auto bookmarks = foreign ? DocumentModel::Bookmarks::kLeftToCaller : DocumentModel::Bookmarks::kRegister;
+  const auto bookmarks =
+      foreign ? DocumentModel::Bookmarks::kLeftToCaller : DocumentModel::Bookmarks::kRegister;
   auto nodes = WithoutBlanks(target.InsertParsedBefore(parent, p, fragment.contentXml, bookmarks));
   std::unique_ptr<ResourceImporter> importer;
   if (foreign) {

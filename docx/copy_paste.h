@@ -13,10 +13,12 @@
 namespace vexil::docx::detail {
 
 // The copies raise nothing; the source document is not changed.
-[[nodiscard]] std::shared_ptr<Fragment> CopyRows(DocumentModel& model, pugi::xml_node firstRow, pugi::xml_node lastRow);
+[[nodiscard]] std::shared_ptr<Fragment> CopyRows(DocumentModel& model, pugi::xml_node firstRow,
+                                                 pugi::xml_node lastRow);
 [[nodiscard]] std::shared_ptr<Fragment> CopyStory(DocumentModel& model);
 [[nodiscard]] std::shared_ptr<Fragment> CopyInline(DocumentModel& model, InlinePoint from, InlinePoint to);
-[[nodiscard]] std::shared_ptr<Fragment> CopyParagraphs(DocumentModel& model, pugi::xml_node first, pugi::xml_node last);
+[[nodiscard]] std::shared_ptr<Fragment> CopyParagraphs(DocumentModel& model, pugi::xml_node first,
+                                                       pugi::xml_node last);
 
 // Pastes at the document's selection and leaves the insertion point just after the pasted piece.
 //  - rows after a table (the insertion point in the paragraph that directly follows it) join

@@ -79,8 +79,8 @@ std::string DocumentDate() {
   if (!fixed) return W3cdtf(std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
   std::optional<std::string> date = DateOfEpochSeconds(fixed);
   if (!date)
-    detail::RaiseWord(detail::kCommandFailed,
-                      "SOURCE_DATE_EPOCH is \"" + std::string(fixed) + "\", not a count of seconds since 1970");
+    detail::RaiseWord(detail::kCommandFailed, "SOURCE_DATE_EPOCH is \"" + std::string(fixed) +
+                                                  "\", not a count of seconds since 1970");
   return *date;
 }
 

@@ -81,12 +81,15 @@ DocumentModel::DocumentModel(Package package) : id_(nextDocumentId++), package_(
   const std::string* main = package_.Find(mainPart_);
   if (!main) throw PackageError(mainPart_ + " (the main document part) is missing");
   std::string mainType = types_.TypeOf(mainPart_);
-  if (mainType == kTemplateMainPlain || mainType == kTemplateMain) types_.SetOverride(mainPart_, kDocumentMain);
+  if (mainType == kTemplateMainPlain || mainType == kTemplateMain)
+    types_.SetOverride(mainPart_, kDocumentMain);
 
-  if (const std::string* rels = package_.Find(RelationshipsPartOf(mainPart_))) mainRels_ = Relationships::Parse(*rels);
+  if (const std::string* rels = package_.Find(RelationshipsPartOf(mainPart_)))
+    mainRels_ = Relationships::Parse(*rels);
   if (const Relationship* numbering = mainRels_.FindByType("/numbering"); numbering && !numbering->external) {
     const std::string numberingPart = ResolveTarget(mainPart_, numbering->target);
-    if (const std::string* xml = package_.Find(numberingPart)) RequireWellFormed(numberingPart, *xml, "w:numbering");
+    if (const std::string* xml = package_.Find(numberingPart))
+      RequireWellFormed(numberingPart, *xml, "w:numbering");
   }
 
   pugi::xml_parse_result parsed = xml_.load_buffer(main->data(), main->size(), kParseOptions);
@@ -156,12 +159,15 @@ std::string DocumentModel::StylesPartName() const {
 std::string DocumentModel::ToZip(DeflatePool* pool) const {
   struct StreamWriter : pugi::xml_writer {
     explicit StreamWriter(DeflateStream& target) : stream(target) {}
-    void write(const void* data, size_t size) override { stream.Write({static_cast<const char*>(data), size}); }
+    void write(const void* data, size_t size) override {
+      stream.Write({static_cast<const char*>(data), size});
+    }
     DeflateStream& stream;
   };
   auto printed = [](pugi::xml_node element) {
     return [element](DeflateStream& stream) {
-      stream.Write(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)" "\n");
+      stream.Write(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+                   "\n");
       StreamWriter writer(stream);
       element.print(writer, "", pugi::format_raw);
     };
@@ -212,7 +218,8 @@ void DocumentModel::BuildBookmarkTable() {
       pairs.push_back({it->second.first, it->second.second, node});
       openById.erase(it);
     }
-    if (IsMarker(node)) nextBookmarkId_ = std::max<int64_t>(nextBookmarkId_, node.attribute("w:id").as_llong() + 1);
+    if (IsMarker(node))
+      nextBookmarkId_ = std::max<int64_t>(nextBookmarkId_, node.attribute("w:id").as_llong() + 1);
   });
   std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) { return a.order < b.order; });
   for (const Pair& pair : pairs) {
@@ -233,7 +240,8 @@ void DocumentModel::RegisterBookmarks(std::vector<pugi::xml_node>& subtrees) {
   RegisterMarkers(markers, subtrees);
 }
 
-void DocumentModel::RegisterMarkers(const std::vector<pugi::xml_node>& markers, std::vector<pugi::xml_node>& subtrees) {
+void DocumentModel::RegisterMarkers(const std::vector<pugi::xml_node>& markers,
+                                    std::vector<pugi::xml_node>& subtrees) {
   if (markers.empty()) return;
   std::unordered_map<std::string, pugi::xml_node> starts;
   std::vector<pugi::xml_node> drop;
@@ -287,7 +295,8 @@ std::vector<pugi::xml_node> DocumentModel::InsertParsedBefore(pugi::xml_node par
     pugi::xml_parse_result parsed = parent.append_buffer(xml.data(), xml.size(), kParseOptions);
     assert(parsed);
     (void)parsed;
-    for (pugi::xml_node n = last ? last.next_sibling() : parent.first_child(); n; n = n.next_sibling()) nodes.push_back(n);
+    for (pugi::xml_node n = last ? last.next_sibling() : parent.first_child(); n; n = n.next_sibling())
+      nodes.push_back(n);
   }
   std::erase_if(nodes, [](pugi::xml_node n) { return n.type() != pugi::node_element; });
   Touch(nodes.empty() ? parent : nodes.front());
@@ -305,7 +314,8 @@ std::vector<pugi::xml_node> DocumentModel::InsertParsedBefore(pugi::xml_node par
   return nodes;
 }
 
-pugi::xml_node DocumentModel::InsertMoveBefore(pugi::xml_node parent, pugi::xml_node before, pugi::xml_node node) {
+pugi::xml_node DocumentModel::InsertMoveBefore(pugi::xml_node parent, pugi::xml_node before,
+                                               pugi::xml_node node) {
   SelectionLeaves(node);
   Touch(node);
   pugi::xml_node moved = before ? parent.insert_move_before(node, before) : parent.append_move(node);
@@ -333,18 +343,19 @@ void DocumentModel::MoveInlineToEnd(pugi::xml_node p, pugi::xml_node node) {
   }
 }
 
-pugi::xml_node DocumentModel::InsertElementBefore(pugi::xml_node parent, pugi::xml_node before, const char* name) {
+pugi::xml_node DocumentModel::InsertElementBefore(pugi::xml_node parent, pugi::xml_node before,
+                                                  const char* name) {
   pugi::xml_node node;
   if (pugi::xml_node proto = prototypes_.child(name))
     node = before ? parent.insert_copy_before(proto, before) : parent.append_copy(proto);
-  else
-    node = before ? parent.insert_child_before(name, before) : parent.append_child(name);
+  else node = before ? parent.insert_child_before(name, before) : parent.append_child(name);
   assert(node);
   Touch(node);
   return node;
 }
 
-pugi::xml_node DocumentModel::InsertCopyBefore(pugi::xml_node parent, pugi::xml_node before, pugi::xml_node proto) {
+pugi::xml_node DocumentModel::InsertCopyBefore(pugi::xml_node parent, pugi::xml_node before,
+                                               pugi::xml_node proto) {
   assert(proto);
   pugi::xml_node node = before ? parent.insert_copy_before(proto, before) : parent.append_copy(proto);
   assert(node);
@@ -410,12 +421,14 @@ void DocumentModel::Unlink(pugi::xml_node node, pugi::xml_node keep) {
   lastTouched_ = pugi::xml_node();
 }
 
-void DocumentModel::Remove(pugi::xml_node node, std::optional<std::pair<pugi::xml_node, pugi::xml_node>> relocate) {
+void DocumentModel::Remove(pugi::xml_node node,
+                           std::optional<std::pair<pugi::xml_node, pugi::xml_node>> relocate) {
   RemoveImpl(node, relocate, false);
 }
 
 void DocumentModel::RemoveImpl(pugi::xml_node node,
-                               std::optional<std::pair<pugi::xml_node, pugi::xml_node>> relocate, bool trackedRow) {
+                               std::optional<std::pair<pugi::xml_node, pugi::xml_node>> relocate,
+                               bool trackedRow) {
   assert(node && node.parent());
   SelectionLeaves(node);
   std::vector<pugi::xml_node> markers;
@@ -430,7 +443,8 @@ void DocumentModel::RemoveImpl(pugi::xml_node node,
     auto key = bookmarkIdToKey_.find(marker.attribute("w:id").value());
     if (key == bookmarkIdToKey_.end()) continue;
     auto bookmark = bookmarks_.find(key->second);
-    if (bookmark == bookmarks_.end() || (bookmark->second.start != marker && bookmark->second.end != marker)) continue;
+    if (bookmark == bookmarks_.end() || (bookmark->second.start != marker && bookmark->second.end != marker))
+      continue;
     pugi::xml_node partner = bookmark->second.start == marker ? bookmark->second.end : bookmark->second.start;
     if (IsAncestorOrSelf(node, partner)) {
       bookmarkIdToKey_.erase(key);
@@ -484,16 +498,16 @@ void DocumentModel::SelectionLeaves(pugi::xml_node subtree) {
     point.before = top.next_sibling();
     return true;
   };
-  const bool kept = std::visit(
-      Overloaded{[&](InsertionPoint& s) { return keeps(s.at); },
-                 [&](InlineSpan& s) {
-                   if (inside(s.start.paragraph) || inside(s.end.paragraph)) return false;
-                   return keeps(s.start) && keeps(s.end);
-                 },
-                 [&](CellBlock& s) { return !inside(s.anchor) && !inside(s.active); },
-                 [&](RowSpan& s) { return !inside(s.first) && !inside(s.last); },
-                 [](WholeStory&) { return true; }},
-      selection_);
+  const bool kept =
+      std::visit(Overloaded{[&](InsertionPoint& s) { return keeps(s.at); },
+                            [&](InlineSpan& s) {
+                              if (inside(s.start.paragraph) || inside(s.end.paragraph)) return false;
+                              return keeps(s.start) && keeps(s.end);
+                            },
+                            [&](CellBlock& s) { return !inside(s.anchor) && !inside(s.active); },
+                            [&](RowSpan& s) { return !inside(s.first) && !inside(s.last); },
+                            [](WholeStory&) { return true; }},
+                 selection_);
   if (!kept) ResetSelection(subtree);
 }
 
@@ -505,7 +519,9 @@ void DocumentModel::ResetSelection(pugi::xml_node avoid) {
   selection_ = InsertionPoint{InlinePoint{first, before}};
 }
 
-DocumentModel::TableLocator& DocumentModel::Locator(pugi::xml_node tbl) { return locators_[tbl.internal_object()]; }
+DocumentModel::TableLocator& DocumentModel::Locator(pugi::xml_node tbl) {
+  return locators_[tbl.internal_object()];
+}
 
 pugi::xml_node DocumentModel::RowAt(pugi::xml_node tbl, int32_t index) {
   if (index < 1) return {};
@@ -600,7 +616,8 @@ std::vector<pugi::xml_node> DocumentModel::InsertRowCopiesBefore(pugi::xml_node 
   return rows;
 }
 
-void DocumentModel::RemoveRow(pugi::xml_node tr, std::optional<std::pair<pugi::xml_node, pugi::xml_node>> relocate) {
+void DocumentModel::RemoveRow(pugi::xml_node tr,
+                              std::optional<std::pair<pugi::xml_node, pugi::xml_node>> relocate) {
   pugi::xml_node tbl = tr.parent();
   int32_t index = IndexOfRow(tr);
   TableLocator saved = Locator(tbl);

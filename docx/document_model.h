@@ -57,12 +57,12 @@ class DocumentModel {
   ContentTypes& Types() { return types_; }
   Relationships& MainRelationships() { return mainRels_; }
   const std::shared_ptr<StyleSheet>& Styles();  // may be null: no style part; loads it on first use
-  StyleSheet* MutableStyles();                                 // copy-on-write; creates the part if needed
+  StyleSheet* MutableStyles();                  // copy-on-write; creates the part if needed
   void ReplaceStyles(std::shared_ptr<StyleSheet> styles);
   // The saved .docx: the package with the document's XML trees printed straight into the
   // deflater, never whole in memory. pool may be null (one thread); the bytes do not depend on it.
   [[nodiscard]] std::string ToZip(DeflatePool* pool) const;
-  [[nodiscard]] std::string BodyXml() const;              // the body, raw, for tests and diagnostics
+  [[nodiscard]] std::string BodyXml() const;  // the body, raw, for tests and diagnostics
 
   // Tree surgery. Inserted copies have their bookmarks registered; a bookmark whose name the
   // document already has is dropped, ids are renumbered.
@@ -71,7 +71,8 @@ class DocumentModel {
   // beyond it. Rows inserted into a table keep its row locator. Bookmarks are registered unless
   // the caller, walking the new nodes anyway, collects the markers and calls RegisterMarkers.
   enum class Bookmarks { kRegister, kLeftToCaller };
-  std::vector<pugi::xml_node> InsertParsedBefore(pugi::xml_node parent, pugi::xml_node before, std::string_view xml,
+  std::vector<pugi::xml_node> InsertParsedBefore(pugi::xml_node parent, pugi::xml_node before,
+                                                 std::string_view xml,
                                                  Bookmarks bookmarks = Bookmarks::kRegister);
   // Registers the bookmark markers found in new subtrees, in document order; markers the document
   // cannot keep are removed, and those that are roots themselves are blanked out in `subtrees`.
@@ -80,12 +81,16 @@ class DocumentModel {
   // A new empty element. Common WordprocessingML names are copied from prototypes parsed into this
   // document, so that the new node shares its name string instead of allocating one.
   pugi::xml_node InsertElementBefore(pugi::xml_node parent, pugi::xml_node before, const char* name);
-  pugi::xml_node AppendElement(pugi::xml_node parent, const char* name) { return InsertElementBefore(parent, {}, name); }
+  pugi::xml_node AppendElement(pugi::xml_node parent, const char* name) {
+    return InsertElementBefore(parent, {}, name);
+  }
   // A deep copy of proto (from this tree or another) before `before` (empty: at the end). Its
   // bookmarks are registered as InsertParsedBefore registers them; a copy that is a bare marker
   // the document cannot keep comes back as an empty handle.
   pugi::xml_node InsertCopyBefore(pugi::xml_node parent, pugi::xml_node before, pugi::xml_node proto);
-  pugi::xml_node AppendCopy(pugi::xml_node parent, pugi::xml_node proto) { return InsertCopyBefore(parent, {}, proto); }
+  pugi::xml_node AppendCopy(pugi::xml_node parent, pugi::xml_node proto) {
+    return InsertCopyBefore(parent, {}, proto);
+  }
   // The first child of that name, created when absent: first among the children (property
   // elements such as w:pPr lead their parent) or last.
   enum class Place { kFirst, kLast };
@@ -108,7 +113,7 @@ class DocumentModel {
 
   // Rows of a table, located near the last row used: cost grows with the distance walked.
   [[nodiscard]] pugi::xml_node RowAt(pugi::xml_node tbl, int32_t index);  // 1-based; empty when out of range
-  [[nodiscard]] int32_t IndexOfRow(pugi::xml_node tr);                     // 1-based
+  [[nodiscard]] int32_t IndexOfRow(pugi::xml_node tr);                    // 1-based
   [[nodiscard]] int32_t RowCount(pugi::xml_node tbl);
   // Rows inserted before beforeRow (empty: at the end), copies of protos (an empty proto gives an
   // empty w:tr); bookmarks are registered over all of them together. Copies that were bare
@@ -140,13 +145,14 @@ class DocumentModel {
  private:
   struct TableLocator {
     pugi::xml_node row;
-    int32_t index = 0;     // 0: no row remembered
-    int32_t count = -1;    // -1: not counted yet
+    int32_t index = 0;   // 0: no row remembered
+    int32_t count = -1;  // -1: not counted yet
   };
   TableLocator& Locator(pugi::xml_node tbl);
   // Dropped markers that are roots themselves are blanked out in `subtrees`.
   void RegisterBookmarks(std::vector<pugi::xml_node>& subtrees);
-  void RemoveImpl(pugi::xml_node node, std::optional<std::pair<pugi::xml_node, pugi::xml_node>> relocate, bool trackedRow);
+  void RemoveImpl(pugi::xml_node node, std::optional<std::pair<pugi::xml_node, pugi::xml_node>> relocate,
+                  bool trackedRow);
   void ResetSelection(pugi::xml_node avoid);
   std::string StylesPartName() const;
   void SelectionLeaves(pugi::xml_node subtree);
@@ -170,14 +176,14 @@ class DocumentModel {
   pugi::xml_node body_;
   pugi::xml_node graveyard_;
   pugi::xml_node prototypes_;
-  std::unordered_map<std::string, BookmarkMarkers> bookmarks_;  // key: folded name
+  std::unordered_map<std::string, BookmarkMarkers> bookmarks_;    // key: folded name
   std::unordered_map<std::string, std::string> bookmarkIdToKey_;  // w:id -> folded name
   int64_t nextBookmarkId_ = 0;
   std::unordered_map<const void*, TableLocator> locators_;
   SelectionState selection_;
   PositionIndex positions_;
-  size_t staleBlock_ = 0;         // positions_ holds from its blocks before this one; kPositionsHold: all
-  pugi::xml_node lastTouched_;    // body-level block last made stale: touching it again costs nothing
+  size_t staleBlock_ = 0;       // positions_ holds from its blocks before this one; kPositionsHold: all
+  pugi::xml_node lastTouched_;  // body-level block last made stale: touching it again costs nothing
   static constexpr size_t kPositionsHold = static_cast<size_t>(-1);
   int64_t handles_ = 0;
   std::unordered_map<const void*, int32_t> held_;  // node -> handles holding it

@@ -60,7 +60,8 @@ std::optional<std::vector<bool>> FieldsKept(const std::vector<pugi::xml_node>& c
   std::vector<Open> open;
   std::vector<bool> kept;
   for (pugi::xml_node node : content) {
-    if (IsInstruction(node) && !open.empty() && !open.back().inResult) open.back().instruction += node.text().get();
+    if (IsInstruction(node) && !open.empty() && !open.back().inResult)
+      open.back().instruction += node.text().get();
     if (!Is(node, "w:fldChar")) continue;
     const std::string_view type = FieldCharType(node);
     if (type == "begin") {
@@ -81,7 +82,8 @@ std::optional<std::vector<bool>> FieldsKept(const std::vector<pugi::xml_node>& c
 
 // The elements to remove, in document order: field characters of flattened fields and whatever
 // stands in their instructions.
-std::vector<pugi::xml_node> HiddenContent(const std::vector<pugi::xml_node>& content, const std::vector<bool>& kept) {
+std::vector<pugi::xml_node> HiddenContent(const std::vector<pugi::xml_node>& content,
+                                          const std::vector<bool>& kept) {
   struct Open {
     bool kept;
     bool inResult = false;
@@ -159,8 +161,8 @@ bool UnwrapSimpleFields(pugi::xml_node root) {
 }
 
 bool IsStoryType(std::string_view type) {
-  static constexpr std::array<std::string_view, 6> kStoryEndings{".main+xml",     ".header+xml",  ".footer+xml",
-                                                                 ".footnotes+xml", ".endnotes+xml", ".comments+xml"};
+  static constexpr std::array<std::string_view, 6> kStoryEndings{
+      ".main+xml", ".header+xml", ".footer+xml", ".footnotes+xml", ".endnotes+xml", ".comments+xml"};
   return type.starts_with("application/vnd.openxmlformats-officedocument.wordprocessingml.") &&
          std::any_of(kStoryEndings.begin(), kStoryEndings.end(),
                      [type](std::string_view ending) { return type.ends_with(ending); });

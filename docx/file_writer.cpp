@@ -21,16 +21,12 @@ namespace {
 [[noreturn]] void RaiseErrno(int error, const std::filesystem::path& path) {
   switch (error) {
     case ENOENT:
-    case ENOTDIR:
-      RaiseFile(76, "Path not found", path);
-    case EEXIST:
-      RaiseFile(58, "File already exists", path);
+    case ENOTDIR: RaiseFile(76, "Path not found", path);
+    case EEXIST: RaiseFile(58, "File already exists", path);
     case ENOSPC:
     case EFBIG:
-    case EDQUOT:
-      RaiseFile(61, "Disk full", path);
-    default:
-      RaiseFile(75, std::string("Path/File access error (") + std::strerror(error) + ")", path);
+    case EDQUOT: RaiseFile(61, "Disk full", path);
+    default: RaiseFile(75, std::string("Path/File access error (") + std::strerror(error) + ")", path);
   }
 }
 

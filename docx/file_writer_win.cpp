@@ -33,16 +33,12 @@ std::string SystemReason(DWORD error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_DRIVE:
-      RaiseFile(76, "Path not found", path);
+    case ERROR_INVALID_DRIVE: RaiseFile(76, "Path not found", path);
     case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-      RaiseFile(58, "File already exists", path);
+    case ERROR_ALREADY_EXISTS: RaiseFile(58, "File already exists", path);
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      RaiseFile(61, "Disk full", path);
-    default:
-      RaiseFile(75, "Path/File access error (" + SystemReason(error) + ")", path);
+    case ERROR_HANDLE_DISK_FULL: RaiseFile(61, "Disk full", path);
+    default: RaiseFile(75, "Path/File access error (" + SystemReason(error) + ")", path);
   }
 }
 

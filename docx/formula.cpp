@@ -29,13 +29,16 @@ size_t ReadNumber(std::string_view text, size_t at, double& value) {
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) digits += text[i++];
   bool any = false;
   while (i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) ||
-                             (text[i] == ',' && any && i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1]))))) {
+                             (text[i] == ',' && any && i + 1 < text.size() &&
+                              std::isdigit(static_cast<unsigned char>(text[i + 1]))))) {
     if (text[i] != ',') digits += text[i], any = true;
     ++i;
   }
-  if (i < text.size() && text[i] == '.' && i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1]))) {
+  if (i < text.size() && text[i] == '.' && i + 1 < text.size() &&
+      std::isdigit(static_cast<unsigned char>(text[i + 1]))) {
     digits += text[i++];
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) digits += text[i++], any = true;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+      digits += text[i++], any = true;
   }
   if (!any) return 0;
   value = std::strtod(digits.c_str(), nullptr);
@@ -134,7 +137,8 @@ std::optional<double> EvaluateTableFormula(pugi::xml_node tc, std::string_view f
   const int32_t grid = GridColumnOf(tc);
   if (f == "=SUM(ABOVE)")
     return SumAlong(tc, [grid](pugi::xml_node cell) -> pugi::xml_node {
-      for (pugi::xml_node row = cell.parent().previous_sibling("w:tr"); row; row = row.previous_sibling("w:tr"))
+      for (pugi::xml_node row = cell.parent().previous_sibling("w:tr"); row;
+           row = row.previous_sibling("w:tr"))
         if (pugi::xml_node c = CellCoveringGrid(row, grid)) return c;
       return {};
     });
@@ -144,16 +148,20 @@ std::optional<double> EvaluateTableFormula(pugi::xml_node tc, std::string_view f
 }
 
 std::string FormatNumericPicture(double value, std::string_view picture) {
-  if (picture.size() >= 2 && picture.front() == '"' && picture.back() == '"') picture = picture.substr(1, picture.size() - 2);
+  if (picture.size() >= 2 && picture.front() == '"' && picture.back() == '"')
+    picture = picture.substr(1, picture.size() - 2);
   picture = picture.substr(0, picture.find(';'));
   size_t dot = picture.find('.');
   std::string_view integerPicture = picture.substr(0, dot);
-  std::string_view fractionPicture = dot == std::string_view::npos ? std::string_view() : picture.substr(dot + 1);
-  int decimals = static_cast<int>(std::count_if(fractionPicture.begin(), fractionPicture.end(), IsPlaceholder));
+  std::string_view fractionPicture =
+      dot == std::string_view::npos ? std::string_view() : picture.substr(dot + 1);
+  int decimals =
+      static_cast<int>(std::count_if(fractionPicture.begin(), fractionPicture.end(), IsPlaceholder));
 
   std::string integer, fraction;
   DecimalDigits(value, decimals, integer, fraction);
-  const bool negative = value < 0 && (!integer.empty() || fraction.find_first_not_of('0') != std::string::npos);
+  const bool negative =
+      value < 0 && (!integer.empty() || fraction.find_first_not_of('0') != std::string::npos);
 
   // Integer part, right to left; the leftmost placeholder takes every digit left over.
   std::string out;

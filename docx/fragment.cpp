@@ -1,6 +1,5 @@
 #include "docx/fragment.h"
 
-
 namespace vexil::docx::detail {
 
 namespace {

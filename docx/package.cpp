@@ -25,7 +25,8 @@ std::string StripSlash(std::string_view name) {
 
 std::string ToXml(const pugi::xml_document& doc) {
   std::ostringstream out;
-  out << R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)" << "\n";
+  out << R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+      << "\n";
   doc.document_element().print(out, "", pugi::format_raw);
   return out.str();
 }
@@ -114,7 +115,8 @@ ContentTypes ContentTypes::Parse(std::string_view xml) {
   if (!types) throw PackageError("[Content_Types].xml: no Types element");
   ContentTypes result;
   for (pugi::xml_node d : types.children("Default"))
-    result.defaults_.emplace_back(Lower(d.attribute("Extension").value()), d.attribute("ContentType").value());
+    result.defaults_.emplace_back(Lower(d.attribute("Extension").value()),
+                                  d.attribute("ContentType").value());
   for (pugi::xml_node o : types.children("Override"))
     result.AddOverride(StripSlash(o.attribute("PartName").value()), o.attribute("ContentType").value());
   return result;
@@ -139,7 +141,8 @@ std::string ContentTypes::Serialize() const {
 
 std::string ContentTypes::TypeOf(std::string_view partName) const {
   std::string name = StripSlash(partName);
-  if (auto it = overrideIndex_.find(Lower(name)); it != overrideIndex_.end()) return overrides_[it->second].second;
+  if (auto it = overrideIndex_.find(Lower(name)); it != overrideIndex_.end())
+    return overrides_[it->second].second;
   auto dot = name.rfind('.');
   if (dot == std::string::npos) return {};
   std::string extension = Lower(std::string_view(name).substr(dot + 1));

@@ -38,9 +38,8 @@ DeflatedChunk DeflateChunk(const std::string& dictionary, const std::string& inp
     z_stream* stream;
     ~End() { deflateEnd(stream); }
   } end{&stream};
-  if (!dictionary.empty() &&
-      deflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(dictionary.data()),
-                           static_cast<uInt>(dictionary.size())) != Z_OK)
+  if (!dictionary.empty() && deflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(dictionary.data()),
+                                                  static_cast<uInt>(dictionary.size())) != Z_OK)
     throw std::runtime_error("deflate: cannot set the dictionary");
   DeflatedChunk out;
   out.size = input.size();
@@ -160,10 +159,12 @@ void DeflateStream::Dispatch(bool last) {
     // At most two chunks per thread in flight: enough to keep the threads busy while the
     // writer fills the next chunk, and a bound on the memory held.
     const size_t limit = 2 * static_cast<size_t>(pool_->Threads());
-    pending_->chunks.push_back(pool_->impl_->Submit(std::packaged_task<DeflatedChunk()>(
-        [dictionary = std::move(dictionary_), input = std::move(chunk_), last] { return DeflateChunk(dictionary, input, last); })));
+    pending_->chunks.push_back(pool_->impl_->Submit(
+        std::packaged_task<DeflatedChunk()>([dictionary = std::move(dictionary_), input = std::move(chunk_),
+                                             last] { return DeflateChunk(dictionary, input, last); })));
     chunk_ = std::string();
-    for (; pending_->chunks.size() > limit; pending_->chunks.pop_front()) Append(pending_->chunks.front().get());
+    for (; pending_->chunks.size() > limit; pending_->chunks.pop_front())
+      Append(pending_->chunks.front().get());
   } else {
     Append(DeflateChunk(dictionary_, chunk_, last));
     chunk_.clear();

@@ -15,7 +15,9 @@ int32_t RunContentLength(pugi::xml_node run) {
     if (c.type() != pugi::node_element) continue;
     std::string_view name = c.name();
     if (name == "w:t" || name == "w:instrText") length += Utf16Length(c.text().get());
-    else if (name == "w:rPr" || name == "w:lastRenderedPageBreak" || name == "w:delText" || name == "w:delInstrText") continue;
+    else if (name == "w:rPr" || name == "w:lastRenderedPageBreak" || name == "w:delText" ||
+             name == "w:delInstrText")
+      continue;
     else ++length;  // tab, br, cr, fldChar, sym, drawing, ...
   }
   return length;
@@ -25,16 +27,20 @@ class Walker {
  public:
   explicit Walker(PositionIndex& index) : index_(index) {}
 
-  void Blocks(pugi::xml_node container, pugi::xml_node bodyTable) { BlocksFrom(container, container.first_child(), bodyTable); }
+  void Blocks(pugi::xml_node container, pugi::xml_node bodyTable) {
+    BlocksFrom(container, container.first_child(), bodyTable);
+  }
 
   void BlocksFrom(pugi::xml_node container, pugi::xml_node first, pugi::xml_node bodyTable) {
     for (pugi::xml_node child = first; child; child = child.next_sibling()) {
       if (container == body_ && child.type() == pugi::node_element) {
         index_.blockByNode[child.internal_object()] = index_.blocks.size();
-        index_.blocks.push_back({child, position_, index_.paragraphs.size(), index_.rows.size(), index_.markerOrder.size()});
+        index_.blocks.push_back(
+            {child, position_, index_.paragraphs.size(), index_.rows.size(), index_.markerOrder.size()});
       }
       if (Is(child, "w:p")) Paragraph(child);
-      else if (Is(child, "w:tbl")) Table(child, bodyTable ? bodyTable : (container == body_ ? child : pugi::xml_node()));
+      else if (Is(child, "w:tbl"))
+        Table(child, bodyTable ? bodyTable : (container == body_ ? child : pugi::xml_node()));
       else if (IsMarker(child)) Marker(child);
       else if (Is(child, "w:sdt")) Blocks(child.child("w:sdtContent"), bodyTable);
       else if (Is(child, "w:customXml")) Blocks(child, bodyTable);
@@ -118,7 +124,8 @@ PositionIndex BuildPositionIndex(pugi::xml_node body) {
 void ResumePositionIndex(PositionIndex& index, pugi::xml_node body, size_t firstStale) {
   firstStale = std::min(firstStale, index.blocks.size());
   // The stale block itself may be gone from the tree: resume after the last block that holds.
-  pugi::xml_node first = firstStale == 0 ? body.first_child() : index.blocks[firstStale - 1].node.next_sibling();
+  pugi::xml_node first =
+      firstStale == 0 ? body.first_child() : index.blocks[firstStale - 1].node.next_sibling();
   int32_t start = 0;
   size_t paragraphs = 0, rows = 0, markers = 0;
   if (firstStale < index.blocks.size()) {
@@ -133,10 +140,12 @@ void ResumePositionIndex(PositionIndex& index, pugi::xml_node body, size_t first
     rows = index.rows.size();
     markers = index.markerOrder.size();
   }
-  for (size_t k = paragraphs; k < index.paragraphs.size(); ++k) index.paragraphByNode.erase(index.paragraphs[k].p.internal_object());
+  for (size_t k = paragraphs; k < index.paragraphs.size(); ++k)
+    index.paragraphByNode.erase(index.paragraphs[k].p.internal_object());
   for (size_t k = rows; k < index.rows.size(); ++k) index.rowByNode.erase(index.rows[k].tr.internal_object());
   for (size_t k = markers; k < index.markerOrder.size(); ++k) index.markers.erase(index.markerOrder[k]);
-  for (size_t k = firstStale; k < index.blocks.size(); ++k) index.blockByNode.erase(index.blocks[k].node.internal_object());
+  for (size_t k = firstStale; k < index.blocks.size(); ++k)
+    index.blockByNode.erase(index.blocks[k].node.internal_object());
   index.paragraphs.resize(paragraphs);
   index.rows.resize(rows);
   index.markerOrder.resize(markers);

@@ -25,9 +25,9 @@ struct PositionIndex {
     pugi::xml_node tr;
     pugi::xml_node tbl;  // the body-level table that holds the row
   };
-  std::vector<Paragraph> paragraphs;  // document order, nested cells included
-  std::vector<Row> rows;              // rows of body-level tables only
-  std::unordered_map<const void*, int32_t> markers;  // bookmarkStart/End node -> position
+  std::vector<Paragraph> paragraphs;                        // document order, nested cells included
+  std::vector<Row> rows;                                    // rows of body-level tables only
+  std::unordered_map<const void*, int32_t> markers;         // bookmarkStart/End node -> position
   std::unordered_map<const void*, size_t> paragraphByNode;  // w:p -> index in paragraphs
   std::unordered_map<const void*, size_t> rowByNode;        // w:tr -> index in rows
   int32_t storyEnd = 0;                                     // after the final paragraph mark

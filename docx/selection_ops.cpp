@@ -107,7 +107,9 @@ pugi::xml_node CellOfState(const SelectionState& s) {
 // The grid columns a block of cells covers, first and last.
 std::pair<int32_t, int32_t> GridColumnsOf(const CellBlock& cells) {
   return {std::min(GridColumnOf(cells.anchor), GridColumnOf(cells.active)),
-          std::max(GridColumnOf(cells.anchor) + GridSpan(cells.anchor), GridColumnOf(cells.active) + GridSpan(cells.active)) - 1};
+          std::max(GridColumnOf(cells.anchor) + GridSpan(cells.anchor),
+                   GridColumnOf(cells.active) + GridSpan(cells.active)) -
+              1};
 }
 
 // The table in which the block holding `node` sits at body level.
@@ -126,7 +128,8 @@ int32_t PositionOf(DocumentModel& model, InlinePoint point) {
   if (!para) return 0;
   if (!point.before) return para->mark;
   int32_t position = para->start;
-  for (pugi::xml_node child = point.paragraph.first_child(); child && child != point.before; child = child.next_sibling())
+  for (pugi::xml_node child = point.paragraph.first_child(); child && child != point.before;
+       child = child.next_sibling())
     if (child.type() == pugi::node_element) position += InlineLength(child);
   return position;
 }
@@ -149,7 +152,9 @@ std::pair<int32_t, int32_t> SpanOf(DocumentModel& model, const SelectionState& s
                    int32_t p = PositionOf(model, s.at);
                    return std::make_pair(p, p);
                  },
-                 [&](const InlineSpan& s) { return std::make_pair(PositionOf(model, s.start), PositionOf(model, s.end)); },
+                 [&](const InlineSpan& s) {
+                   return std::make_pair(PositionOf(model, s.start), PositionOf(model, s.end));
+                 },
                  [&](const CellBlock& s) {
                    auto a = CellSpan(model, s.anchor), b = CellSpan(model, s.active);
                    return std::make_pair(std::min(a.first, b.first), std::max(a.second, b.second));
@@ -176,7 +181,8 @@ std::string TextOf(DocumentModel& model, const SelectionState& state) {
                  [](const InlineSpan& s) {
                    if (s.start.paragraph == s.end.paragraph) return InlineText(s.start, s.end);
                    std::string text = InlineText(s.start, InlinePoint{s.start.paragraph, {}}) + "\r";
-                   for (pugi::xml_node p = s.start.paragraph.next_sibling(); p && p != s.end.paragraph; p = p.next_sibling())
+                   for (pugi::xml_node p = s.start.paragraph.next_sibling(); p && p != s.end.paragraph;
+                        p = p.next_sibling())
                      if (Is(p, "w:p")) text += ParagraphText(p) + "\r";
                    return text + InlineText(ParagraphStart(s.end.paragraph), s.end);
                  },
@@ -251,7 +257,8 @@ SelectionState StateForPositions(DocumentModel& model, int32_t start, int32_t en
 SelectionState StateForBookmark(DocumentModel& model, const BookmarkMarkers& markers) {
   InlinePoint from = PointOfMarker(markers.start);
   InlinePoint to = PointOfMarker(markers.end);
-  if (!from.paragraph || !to.paragraph) RaiseWord(kCommandNotAvailable, "the bookmark has no place in the text");
+  if (!from.paragraph || !to.paragraph)
+    RaiseWord(kCommandNotAvailable, "the bookmark has no place in the text");
   pugi::xml_node cellA = Enclosing(from.paragraph, "w:tc"), cellB = Enclosing(to.paragraph, "w:tc");
   pugi::xml_node rowA = cellA.parent(), rowB = cellB.parent();
   if (cellA && cellB && rowA != rowB && rowA.parent() == rowB.parent()) return Rows(rowA, rowB);
@@ -278,27 +285,30 @@ SelectionState StateForBookmark(DocumentModel& model, const BookmarkMarkers& mar
 SelectionState StateForCell(pugi::xml_node tc) { return Cells(tc, tc); }
 
 std::shared_ptr<Fragment> CopyState(DocumentModel& model, const SelectionState& state) {
-  return std::visit(
-      Overloaded{[](const InsertionPoint&) -> std::shared_ptr<Fragment> { RaiseWord(kCommandNotAvailable, "nothing is selected"); },
-                 [&](const InlineSpan& s) {
-                   if (s.start.paragraph == s.end.paragraph) return CopyInline(model, s.start, s.end);
-                   return CopyParagraphs(model, s.start.paragraph, s.end.paragraph);
-                 },
-                 [&](const CellBlock& s) {
-                   if (s.anchor != s.active) {
-                     auto [first, last] = RowsOf(model, s);
-                     return CopyRows(model, first, last);
-                   }
-                   pugi::xml_node p = s.anchor.child("w:p");
-                   pugi::xml_node lastP;
-                   for (pugi::xml_node c : s.anchor.children())
-                     if (Is(c, "w:p")) lastP = c;
-                   if (p == lastP) return CopyInline(model, ParagraphStart(p), InlinePoint{p, {}});
-                   return CopyParagraphs(model, p, lastP);
-                 },
-                 [&](const RowSpan& s) { return CopyRows(model, s.first, s.last); },
-                 [&](const WholeStory&) { return CopyStory(model); }},
-      state);
+  return std::visit(Overloaded{[](const InsertionPoint&) -> std::shared_ptr<Fragment> {
+                                 RaiseWord(kCommandNotAvailable, "nothing is selected");
+                               },
+                               [&](const InlineSpan& s) {
+                                 if (s.start.paragraph == s.end.paragraph)
+                                   return CopyInline(model, s.start, s.end);
+                                 return CopyParagraphs(model, s.start.paragraph, s.end.paragraph);
+                               },
+                               [&](const CellBlock& s) {
+                                 if (s.anchor != s.active) {
+                                   auto [first, last] = RowsOf(model, s);
+                                   return CopyRows(model, first, last);
+                                 }
+                                 pugi::xml_node p = s.anchor.child("w:p");
+                                 pugi::xml_node lastP;
+                                 for (pugi::xml_node c : s.anchor.children())
+                                   if (Is(c, "w:p")) lastP = c;
+                                 if (p == lastP)
+                                   return CopyInline(model, ParagraphStart(p), InlinePoint{p, {}});
+                                 return CopyParagraphs(model, p, lastP);
+                               },
+                               [&](const RowSpan& s) { return CopyRows(model, s.first, s.last); },
+                               [&](const WholeStory&) { return CopyStory(model); }},
+                    state);
 }
 
 void SetTextOf(DocumentModel& model, const SelectionState& selection, std::string_view text) {
@@ -410,7 +420,8 @@ int32_t EndKey(DocumentModel& model, int32_t unit, int32_t extend) {
   pugi::xml_node last = model.Body().last_child();
   while (last && !Is(last, "w:p")) last = last.previous_sibling();
   InlinePoint end{last, {}};
-  if (const auto* point = std::get_if<InsertionPoint>(&s); point && extend == word::wdExtend) s = Span(point->at, end);
+  if (const auto* point = std::get_if<InsertionPoint>(&s); point && extend == word::wdExtend)
+    s = Span(point->at, end);
   else s = Point(end);
   return std::max(0, PositionOf(model, end) - before);
 }
@@ -461,7 +472,8 @@ void MergeSelectedCells(DocumentModel& model) {
   if (!first) RaiseWord(kCommandNotAvailable, "the selection is not in a table");
   int32_t left = 0, right = 1 << 30;
   if (const auto* cells = std::get_if<CellBlock>(&s)) std::tie(left, right) = GridColumnsOf(*cells);
-  else if (!std::holds_alternative<RowSpan>(s)) RaiseWord(kCommandNotAvailable, "a single cell cannot be merged");
+  else if (!std::holds_alternative<RowSpan>(s))
+    RaiseWord(kCommandNotAvailable, "a single cell cannot be merged");
   pugi::xml_node merged = MergeCells(model, first, last, left, right);
   s = Cells(merged, merged);
 }
@@ -475,7 +487,8 @@ void InsertFormulaAtSelection(DocumentModel& model, std::string_view formula, st
   if (cells) tc = cells->anchor;
   std::optional<double> value = EvaluateTableFormula(tc, formula);
   if (!value) RaiseWord(kCommandNotAvailable, "formula not supported: " + std::string(formula));
-  std::string result = numberFormat.empty() ? automation::CStr(*value) : FormatNumericPicture(*value, numberFormat);
+  std::string result =
+      numberFormat.empty() ? automation::CStr(*value) : FormatNumericPicture(*value, numberFormat);
   std::string instruction = " " + std::string(formula);
   if (!numberFormat.empty()) instruction += " \\# \"" + std::string(numberFormat) + "\"";
   instruction += " ";
@@ -498,7 +511,9 @@ void InsertFormulaAtSelection(DocumentModel& model, std::string_view formula, st
     if (rPr) model.AppendCopy(r, rPr);
     return model.AppendElement(r, name);
   };
-  auto fieldCharacter = [&](const char* type) { model.SetAttribute(piece("w:fldChar"), "w:fldCharType", type); };
+  auto fieldCharacter = [&](const char* type) {
+    model.SetAttribute(piece("w:fldChar"), "w:fldCharType", type);
+  };
   auto text = [&](const char* name, std::string_view content) {
     pugi::xml_node t = piece(name);
     model.SetAttribute(t, "xml:space", "preserve");

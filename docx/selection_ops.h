@@ -18,7 +18,8 @@ namespace vexil::docx::detail {
 
 // Positions are 0-based; spans are half-open. A point in a paragraph the index does not know is 0.
 [[nodiscard]] int32_t PositionOf(DocumentModel& model, InlinePoint point);
-[[nodiscard]] std::pair<int32_t, int32_t> CellSpan(DocumentModel& model, pugi::xml_node tc);  // end after the cell mark
+[[nodiscard]] std::pair<int32_t, int32_t> CellSpan(DocumentModel& model,
+                                                   pugi::xml_node tc);  // end after the cell mark
 [[nodiscard]] std::pair<int32_t, int32_t> SpanOf(DocumentModel& model, const SelectionState& state);
 // Word's text of the selection: paragraphs end with "\r", cells with "\r\a", rows with "\r\a".
 [[nodiscard]] std::string TextOf(DocumentModel& model, const SelectionState& state);
@@ -39,7 +40,8 @@ namespace vexil::docx::detail {
 void SetTextOf(DocumentModel& model, const SelectionState& state, std::string_view text);
 
 // The rows a selection touches, top to bottom; empty handles outside tables.
-[[nodiscard]] std::pair<pugi::xml_node, pugi::xml_node> RowsOf(DocumentModel& model, const SelectionState& state);
+[[nodiscard]] std::pair<pugi::xml_node, pugi::xml_node> RowsOf(DocumentModel& model,
+                                                               const SelectionState& state);
 [[nodiscard]] int32_t CellCountOf(DocumentModel& model, const SelectionState& state);
 
 // The Selection commands, on the document's selection. Each returns how far it moved (cells for

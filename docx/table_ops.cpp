@@ -28,7 +28,8 @@ void SetVMerge(DocumentModel& model, pugi::xml_node tc, VMerge merge) {
   RemoveVMerge(model, tc);
   if (merge == VMerge::kNone) return;
   pugi::xml_node tcPr = model.ChildOrNew(tc, "w:tcPr", DocumentModel::Place::kFirst);
-  pugi::xml_node v = InsertCellProperty(model, tcPr, "w:vMerge", {"w:cnfStyle", "w:tcW", "w:gridSpan", "w:hMerge"});
+  pugi::xml_node v =
+      InsertCellProperty(model, tcPr, "w:vMerge", {"w:cnfStyle", "w:tcW", "w:gridSpan", "w:hMerge"});
   if (merge == VMerge::kRestart) model.SetAttribute(v, "w:val", "restart");
 }
 
@@ -47,7 +48,8 @@ void MoveContent(DocumentModel& model, pugi::xml_node from, pugi::xml_node to) {
   for (pugi::xml_node c : from.children())
     if (c.type() == pugi::node_element && !Is(c, "w:tcPr")) blocks.push_back(c);
   pugi::xml_node keep = model.InsertElementBefore(from, {}, "w:p");
-  if (pugi::xml_node pPr = from.child("w:p").child("w:pPr")) model.RemoveChild(model.AppendCopy(keep, pPr), "w:sectPr");
+  if (pugi::xml_node pPr = from.child("w:p").child("w:pPr"))
+    model.RemoveChild(model.AppendCopy(keep, pPr), "w:sectPr");
   for (pugi::xml_node b : blocks) model.InsertMoveBefore(to, {}, b);
 }
 
@@ -197,7 +199,8 @@ pugi::xml_node MergeCells(DocumentModel& model, pugi::xml_node firstRow, pugi::x
     for (pugi::xml_node tc : rowCells) {
       span += GridSpan(tc);
       pugi::xml_node w = tc.child("w:tcPr").child("w:tcW");
-      if (w && std::string_view(w.attribute("w:type").value()) == "dxa") width += w.attribute("w:w").as_llong();
+      if (w && std::string_view(w.attribute("w:type").value()) == "dxa")
+        width += w.attribute("w:w").as_llong();
       else widthsKnown = false;
     }
     bool firstHasText = CellHasText(first);

@@ -45,7 +45,8 @@ Package TemplatePackage(const std::string& path) {
   if (!statted || error) return ReadTemplate(path, file);
 
   std::lock_guard lock(mutex);
-  if (auto it = cache.find(path); it != cache.end() && it->second.size == size && it->second.modified == modified)
+  if (auto it = cache.find(path);
+      it != cache.end() && it->second.size == size && it->second.modified == modified)
     return it->second.package;
   Package package = ReadTemplate(path, file);
   cache.insert_or_assign(path, CachedTemplate{size, modified, package});

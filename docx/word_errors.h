@@ -7,8 +7,10 @@
 
 namespace vexil::docx::detail {
 
-inline constexpr int32_t kMemberDoesNotExist = 5941;   // "The requested member of the collection does not exist."
-inline constexpr int32_t kNoDocumentOpen = 4248;       // "This command is not available because no document is open."
+inline constexpr int32_t kMemberDoesNotExist =
+    5941;  // "The requested member of the collection does not exist."
+inline constexpr int32_t kNoDocumentOpen =
+    4248;  // "This command is not available because no document is open."
 inline constexpr int32_t kCommandNotAvailable = 4605;  // "This command is not available."
 inline constexpr int32_t kObjectDeleted = 5825;        // "Object has been deleted."
 inline constexpr int32_t kFileNotFound = 5174;         // "This file could not be found."

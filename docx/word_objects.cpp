@@ -81,8 +81,13 @@ class RangeImpl : public word::Range, NodeHandle {
   void Copy() override { SetClipboard(CopyState(Model(), State())); }
 
  private:
-  RangeImpl(Ref<DocumentImpl> document, Source source, pugi::xml_node node, std::string name, int32_t start, int32_t end)
-      : NodeHandle(std::move(document), node), source_(source), name_(std::move(name)), start_(start), end_(end) {}
+  RangeImpl(Ref<DocumentImpl> document, Source source, pugi::xml_node node, std::string name, int32_t start,
+            int32_t end)
+      : NodeHandle(std::move(document), node),
+        source_(source),
+        name_(std::move(name)),
+        start_(start),
+        end_(end) {}
 
   SelectionState State() {
     DocumentModel& model = Model();
@@ -120,7 +125,8 @@ class RangeImpl : public word::Range, NodeHandle {
 
 class BookmarkImpl : public word::Bookmark {
  public:
-  BookmarkImpl(Ref<DocumentImpl> document, std::string name) : document_(std::move(document)), name_(std::move(name)) {}
+  BookmarkImpl(Ref<DocumentImpl> document, std::string name)
+      : document_(std::move(document)), name_(std::move(name)) {}
   std::string ClassName() const override { return "Bookmark"; }
   std::string Name() override { return Markers().name; }
   Ref<word::Range> Range() override { return RangeImpl::OfBookmark(document_, Markers().name); }
@@ -205,7 +211,8 @@ std::vector<pugi::xml_node> BodyTables(pugi::xml_node body, int32_t upTo) {
   std::vector<pugi::xml_node> tables;
   pugi::xml_node previous;
   for (pugi::xml_node child : body.children()) {
-    if (child.type() != pugi::node_element || Is(child, "w:bookmarkStart") || Is(child, "w:bookmarkEnd")) continue;
+    if (child.type() != pugi::node_element || Is(child, "w:bookmarkStart") || Is(child, "w:bookmarkEnd"))
+      continue;
     if (Is(child, "w:tbl") && !Is(previous, "w:tbl")) {
       tables.push_back(child);
       if (static_cast<int32_t>(tables.size()) == upTo) break;
@@ -281,9 +288,7 @@ class SelectionImpl : public word::Selection {
     return detail::MoveRight(Model(), unit, count, extend);
   }
   int32_t EndKey(int32_t unit, int32_t extend) override { return detail::EndKey(Model(), unit, extend); }
-  void WholeStory() override {
-    Model().Selection() = detail::WholeStory{};
-  }
+  void WholeStory() override { Model().Selection() = detail::WholeStory{}; }
   void Copy() override { SetClipboard(CopyState(Model(), Model().Selection())); }
   void Paste() override {
     std::shared_ptr<const Fragment> clip = Clipboard();
@@ -336,7 +341,8 @@ std::vector<Ref<ApplicationImpl>>& ApplicationList() {
 
 }  // namespace
 
-DocumentImpl::DocumentImpl(ApplicationImpl* application, std::string name, std::unique_ptr<DocumentModel> model)
+DocumentImpl::DocumentImpl(ApplicationImpl* application, std::string name,
+                           std::unique_ptr<DocumentModel> model)
     : application_(application), name_(std::move(name)), model_(std::move(model)) {}
 
 DocumentImpl::~DocumentImpl() = default;
@@ -387,7 +393,9 @@ void DocumentImpl::Close(bool saveChanges) {
   if (model_->HandleCount() == 0) model_.reset();
 }
 
-Ref<word::Documents> ApplicationImpl::Documents() { return MakeRef<DocumentsImpl>(Ref<ApplicationImpl>(this)); }
+Ref<word::Documents> ApplicationImpl::Documents() {
+  return MakeRef<DocumentsImpl>(Ref<ApplicationImpl>(this));
+}
 
 Ref<word::Document> ApplicationImpl::ActiveDocument() {
   if (!active_) RaiseWord(kNoDocumentOpen);

@@ -31,7 +31,9 @@ class DocumentImpl : public word::Document {
   DocumentModel& Model();
   bool IsOpen() const { return open_; }
   ApplicationImpl* Application() const { return application_; }
-  void AcquireHandle(pugi::xml_node held) { if (model_) model_->AddHandle(held); }
+  void AcquireHandle(pugi::xml_node held) {
+    if (model_) model_->AddHandle(held);
+  }
   void ReleaseHandle(pugi::xml_node held);
 
  private:

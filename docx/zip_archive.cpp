@@ -10,7 +10,7 @@ namespace vexil::docx::detail {
 
 namespace {
 
-constexpr zip_uint16_t kDosTime = 0;                    // 00:00:00
+constexpr zip_uint16_t kDosTime = 0;                        // 00:00:00
 constexpr zip_uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;  // 1980-01-01
 
 std::string ErrorText(zip_error_t* error) { return zip_error_strerror(error); }
@@ -43,7 +43,8 @@ std::vector<ZipEntry> ReadZip(std::string_view bytes) {
       throw ZipError("entry " + std::to_string(i) + ": " + zip_strerror(archive.get()));
     ZipEntry entry{stat.name, {}};
     if (!entry.name.empty() && entry.name.back() == '/') continue;  // a folder entry
-    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(archive.get(), index, 0), zip_fclose);
+    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(archive.get(), index, 0),
+                                                           zip_fclose);
     if (!file) throw ZipError(entry.name + ": " + zip_strerror(archive.get()));
     if (stat.size > entry.data.max_size()) throw ZipError(entry.name + ": entry too large");
     entry.data.resize(static_cast<size_t>(stat.size));

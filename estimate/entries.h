@@ -148,8 +148,8 @@ class Quota final : public host::QuotaItem {
   Ref<host::List<host::ResourceItem>> Resources() override { return resources; }
 
   std::string code, name, display_name, unit, management_fee_basis;
-  double quantity = 0, unit_price = 0, amount = 0, labour_cost = 0, material_cost = 0,
-         machine_cost = 0, management_fee = 0, profit = 0;
+  double quantity = 0, unit_price = 0, amount = 0, labour_cost = 0, material_cost = 0, machine_cost = 0,
+         management_fee = 0, profit = 0;
   Ref<host::Fees> fees{new host::Fees};
   Ref<VectorList<host::DetailLine>> fee_lines{new VectorList<host::DetailLine>};
   Ref<VectorList<host::ResourceItem>> resources{new VectorList<host::ResourceItem>};

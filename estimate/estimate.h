@@ -50,7 +50,8 @@ struct ReadOptions {
 
 // Both raise EstimateError and then return nothing: an estimate is loaded whole or not at all.
 // sourceName is the file name the errors show. Neither depends on the locale.
-automation::Ref<host::ProjectDoc> LoadEstimate(const std::filesystem::path& path, const ReadOptions& options = {});
+automation::Ref<host::ProjectDoc> LoadEstimate(const std::filesystem::path& path,
+                                               const ReadOptions& options = {});
 automation::Ref<host::ProjectDoc> ParseEstimate(std::string_view json, std::string_view sourceName,
                                                 const ReadOptions& options = {});
 

@@ -43,10 +43,37 @@ struct JsonFault {
 };
 
 enum class Field {
-  kKind, kName, kRemark, kTotal, kFees, kChildren, kKey, kCode, kUnit, kQuantity, kUnitPrice,
-  kAmount, kFeeLines, kChildCount, kDisplayName, kManagementFeeBasis, kLabourCost, kMaterialCost,
-  kMachineCost, kManagementFee, kProfit, kResources, kRate, kPrice, kSum, kFeeCode, kFeeName,
-  kFeeBasis, kInfo, kRoot, kUnknown
+  kKind,
+  kName,
+  kRemark,
+  kTotal,
+  kFees,
+  kChildren,
+  kKey,
+  kCode,
+  kUnit,
+  kQuantity,
+  kUnitPrice,
+  kAmount,
+  kFeeLines,
+  kChildCount,
+  kDisplayName,
+  kManagementFeeBasis,
+  kLabourCost,
+  kMaterialCost,
+  kMachineCost,
+  kManagementFee,
+  kProfit,
+  kResources,
+  kRate,
+  kPrice,
+  kSum,
+  kFeeCode,
+  kFeeName,
+  kFeeBasis,
+  kInfo,
+  kRoot,
+  kUnknown
 };
 
 // Does the raw name (just after its opening quote) read `name` and then end? The known names
@@ -215,14 +242,16 @@ const char* RecordName(Record record) {
 std::span<const std::string_view> KnownFields(Record record) {
   static constexpr std::string_view kTop[] = {"info", "root"};
   static constexpr std::string_view kGroup[] = {"kind", "name", "remark", "total", "fees", "children"};
-  static constexpr std::string_view kBill[] = {"kind",   "key",       "code",   "name",     "unit",    "quantity",
-                                               "unitPrice", "amount", "feeLines", "children", "childCount"};
+  static constexpr std::string_view kBill[] = {"kind",     "key",      "code",      "name",
+                                               "unit",     "quantity", "unitPrice", "amount",
+                                               "feeLines", "children", "childCount"};
   static constexpr std::string_view kQuota[] = {
-      "kind",         "code",        "name",          "displayName", "unit",   "managementFeeBasis",
-      "quantity",     "unitPrice",   "amount",        "labourCost",  "materialCost", "machineCost",
-      "managementFee", "profit",     "fees",          "feeLines",    "resources"};
-  static constexpr std::string_view kMaterial[] = {"kind",   "code",         "name", "unit",   "quantity", "unitPrice",
-                                                   "amount", "materialCost", "rate", "profit", "fees"};
+      "kind",          "code",      "name",   "displayName", "unit",         "managementFeeBasis",
+      "quantity",      "unitPrice", "amount", "labourCost",  "materialCost", "machineCost",
+      "managementFee", "profit",    "fees",   "feeLines",    "resources"};
+  static constexpr std::string_view kMaterial[] = {"kind",     "code",      "name",   "unit",
+                                                   "quantity", "unitPrice", "amount", "materialCost",
+                                                   "rate",     "profit",    "fees"};
   static constexpr std::string_view kResource[] = {"kind", "name", "unit", "price", "amount", "rate", "sum"};
   static constexpr std::string_view kFeeLine[] = {"feeCode", "feeName", "feeBasis", "rate"};
   switch (record) {
@@ -305,9 +334,7 @@ class Reader {
     Reader& reader_;
   };
 
-  [[noreturn]] void Fail(size_t offset, std::string message) {
-    throw ReadFault{offset, std::move(message)};
-  }
+  [[noreturn]] void Fail(size_t offset, std::string message) { throw ReadFault{offset, std::move(message)}; }
   void Check(simdjson::error_code code, size_t offset) {
     if (code != simdjson::SUCCESS) throw JsonFault{code, offset};
   }
@@ -381,8 +408,8 @@ class Reader {
 
   void Expect(od::json_type want, od::json_type found, std::string_view field, size_t at) {
     if (found == want) return;
-    Fail(at, std::string("expected ") + TypeName(want) + " for \"" + std::string(field) +
-                 "\", found " + TypeName(found));
+    Fail(at, std::string("expected ") + TypeName(want) + " for \"" + std::string(field) + "\", found " +
+                 TypeName(found));
   }
 
   // The common case first: a value of the expected type. Only a refused one is looked at again
@@ -412,8 +439,8 @@ class Reader {
     double number = 0;
     Check(value.get_double().get(number), at);
     if (number == std::trunc(number) && !(number >= INT32_MIN && number <= INT32_MAX)) {
-      Fail(at, "expected an integer from -2147483648 to 2147483647 for \"" + std::string(field) + "\", found " +
-                   std::string(token));
+      Fail(at, "expected an integer from -2147483648 to 2147483647 for \"" + std::string(field) +
+                   "\", found " + std::string(token));
     }
     if (!(number >= INT32_MIN && number <= INT32_MAX) || number != static_cast<int32_t>(number)) {
       Fail(at, "expected an integer for \"" + std::string(field) + "\", found " + std::string(token));
@@ -562,7 +589,8 @@ class Reader {
         Check(amount.get_string().get(text), amountAt);
         entries.emplace_back(std::string(code), automation::Variant(text));
       } else {
-        Fail(amountAt, "expected a number or a text for fee \"" + std::string(code) + "\", found " + TypeName(*type));
+        Fail(amountAt,
+             "expected a number or a text for fee \"" + std::string(code) + "\", found " + TypeName(*type));
       }
     }
     fees.Assign(std::vector<host::Fees::Entry>(std::make_move_iterator(entries.begin()),
@@ -911,7 +939,8 @@ Ref<host::ProjectDoc> ParsePadded(const simdjson::padded_string& text, std::stri
       PositionCounter positions(json);  // the notes stand in text order: one pass finds them all
       for (UnknownFieldNote& note : reader.Notes()) {
         const TextPosition position = positions.At(note.offset);
-        options.warnings->push_back({std::string(sourceName), position.line, position.column, std::move(note.message)});
+        options.warnings->push_back(
+            {std::string(sourceName), position.line, position.column, std::move(note.message)});
       }
     }
     return doc;
@@ -922,15 +951,15 @@ Ref<host::ProjectDoc> ParsePadded(const simdjson::padded_string& text, std::stri
     throw error(fault.offset, fault.message);
   } catch (const JsonFault& fault) {
     if (auto syntax = FindSyntaxFault(json, kMaxNestingDepth)) throw error(syntax->offset, syntax->message);
-    throw error(fault.offset, fault.code == simdjson::NUMBER_ERROR
-                                  ? "number out of range or malformed"
-                                  : simdjson::error_message(fault.code));
+    throw error(fault.offset, fault.code == simdjson::NUMBER_ERROR ? "number out of range or malformed"
+                                                                   : simdjson::error_message(fault.code));
   }
 }
 
 }  // namespace
 
-Ref<host::ProjectDoc> ParseEstimate(std::string_view json, std::string_view sourceName, const ReadOptions& options) {
+Ref<host::ProjectDoc> ParseEstimate(std::string_view json, std::string_view sourceName,
+                                    const ReadOptions& options) {
   return ParsePadded(simdjson::padded_string(WithoutByteOrderMark(json)), sourceName, options);
 }
 

@@ -8,9 +8,7 @@ namespace {
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHex(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-bool IsWordChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigit(c) || c == '_';
-}
+bool IsWordChar(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigit(c) || c == '_'; }
 
 // Length of the well-formed UTF-8 sequence at text[i], or 0.
 size_t Utf8SequenceLength(std::string_view text, size_t i) {
@@ -89,7 +87,8 @@ class Scanner {
         case Step::AfterValue:
           if (open_.empty()) {
             SkipSpace();
-            if (!AtEnd()) Fault(pos_, "unexpected " + Found(text_, pos_) + " after the end of the top-level value");
+            if (!AtEnd())
+              Fault(pos_, "unexpected " + Found(text_, pos_) + " after the end of the top-level value");
             return fault_;
           }
           step = ScanAfterValue();

@@ -31,7 +31,8 @@ constexpr size_t kMostEdits = 2;
 
 }  // namespace
 
-std::optional<std::string_view> NearestName(std::string_view name, std::span<const std::string_view> candidates) {
+std::optional<std::string_view> NearestName(std::string_view name,
+                                            std::span<const std::string_view> candidates) {
   std::optional<std::string_view> nearest;
   size_t best = kMostEdits + 1;
   for (std::string_view candidate : candidates) {

@@ -23,7 +23,9 @@ class Random {
     return low + static_cast<int64_t>(Next() % static_cast<uint64_t>(high - low + 1));
   }
   template <class T, size_t N>
-  const T& Pick(const std::array<T, N>& items) { return items[Next() % N]; }
+  const T& Pick(const std::array<T, N>& items) {
+    return items[Next() % N];
+  }
 
  private:
   uint64_t state_;
@@ -43,8 +45,8 @@ struct FeeRate {
   std::string_view code, name, basis;
   int64_t basisPoints;  // 1/100 of a percent
 };
-constexpr int64_t kManagementRate = 1850, kProfitRate = 1400, kSafetyRate = 150,
-                  kInsuranceRate = 220, kRiskRate = 50, kTaxRate = 354;
+constexpr int64_t kManagementRate = 1850, kProfitRate = 1400, kSafetyRate = 150, kInsuranceRate = 220,
+                  kRiskRate = 50, kTaxRate = 354;
 
 constexpr std::array<FeeRate, 9> kBillFeeLines = {{
     {"RGF", "人工费", "分部分项人工费", 10000},
@@ -191,10 +193,10 @@ constexpr std::array<BillShape, 12> kBillShapes = {{
     {"031004014", "给、排水附(配)件", "个", 500, 12000, false, {9, 8}},
 }};
 
-constexpr std::array<std::string_view, 8> kDivisions = {
-    "装饰工程", "安装工程", "建筑工程", "园林绿化工程", "市政工程", "附属工程", "室外工程", "措施项目"};
+constexpr std::array<std::string_view, 8> kDivisions = {"装饰工程", "安装工程", "建筑工程", "园林绿化工程",
+                                                        "市政工程", "附属工程", "室外工程", "措施项目"};
 constexpr std::array<std::string_view, 10> kSubDivisions = {
-    "楼地面工程", "墙柱面工程", "天棚工程", "门窗工程", "油漆涂料裱糊工程",
+    "楼地面工程",       "墙柱面工程", "天棚工程",     "门窗工程", "油漆涂料裱糊工程",
     "电气设备安装工程", "给排水工程", "通风空调工程", "消防工程", "智能化工程"};
 
 // Which sub-divisions and bill items a division has.
@@ -316,18 +318,22 @@ class Generator {
 
   void Write(int64_t bills) {
     writer_.Open('{').OpenField("info", '{');
-    writer_.Text("工程名称", "岚澄大厦").Text("建设单位", "岚澄置业有限公司").Text("编制单位", "样例造价咨询有限公司");
+    writer_.Text("工程名称", "岚澄大厦")
+        .Text("建设单位", "岚澄置业有限公司")
+        .Text("编制单位", "样例造价咨询有限公司");
     writer_.Text("清单项目数", std::to_string(bills));
     writer_.Close('}');
     writer_.OpenField("root", '{').Text("kind", "group").Text("name", "岚澄大厦").Text("remark", "");
     writer_.OpenField("children", '[');
     Totals project;
-    const int64_t divisions = std::clamp<int64_t>(bills / 400 + 2, 1, static_cast<int64_t>(kDivisions.size()));
+    const int64_t divisions =
+        std::clamp<int64_t>(bills / 400 + 2, 1, static_cast<int64_t>(kDivisions.size()));
     for (int64_t d = 0; d < divisions && bills > 0; ++d) {
       const int64_t share = bills / divisions + (d < bills % divisions ? 1 : 0);
       if (share == 0) continue;
       const bool flat = divisions > 1 && d == divisions - 1;  // one division without sub-divisions
-      project.Add(WriteDivision(kDivisions[static_cast<size_t>(d)], d % 2 == 0 ? kDecoration : kInstallation, share, flat));
+      project.Add(WriteDivision(kDivisions[static_cast<size_t>(d)], d % 2 == 0 ? kDecoration : kInstallation,
+                                share, flat));
     }
     writer_.Close(']');
     WriteGroupFigures(project);
@@ -348,7 +354,8 @@ class Generator {
       const int64_t first = random_.Between(0, 4);
       for (int64_t p = 0; p < parts; ++p) {
         const int64_t share = bills / parts + (p < bills % parts ? 1 : 0);
-        const std::string_view partName = kSubDivisions[static_cast<size_t>(trade.firstSubDivision + (first + p) % 5)];
+        const std::string_view partName =
+            kSubDivisions[static_cast<size_t>(trade.firstSubDivision + (first + p) % 5)];
         writer_.Open('{').Text("kind", "group").Text("name", partName).Text("remark", "");
         writer_.OpenField("children", '[');
         Totals part;
@@ -373,10 +380,20 @@ class Generator {
   // The fee table of an entry whose total is `sum`.
   void WriteFees(const Fees& fees, int64_t sum) {
     writer_.OpenField("fees", '{')
-        .Money("RGF", fees.rgf).Money("ZCF", fees.zcf).Money("FCF", fees.fcf).Money("JXF", fees.jxf)
-        .Money("GLF", fees.glf).Money("LRF", fees.lrf).Money("QZF", fees.Qzf()).Money("QZF1", fees.qzf1)
-        .Money("QZF2", fees.qzf2).Money("FXF", fees.fxf).Money("SJF", fees.sjf).Money("SUM", sum)
-        .Money("AZF", sum - fees.zcf).Money("GDF", fees.Qzf())
+        .Money("RGF", fees.rgf)
+        .Money("ZCF", fees.zcf)
+        .Money("FCF", fees.fcf)
+        .Money("JXF", fees.jxf)
+        .Money("GLF", fees.glf)
+        .Money("LRF", fees.lrf)
+        .Money("QZF", fees.Qzf())
+        .Money("QZF1", fees.qzf1)
+        .Money("QZF2", fees.qzf2)
+        .Money("FXF", fees.fxf)
+        .Money("SJF", fees.sjf)
+        .Money("SUM", sum)
+        .Money("AZF", sum - fees.zcf)
+        .Money("GDF", fees.Qzf())
         .Close('}');
   }
 
@@ -422,7 +439,8 @@ class Generator {
   // A quota item priced per quota unit; billQuantity in 1/10000 of a bill unit.
   Totals WriteQuota(const QuotaShape& shape, int64_t billQuantity, std::string_view billUnit) {
     const int64_t quantity = billQuantity / shape.divisor;  // exact: bill quantities have 2 decimals
-    std::string unit = shape.divisor == 1 ? std::string(billUnit) : std::to_string(shape.divisor) + std::string(billUnit);
+    std::string unit =
+        shape.divisor == 1 ? std::string(billUnit) : std::to_string(shape.divisor) + std::string(billUnit);
     writer_.Open('{').Text("kind", "quota").Text("code", shape.code).Text("name", shape.name);
     writer_.Text("displayName", std::string(shape.code) + " " + std::string(shape.name));
     writer_.Text("unit", unit).Text("managementFeeBasis", "人工费+机械费");
@@ -434,7 +452,7 @@ class Generator {
     const int64_t machines = std::min<int64_t>(random_.Between(0, 3), lines - labour - 1);
     writer_.OpenField("resources", '[');
     for (int64_t i = 0; i < lines; ++i) {
-      const ResourceKind& kind = i < labour ? random_.Pick(kLabour)
+      const ResourceKind& kind = i < labour             ? random_.Pick(kLabour)
                                  : i < lines - machines ? random_.Pick(kMaterials)
                                                         : random_.Pick(kMachines);
       const int64_t price = random_.Between(kind.minPrice, kind.maxPrice);
@@ -442,7 +460,10 @@ class Generator {
       const int64_t rate = kind.kind == 6 ? random_.Pick(std::array<int64_t, 3>{100, 100, 120}) : 100;
       const int64_t sum = RoundDiv(price * consumption * rate, 1000 * 100);
       writer_.Open('{').Integer("kind", kind.kind).Text("name", kind.name).Text("unit", kind.unit);
-      writer_.Money("price", price).Decimal("amount", consumption, 3).Decimal("rate", rate, 2).Money("sum", sum);
+      writer_.Money("price", price)
+          .Decimal("amount", consumption, 3)
+          .Decimal("rate", rate, 2)
+          .Money("sum", sum);
       writer_.Close('}');
       if (kind.kind == 1) unitFees.rgf += sum;
       else if (kind.kind == 6) unitFees.jxf += sum;
@@ -454,7 +475,9 @@ class Generator {
     const int64_t unitPrice = unitFees.Sum();
     writer_.Money("unitPrice", unitPrice).Money("amount", RoundDiv(quantity * unitPrice, kQuantityScale));
     writer_.Money("labourCost", unitFees.rgf).Money("materialCost", unitFees.fcf + unitFees.zcf);
-    writer_.Money("machineCost", unitFees.jxf).Money("managementFee", unitFees.glf).Money("profit", unitFees.lrf);
+    writer_.Money("machineCost", unitFees.jxf)
+        .Money("managementFee", unitFees.glf)
+        .Money("profit", unitFees.lrf);
     WriteFees(unitFees, unitPrice);
     WriteFeeLines(kQuotaFeeLines);
     writer_.Close('}');

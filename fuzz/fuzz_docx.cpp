@@ -21,8 +21,8 @@
 namespace {
 
 using namespace vexil;
-using docx::DocumentView;
 using automation::Ref;
+using docx::DocumentView;
 
 // Reads of tables stop at a bound, so that a big but valid input costs no more than a small one.
 constexpr int32_t kMaxReads = 64;

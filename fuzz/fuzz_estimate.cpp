@@ -76,14 +76,9 @@ void ReadTree(const Ref<host::BillGroup>& root) {
         while (auto child = children->Next()) pending.push_back(child);
         break;
       }
-      case host::kQuota:
-        ReadQuota(As<host::QuotaItem>(entry));
-        break;
-      case host::kMaterial:
-        ReadMaterial(As<host::MaterialEntry>(entry));
-        break;
-      default:
-        break;
+      case host::kQuota: ReadQuota(As<host::QuotaItem>(entry)); break;
+      case host::kMaterial: ReadMaterial(As<host::MaterialEntry>(entry)); break;
+      default: break;
     }
   }
 }
@@ -95,8 +90,8 @@ void CheckRefusal(std::string_view json, const std::vector<estimate::EstimateWar
     estimate::ParseEstimate(json, "fuzz.json", {estimate::UnknownFields::kReject, nullptr});
   } catch (const estimate::EstimateError& e) {
     const estimate::EstimateWarning* first = warnings.empty() ? nullptr : &warnings.front();
-    if (!first || e.what() != first->file + ":" + std::to_string(first->line) + ":" + std::to_string(first->column) +
-                                 ": " + first->message)
+    if (!first || e.what() != first->file + ":" + std::to_string(first->line) + ":" +
+                                  std::to_string(first->column) + ": " + first->message)
       std::abort();
     return;
   }

@@ -38,8 +38,7 @@ void CollectChild(const Ref<TreeEntry>& child, const Ref<Collection>& bills, con
         bills->Add(automation::Variant(bill), key);
       });
       return;
-    default:
-      return;  // quota items, material entries and anything else stand outside the walk
+    default: return;  // quota items, material entries and anything else stand outside the walk
   }
 }
 

@@ -24,7 +24,7 @@ using BillWalkErrorTrap = std::function<void(const automation::AutomationError&)
 // - an error while starting or moving on the enumeration of a group ends the walk of that
 //   group; the walk of its parent goes on with the parent's next child.
 // Any other exception is a fault and propagates.
-void CollectBills(const automation::Ref<BillGroup>& group, const automation::Ref<automation::Collection>& bills,
-                  const BillWalkErrorTrap& trap);
+void CollectBills(const automation::Ref<BillGroup>& group,
+                  const automation::Ref<automation::Collection>& bills, const BillWalkErrorTrap& trap);
 
 }  // namespace vexil::host

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpugixml-dev libzip-dev zlib1g-dev libsimdjson-dev libcli11-dev
   qt6-base-dev qt6-translations-l10n
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   python3-docx libreoffice-writer-nogui fonts-wqy-microhei
   poppler-utils locales-all
   unicode-data python3-jsonschema dpkg-dev

@@ -18,12 +18,9 @@ Ref<Application> ApplicationOf(const Ref<automation::Object>& object) {
 
 Ref<Application> CreateApplication() {
   switch (CurrentWordChoice()) {
-    case WordChoice::kEngine:
-      return ApplicationOf(automation::CreateObject(kEngineProgId));
-    case WordChoice::kWord:
-      return ApplicationOf(automation::CreateObject(kWordProgId));
-    case WordChoice::kAutomatic:
-      break;
+    case WordChoice::kEngine: return ApplicationOf(automation::CreateObject(kEngineProgId));
+    case WordChoice::kWord: return ApplicationOf(automation::CreateObject(kWordProgId));
+    case WordChoice::kAutomatic: break;
   }
   try {
     return ApplicationOf(automation::CreateObject(kWordProgId));

@@ -69,8 +69,8 @@ Ref<Document> CollectorDocument(const Ref<Application>& app, StepFailure& failur
   return collector;
 }
 
-Ref<Document> TemplateDocument(const Ref<Application>& app, const std::string& templatePath, StepFailure& failure,
-                               TemplateTaken taken) {
+Ref<Document> TemplateDocument(const Ref<Application>& app, const std::string& templatePath,
+                               StepFailure& failure, TemplateTaken taken) {
   Ref<Document> added;
   try {
     added = app->Documents()->Add(templatePath);
@@ -99,7 +99,8 @@ bool CopyBlock(const Ref<Document>& document) {
   return hasStart && hasEnd && Ran([&] { document->Range(start, end)->Copy(); });
 }
 
-bool CopyBookmarkThroughSelection(const Ref<Application>& app, const Ref<Document>& document, std::string_view name) {
+bool CopyBookmarkThroughSelection(const Ref<Application>& app, const Ref<Document>& document,
+                                  std::string_view name) {
   return Ran([&] { document->Bookmarks()->Item(name)->Select(); }) && Ran([&] { app->Selection()->Copy(); });
 }
 
@@ -118,7 +119,8 @@ int32_t ReplicateBlock(const Ref<Application>& app, const Ref<Document>& documen
   return PasteBlocks(app, document, "end1", blockCount);
 }
 
-void SetBookmarkText(const Ref<Document>& document, std::string_view name, const std::function<std::string()>& value) {
+void SetBookmarkText(const Ref<Document>& document, std::string_view name,
+                     const std::function<std::string()>& value) {
   automation::Statement([&] { document->Bookmarks()->Item(name)->Range()->SetText(value()); });
 }
 
@@ -126,7 +128,8 @@ void SetProjectName(const Ref<Document>& document, const Ref<host::ProjectDoc>& 
   SetBookmarkText(document, "PrjName", [&] { return mcDoc->Info()->GetValue("工程名称"); });
 }
 
-bool CollectorAppend(const Ref<Application>& app, Ref<Document>& templateDocument, const Ref<Document>& collector) {
+bool CollectorAppend(const Ref<Application>& app, Ref<Document>& templateDocument,
+                     const Ref<Document>& collector) {
   const bool pasted = CopyStoryAndPaste(app, collector, [] {});
   if (pasted) automation::Statement([&] { templateDocument->Close(false); });
   templateDocument.reset();
@@ -140,8 +143,8 @@ bool MergeAppend(const Ref<Application>& app, Ref<Document>& ownDocument, const 
 
 bool AppendAtEnd(const Ref<Application>& app, Ref<Document>& ownDocument, const Ref<Document>& target) {
   automation::Statement([&] { ownDocument->Activate(); });
-  const bool pasted =
-      CopyStoryAndPaste(app, target, [&] { automation::Statement([&] { app->Selection()->EndKey(wdStory); }); });
+  const bool pasted = CopyStoryAndPaste(
+      app, target, [&] { automation::Statement([&] { app->Selection()->EndKey(wdStory); }); });
   if (pasted) automation::Statement([&] { ownDocument->Close(false); });
   ownDocument.reset();
   return pasted;

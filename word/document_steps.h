@@ -80,14 +80,16 @@ int32_t ReplicateBlock(const Ref<Application>& app, const Ref<Document>& documen
 
 // Header bookmarks: Bookmarks(name).Range.Text = value(). The value is read inside the statement,
 // so a failing host read leaves the template's text as a failing write does.
-void SetBookmarkText(const Ref<Document>& document, std::string_view name, const std::function<std::string()>& value);
+void SetBookmarkText(const Ref<Document>& document, std::string_view name,
+                     const std::function<std::string()>& value);
 // "PrjName" = mcDoc.Info.GetValue("工程名称").
 void SetProjectName(const Ref<Document>& document, const Ref<host::ProjectDoc>& mcDoc);
 
 // Collector append: WholeStory and Copy on the active (template) document, collector Activate,
 // Paste, then the template document Close(False); the reference is released in every case. True
 // when the content was pasted.
-bool CollectorAppend(const Ref<Application>& app, Ref<Document>& templateDocument, const Ref<Document>& collector);
+bool CollectorAppend(const Ref<Application>& app, Ref<Document>& templateDocument,
+                     const Ref<Document>& collector);
 
 // Merge append, only when chk_Union reads 1 now: AppendAtEnd(app, ownDocument, run.mUnionDoc).
 // Nothing outside a merge run (false; the own document stays the report's result).

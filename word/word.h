@@ -23,7 +23,8 @@ inline constexpr int32_t wdStory = 6;
 inline constexpr int32_t wdMove = 0;
 inline constexpr int32_t wdExtend = 1;
 
-inline constexpr int32_t kMemberDoesNotExist = 5941;  // "The requested member of the collection does not exist."
+inline constexpr int32_t kMemberDoesNotExist =
+    5941;  // "The requested member of the collection does not exist."
 
 class Range : public Object {
  public:

@@ -21,27 +21,28 @@ void FillBillTable(const AnalysisTable& target, const Ref<word::Document>& doc, 
                    const Ref<host::BillItem>& bill, const AnalysisBillRules& rules) {
   int32_t rowBase = 2;
   int32_t serial = 1;
-  ForEachEntry<host::TreeEntry>([&] { return bill->NewEnum(); }, [&](const Ref<host::TreeEntry>& child) {
-    std::optional<int32_t> kind;
-    Statement([&] { kind = child->Kind(); });
-    if (kind == host::kQuota) {
-      PasteBlockIfEntryBelowTable(target, doc, blockCopied, rowBase);
-      Ref<host::QuotaItem> item;
-      Statement([&] { item = automation::As<host::QuotaItem>(child); });
-      rules.quotaBlock(target, rowBase, serial, item);
-    } else if (kind == host::kMaterial) {
-      PasteBlockIfEntryBelowTable(target, doc, blockCopied, rowBase);
-      Ref<host::MaterialEntry> entry;
-      Statement([&] { entry = automation::As<host::MaterialEntry>(child); });
-      rules.materialBlock(target, rowBase, serial, entry);
-    }
-  });
+  ForEachEntry<host::TreeEntry>([&] { return bill->NewEnum(); },
+                                [&](const Ref<host::TreeEntry>& child) {
+                                  std::optional<int32_t> kind;
+                                  Statement([&] { kind = child->Kind(); });
+                                  if (kind == host::kQuota) {
+                                    PasteBlockIfEntryBelowTable(target, doc, blockCopied, rowBase);
+                                    Ref<host::QuotaItem> item;
+                                    Statement([&] { item = automation::As<host::QuotaItem>(child); });
+                                    rules.quotaBlock(target, rowBase, serial, item);
+                                  } else if (kind == host::kMaterial) {
+                                    PasteBlockIfEntryBelowTable(target, doc, blockCopied, rowBase);
+                                    Ref<host::MaterialEntry> entry;
+                                    Statement([&] { entry = automation::As<host::MaterialEntry>(child); });
+                                    rules.materialBlock(target, rowBase, serial, entry);
+                                  }
+                                });
 }
 
 }  // namespace
 
-bool PrintAnalysisBill(const ReportContext& context, const Ref<word::Application>& app, const Ref<word::Document>& collector,
-                       int32_t b, const AnalysisBillRules& rules) {
+bool PrintAnalysisBill(const ReportContext& context, const Ref<word::Application>& app,
+                       const Ref<word::Document>& collector, int32_t b, const AnalysisBillRules& rules) {
   const std::string templatePath = word::TemplatePath(context.appPath, word::kAnalysisTemplate);
   word::StepFailure failure;
   Ref<word::Document> doc = word::TemplateDocument(app, templatePath, failure);

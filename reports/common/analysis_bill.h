@@ -36,6 +36,7 @@ struct AnalysisBillRules {
 // Word and host call is its own skip-on-error statement. False when the template did not open:
 // that is reported under rules.report, nothing is written, and the caller must stop.
 bool PrintAnalysisBill(const ReportContext& context, const automation::Ref<word::Application>& app,
-                       const automation::Ref<word::Document>& collector, int32_t b, const AnalysisBillRules& rules);
+                       const automation::Ref<word::Document>& collector, int32_t b,
+                       const AnalysisBillRules& rules);
 
 }  // namespace vexil::reports

@@ -26,7 +26,8 @@ RecordWriter ResourceRowWriter(const AnalysisTable& target, RateColumn rate) {
     Statement([&] { SetCellText(target, row, 12, record.Unit); });
     Statement([&] { SetCellText(target, row, 13, GeneralText(record.Price)); });
     Statement([&] { SetCellText(target, row, 14, GeneralText(record.Amount)); });
-    Statement([&] { SetCellText(target, row, 15, rate == RateColumn::Shown ? GeneralText(record.Rate) : ""); });
+    Statement(
+        [&] { SetCellText(target, row, 15, rate == RateColumn::Shown ? GeneralText(record.Rate) : ""); });
     Statement([&] { SetCellText(target, row, 16, GeneralText(record.Sum)); });
   };
 }

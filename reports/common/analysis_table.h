@@ -1,7 +1,7 @@
 // The parts of filling an analysis table (table 1 of "report.rep") that the decoration and the
 // whole-project analysis share word for word: cell writes, the rows of one section and the
-// merge of a section's side columns, the resource rows and the serial number. Each Word call is one statement under skip-on-error
-// handling; rows and columns are 1-based.
+// merge of a section's side columns, the resource rows and the serial number. Each Word call is one statement
+// under skip-on-error handling; rows and columns are 1-based.
 #pragma once
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 
 namespace vexil::reports {
 
-inline constexpr std::array<std::string_view, 10> kInstallationFeeCodes{"RGF", "ZCF", "FCF",  "JXF", "GLF",
+inline constexpr std::array<std::string_view, 10> kInstallationFeeCodes{"RGF", "ZCF",  "FCF",  "JXF", "GLF",
                                                                         "LRF", "QZF1", "QZF2", "FXF", "SJF"};
 inline constexpr size_t kLabourFee = 0;  // "RGF": a main-material line has none
 

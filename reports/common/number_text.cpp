@@ -104,7 +104,8 @@ double OutOfRange(std::string_view number) {
   if (i < number.size()) {
     ++i;
     if (i < number.size() && (number[i] == '+' || number[i] == '-')) negativeExponent = number[i++] == '-';
-    for (; i < number.size(); ++i) exponent = std::min<int64_t>(exponent * 10 + (number[i] - '0'), 1'000'000'000);
+    for (; i < number.size(); ++i)
+      exponent = std::min<int64_t>(exponent * 10 + (number[i] - '0'), 1'000'000'000);
   }
   const int64_t total = magnitude + (negativeExponent ? -exponent : exponent);
   const double result = total >= 0 ? HUGE_VAL : 0.0;

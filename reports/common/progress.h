@@ -15,6 +15,7 @@ using ProgressHook =
     std::function<void(std::string_view report, int32_t done, int32_t total, ProgressUnit unit)>;
 
 void SetProgressHook(ProgressHook hook);
-void ReportProgress(std::string_view report, int32_t done, int32_t total, ProgressUnit unit = ProgressUnit::kBill);
+void ReportProgress(std::string_view report, int32_t done, int32_t total,
+                    ProgressUnit unit = ProgressUnit::kBill);
 
 }  // namespace vexil::reports

@@ -42,7 +42,8 @@ void WriteRateBookmarks(const automation::Ref<word::Document>& document,
                                    Statement([&] { feeCode = line->FeeCode(); });
                                    const std::string_view bookmark = BookmarkFor(feeCode);
                                    if (bookmark.empty()) return;
-                                   word::SetBookmarkText(document, bookmark, [&] { return GeneralText(line->Rate()); });
+                                   word::SetBookmarkText(document, bookmark,
+                                                         [&] { return GeneralText(line->Rate()); });
                                  });
 }
 

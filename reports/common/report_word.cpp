@@ -19,8 +19,8 @@ Ref<word::Application> StartReportWord(std::string_view report, ReportContext& c
   return nullptr;
 }
 
-Ref<word::Document> OpenReportTemplate(std::string_view report, ReportContext& context, Ref<word::Application>& app,
-                                       std::string_view fileName) {
+Ref<word::Document> OpenReportTemplate(std::string_view report, ReportContext& context,
+                                       Ref<word::Application>& app, std::string_view fileName) {
   const std::string templatePath = word::TemplatePath(context.appPath, fileName);
   word::StepFailure failure;
   Ref<word::Document> document = word::TemplateDocument(app, templatePath, failure);

@@ -21,11 +21,11 @@ ResourceLists ReadResources(const Ref<host::QuotaItem>& item) {
   ResourceLists lists;
   ForEachEntry<host::ResourceItem>([&] { return item->Resources()->NewEnum(); },
                                    [&](const Ref<host::ResourceItem>& line) {
-    const ResourceRecord record = ReadResourceRecord(line);
-    std::optional<int32_t> kind;
-    Statement([&] { kind = line->Kind(); });
-    if (kind) lists.Add(*kind, record);
-  });
+                                     const ResourceRecord record = ReadResourceRecord(line);
+                                     std::optional<int32_t> kind;
+                                     Statement([&] { kind = line->Kind(); });
+                                     if (kind) lists.Add(*kind, record);
+                                   });
   return lists;
 }
 
@@ -93,8 +93,9 @@ int32_t FillQuotaBlock(const AnalysisTable& target, int32_t rowBase, int32_t& se
   MergeSideColumns(target, r + i + j + 1, k);
 
   const FeeRows rows{r + 1, r + i + 1, r + i + j + 1, r + i + j + k + 1};
-  ForEachEntry<host::DetailLine>([&] { return item->FeeLines()->NewEnum(); },
-                                 [&](const Ref<host::DetailLine>& line) { WriteFeeLine(target, rows, item, line); });
+  ForEachEntry<host::DetailLine>(
+      [&] { return item->FeeLines()->NewEnum(); },
+      [&](const Ref<host::DetailLine>& line) { WriteFeeLine(target, rows, item, line); });
   return i + j + k + 4;
 }
 

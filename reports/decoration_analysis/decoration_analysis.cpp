@@ -29,7 +29,8 @@ const AnalysisBillRules kRules{
     [](const AnalysisTable& target, int32_t& rowBase, int32_t& serial, const Ref<host::QuotaItem>& item) {
       rowBase += decoration::FillQuotaBlock(target, rowBase, serial, item);
     },
-    [](const AnalysisTable& target, int32_t& rowBase, int32_t& serial, const Ref<host::MaterialEntry>& entry) {
+    [](const AnalysisTable& target, int32_t& rowBase, int32_t& serial,
+       const Ref<host::MaterialEntry>& entry) {
       rowBase += decoration::FillMaterialBlock(target, rowBase, serial, entry);
     },
 };

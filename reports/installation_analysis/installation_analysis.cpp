@@ -102,11 +102,13 @@ void AnalysisTable::WriteQuotaLine(const Ref<host::QuotaItem>& quota, const Ref<
 
   Statement([&] { sums_.amount += RoundHalfEven(quota->Amount(), 2); });
   for (size_t k = 0; k < kFeeCodes.size(); ++k)
-    Statement([&] { sums_.fees[k] += RoundHalfEven(FeeNumber(quota->Fees()->Item(kFeeCodes[k])) * factor_, 2); });
+    Statement(
+        [&] { sums_.fees[k] += RoundHalfEven(FeeNumber(quota->Fees()->Item(kFeeCodes[k])) * factor_, 2); });
   rows_.NextRow();
 }
 
-void AnalysisTable::WriteMaterialLine(const Ref<host::MaterialEntry>& material, const Ref<host::BillItem>& bill) {
+void AnalysisTable::WriteMaterialLine(const Ref<host::MaterialEntry>& material,
+                                      const Ref<host::BillItem>& bill) {
   Statement([&] { material->Recalculate(run_.mcDoc); });
   Statement([&] {
     const double lineQuantity = material->Quantity();
@@ -130,8 +132,9 @@ void AnalysisTable::WriteMaterialLine(const Ref<host::MaterialEntry>& material, 
   // No labour sum from a main-material line; its "ZCF" sum takes the scaled fee, while
   // column 12 shows the material cost.
   for (size_t k = kLabourFee + 1; k < kFeeCodes.size(); ++k)
-    Statement(
-        [&] { sums_.fees[k] += RoundHalfEven(FeeNumber(material->Fees()->Item(kFeeCodes[k])) * factor_, 2); });
+    Statement([&] {
+      sums_.fees[k] += RoundHalfEven(FeeNumber(material->Fees()->Item(kFeeCodes[k])) * factor_, 2);
+    });
   rows_.NextRow();
 }
 
@@ -150,16 +153,19 @@ void ExportQDFX2(ReportContext& context) {
   int32_t groups = 0;
   Statement([&] { groups = run.mcDoc->RootGroup()->Count(); });
   for (int32_t i = 1; i <= groups; ++i)
-    Statement([&] { context.collectBills(automation::As<host::BillGroup>(run.mcDoc->RootGroup()->Item(i))); });
+    Statement(
+        [&] { context.collectBills(automation::As<host::BillGroup>(run.mcDoc->RootGroup()->Item(i))); });
 
   Ref<word::Application> app = StartReportWord(kReport, context);
   if (!app) return;
-  Ref<word::Document> document = OpenReportTemplate(kReport, context, app, word::kInstallationAnalysisTemplate);
+  Ref<word::Document> document =
+      OpenReportTemplate(kReport, context, app, word::kInstallationAnalysisTemplate);
   if (!document) return;
 
   int32_t billCount = 0;
   Statement([&] { billCount = context.mBills->Count(); });
-  if (word::CopyBookmarkThroughSelection(app, document, "XM")) word::PasteBlocks(app, document, "end", billCount);
+  if (word::CopyBookmarkThroughSelection(app, document, "XM"))
+    word::PasteBlocks(app, document, "end", billCount);
 
   Ref<word::Table> table;
   Statement([&] { table = document->Tables()->Item(1); });

@@ -113,8 +113,7 @@ void CalculationPage::WriteTotals(const Ref<host::BillItem>& bill) {
   Write(kLastColumn, [&] { return FixedText(bill->UnitPrice(), 2); });
 }
 
-void WriteHeader(const Ref<word::Document>& page, const Ref<host::BillItem>& bill,
-                 const ReportRun& run) {
+void WriteHeader(const Ref<word::Document>& page, const Ref<host::BillItem>& bill, const ReportRun& run) {
   word::SetProjectName(page, run.mcDoc);
   word::SetBookmarkText(page, "BillName", [&] { return bill->Name(); });
   word::SetBookmarkText(page, "BillCode", [&] { return bill->Code(); });
@@ -147,10 +146,12 @@ void ExportQDFX3(ReportContext& context) {
     return;
   }
 
-  const std::string templatePath = word::TemplatePath(context.appPath, word::kInstallationCalculationTemplate);
+  const std::string templatePath =
+      word::TemplatePath(context.appPath, word::kInstallationCalculationTemplate);
   for (int32_t i = 1; i <= billCount; ++i) {
     ReportProgress(kReport, i, billCount);
-    Ref<word::Document> page = word::TemplateDocument(app, templatePath, failure, word::TemplateTaken::kActivated);
+    Ref<word::Document> page =
+        word::TemplateDocument(app, templatePath, failure, word::TemplateTaken::kActivated);
     if (!page) {
       ReportFailed(kReport, FailureReason("无法打开模板 " + templatePath, failure));
       // The report stops: its unfinished collector is its own and is discarded.

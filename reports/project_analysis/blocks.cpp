@@ -19,10 +19,10 @@ ResourceLists ReadResources(const Ref<host::QuotaItem>& item) {
   ResourceLists lists;
   ForEachEntry<host::ResourceItem>([&] { return item->Resources()->NewEnum(); },
                                    [&](const Ref<host::ResourceItem>& line) {
-    std::optional<int32_t> kind;
-    Statement([&] { kind = line->Kind(); });
-    if (kind) lists.Add(*kind, ReadResourceRecord(line));
-  });
+                                     std::optional<int32_t> kind;
+                                     Statement([&] { kind = line->Kind(); });
+                                     if (kind) lists.Add(*kind, ReadResourceRecord(line));
+                                   });
   return lists;
 }
 
@@ -37,7 +37,8 @@ std::string FeeBasisOfLine(const Ref<host::QuotaItem>& item, int32_t position) {
 
 }  // namespace
 
-void FillQuotaBlock(const AnalysisTable& target, int32_t& rowBase, int32_t& serial, const Ref<host::QuotaItem>& item) {
+void FillQuotaBlock(const AnalysisTable& target, int32_t& rowBase, int32_t& serial,
+                    const Ref<host::QuotaItem>& item) {
   const int32_t r = rowBase;
   const ResourceLists lists = ReadResources(item);
   const RecordWriter writeRecord = ResourceRowWriter(target, RateColumn::Shown);  // every line shows its rate

@@ -71,22 +71,24 @@ void SummaryTable::WriteDivision(const Ref<host::BillGroup>& root, int32_t index
   Statement([&] { division = automation::As<host::BillGroup>(root->Item(index)); });
   int32_t subDivisions = 0;
 
-  ForEachEntry<host::TreeEntry>([&] { return division->NewEnum(); }, [&](const Ref<host::TreeEntry>& child) {
-    int32_t kind = -1;
-    Statement([&] { kind = child->Kind(); });
-    if (kind != host::kGroup) return;  // bill items below a division are not listed
+  ForEachEntry<host::TreeEntry>([&] { return division->NewEnum(); },
+                                [&](const Ref<host::TreeEntry>& child) {
+                                  int32_t kind = -1;
+                                  Statement([&] { kind = child->Kind(); });
+                                  if (kind != host::kGroup)
+                                    return;  // bill items below a division are not listed
 
-    Ref<host::BillGroup> sub;
-    Statement([&] { sub = automation::As<host::BillGroup>(child); });
-    subDivisions = subDivisions + 1;
-    AddRowAbove(row_ + 1);
-    Write(3, [&] { return sub->Name(); });
-    Write(4, [&] { return MoneyText(sub->Total()); });
-    Write(5, [&] { return MoneyText(sub->Fees()->Item("ZCF")); });
-    Write(6, [&] { return MoneyText(sub->Fees()->Item("AZF")); });
-    Write(7, [&] { return sub->Remark(); });
-    row_ = row_ + 1;
-  });
+                                  Ref<host::BillGroup> sub;
+                                  Statement([&] { sub = automation::As<host::BillGroup>(child); });
+                                  subDivisions = subDivisions + 1;
+                                  AddRowAbove(row_ + 1);
+                                  Write(3, [&] { return sub->Name(); });
+                                  Write(4, [&] { return MoneyText(sub->Total()); });
+                                  Write(5, [&] { return MoneyText(sub->Fees()->Item("ZCF")); });
+                                  Write(6, [&] { return MoneyText(sub->Fees()->Item("AZF")); });
+                                  Write(7, [&] { return sub->Remark(); });
+                                  row_ = row_ + 1;
+                                });
 
   if (subDivisions >= 2) {
     MergeUp(row_ - 1, 1, subDivisions - 1);
@@ -96,9 +98,10 @@ void SummaryTable::WriteDivision(const Ref<host::BillGroup>& root, int32_t index
     // The name spans columns 2 and 3; the division's own figures follow in cells 3 to 6, which
     // stand under columns 4 to 7. Should the merge not happen, the row keeps its seven cells
     // and the figures go to cells 4 to 7.
-    const bool merged = StatementRan([&] { table_->Cell(row_, 2)->Select(); }) &&
-                        StatementRan([&] { app_->Selection()->MoveRight(word::wdCharacter, 1, word::wdExtend); }) &&
-                        StatementRan([&] { app_->Selection()->Cells()->Merge(); });
+    const bool merged =
+        StatementRan([&] { table_->Cell(row_, 2)->Select(); }) &&
+        StatementRan([&] { app_->Selection()->MoveRight(word::wdCharacter, 1, word::wdExtend); }) &&
+        StatementRan([&] { app_->Selection()->Cells()->Merge(); });
     const int32_t total = merged ? 3 : 4;
     Write(total, [&] { return MoneyText(division->Total()); });
     Write(total + 1, [&] { return MoneyText(division->Fees()->Item("ZCF")); });

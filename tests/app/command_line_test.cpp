@@ -32,8 +32,9 @@ Outcome RunVexil(std::vector<std::string> args) {
 class CommandLineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("vexil-cli-" + std::to_string(getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = std::filesystem::temp_directory_path() /
+           ("vexil-cli-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -63,8 +64,10 @@ TEST_F(CommandLineTest, ListPrintsEveryBillInTreeOrder) {
             "C\t011302001001\t吊顶天棚\tm2\n"
             "B\t011105003001\t块料踢脚线\tm\n"
             "D\t\t\t\n");
-  EXPECT_EQ(outcome.err,
-            "vexil: " + path + ": a bill item left out: This key is already associated with an element of this collection\n");
+  EXPECT_EQ(
+      outcome.err,
+      "vexil: " + path +
+          ": a bill item left out: This key is already associated with an element of this collection\n");
 }
 
 TEST_F(CommandLineTest, ExitCodesAndMessages) {
@@ -81,12 +84,21 @@ TEST_F(CommandLineTest, ExitCodesAndMessages) {
   const Case cases[] = {
       {"version", {"--version"}, kExitDone, "vexil 1.0.0\n", ""},
       {"help", {"--help"}, kExitDone, "Subcommands:", "", true},
-      {"broken estimate", {"list", broken}, kExitBadInput, "",
+      {"broken estimate",
+       {"list", broken},
+       kExitBadInput,
+       "",
        broken + ":2:12: expected a number for \"total\", found a text\n"},
-      {"missing estimate", {"list", missing}, kExitBadInput, "",
+      {"missing estimate",
+       {"list", missing},
+       kExitBadInput,
+       "",
        missing + ":1:1: cannot open the estimate: No such file or directory\n"},
       {"no subcommand", {}, kExitBadUsage, "", "A subcommand is required", true},
-      {"unknown subcommand", {"lst", broken}, kExitBadUsage, "",
+      {"unknown subcommand",
+       {"lst", broken},
+       kExitBadUsage,
+       "",
        "vexil: unknown command lst; the commands are list, sample (vexil --help says more)\n"},
       {"list without a file", {"list"}, kExitBadUsage, "", "ESTIMATE is required", true},
       {"sample without a count", {"sample"}, kExitBadUsage, "", "--bills is required", true},
@@ -98,7 +110,8 @@ TEST_F(CommandLineTest, ExitCodesAndMessages) {
     const Outcome outcome = RunVexil(c.args);
     EXPECT_EQ(outcome.code, c.code);
     if (c.partial) {
-      EXPECT_NE((c.out.empty() ? outcome.err : outcome.out).find(c.out.empty() ? c.err : c.out), std::string::npos)
+      EXPECT_NE((c.out.empty() ? outcome.err : outcome.out).find(c.out.empty() ? c.err : c.out),
+                std::string::npos)
           << outcome.out << outcome.err;
       if (c.code != kExitDone) {
         EXPECT_EQ(outcome.out, "");

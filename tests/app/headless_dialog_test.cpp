@@ -66,7 +66,8 @@ TEST_F(HeadlessDialogTest, InitLeavesNoReferencesBehind) {
 TEST_F(HeadlessDialogTest, AHostCallRunsWhileInitHoldsTheRunStateInsteadOfOk) {
   bool held = false;
   Init({{}, false, [&] {
-          held = component::CurrentRunState().mBillArr == bills && component::CurrentRunState().dialog != nullptr;
+          held = component::CurrentRunState().mBillArr == bills &&
+                 component::CurrentRunState().dialog != nullptr;
           host.ExportQDFX();
         }});
   EXPECT_TRUE(held);

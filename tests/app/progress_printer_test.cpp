@@ -11,11 +11,13 @@ TEST(ProgressPrinterTest, SaysWhatTheReportCounts) {
             "岚澄大厦综合单价分析表(装饰工程): 清单 3/25");
   EXPECT_EQ(ReportProgressLine("ExportQDFXHZ", 2, 5, reports::ProgressUnit::kDivision),
             "岚澄大厦工程量清单报价汇总表(安装工程): 分部 2/5");
-  EXPECT_EQ(ReportProgressLine("ExportQDFX", 1, 2, reports::ProgressUnit::kBill), "工程综合单价分析表: 清单 1/2");
+  EXPECT_EQ(ReportProgressLine("ExportQDFX", 1, 2, reports::ProgressUnit::kBill),
+            "工程综合单价分析表: 清单 1/2");
 }
 
 TEST(ProgressPrinterTest, NamesTheDocumentBeingSavedAndConverted) {
-  EXPECT_EQ(SaveProgressLine("合并打印.docx", docx::SaveStage::kWritingParts), "保存 合并打印.docx: 生成文档内容");
+  EXPECT_EQ(SaveProgressLine("合并打印.docx", docx::SaveStage::kWritingParts),
+            "保存 合并打印.docx: 生成文档内容");
   EXPECT_EQ(SaveProgressLine("合并打印.docx", docx::SaveStage::kPacking), "保存 合并打印.docx: 压缩");
   EXPECT_EQ(SaveProgressLine("合并打印.docx", docx::SaveStage::kWritingFile), "保存 合并打印.docx: 写入文件");
   EXPECT_EQ(SaveProgressLine("合并打印.docx", docx::SaveStage::kDone), "保存 合并打印.docx: 已保存");

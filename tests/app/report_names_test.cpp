@@ -41,7 +41,8 @@ TEST(ReportNamesTest, ALongProjectNameIsCutAtACharacterBoundary) {
   for (int i = 0; i < 100; ++i) longName += "楼";  // 3 bytes each
   const std::string safe = SafeProjectName(longName);
   EXPECT_EQ(safe.size(), kMaxProjectNameBytes);  // 120 is a multiple of 3
-  EXPECT_EQ(SafeProjectName("a" + longName).size(), kMaxProjectNameBytes - 2) << "no half character at the end";
+  EXPECT_EQ(SafeProjectName("a" + longName).size(), kMaxProjectNameBytes - 2)
+      << "no half character at the end";
 }
 
 TEST(ReportNamesTest, DocumentNameIsTheProjectThenTheReport) {

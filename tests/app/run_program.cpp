@@ -78,7 +78,8 @@ ProgramResult RunningVexil::Wait() {
           ReadAll(capture_->Path() / "out"), ReadAll(capture_->Path() / "err")};
 }
 
-ProgramResult RunVexil(const std::vector<std::string>& arguments, const fs::path& folder, const Environment& changes) {
+ProgramResult RunVexil(const std::vector<std::string>& arguments, const fs::path& folder,
+                       const Environment& changes) {
   return RunningVexil(arguments, folder, changes).Wait();
 }
 
@@ -95,7 +96,8 @@ ScratchFolder::~ScratchFolder() {
 
 std::vector<std::string> ScratchFolder::Files() const {
   std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename().string());
+  for (const fs::directory_entry& entry : fs::directory_iterator(path_))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }

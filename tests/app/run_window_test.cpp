@@ -148,7 +148,8 @@ TEST(RunWindowTest, EachOkListsTheFilesItSavedInAMessageBox) {
   EXPECT_EQ(SortedLines(shown[0].text), Listed(out, shown[0].files));
   std::vector<std::string> merged;
   for (const std::string& file : all)
-    if (std::find(shown[0].files.begin(), shown[0].files.end(), file) == shown[0].files.end()) merged.push_back(file);
+    if (std::find(shown[0].files.begin(), shown[0].files.end(), file) == shown[0].files.end())
+      merged.push_back(file);
   EXPECT_EQ(SortedLines(shown[1].text), Listed(out, merged));
 }
 

@@ -26,8 +26,8 @@ const std::string kSample = VEXIL_SOURCE_DIR "/examples/sample-estimate.json";
 const std::string kMisspelt = VEXIL_SOURCE_DIR "/tests/app/fixtures/misspelt-quantity.json";
 const std::string kMisspeltField =
     kMisspelt + ":34:13: unknown field \"quantitiy\" in bill item; did you mean \"quantity\"?";
-const std::vector<std::string> kAllReports{"--report", "QDFX", "--report", "QDFX1", "--report", "QDFX2",
-                                           "--report", "QDFXBJHZ"};
+const std::vector<std::string> kAllReports{"--report", "QDFX",  "--report", "QDFX1",
+                                           "--report", "QDFX2", "--report", "QDFXBJHZ"};
 
 // The heading each template opens with.
 const char* const kHeadings[] = {"综合单价分析表", "综合单价分析表(安装工程)", "综合单价计算表(安装工程)",
@@ -47,7 +47,8 @@ std::string ReadBytes(const fs::path& path) {
 
 std::vector<std::string> ScratchFolderFiles(const fs::path& folder) {
   std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -88,8 +89,14 @@ TEST(VexilExportNamesTest, DocumentsAreNamedAfterTheEstimatesProject) {
     std::vector<std::string> arguments;
     std::string saved;
   } cases[] = {
-      {"catalog report", "测试小楼", {"--report", "QDFX", "--select-all"}, "测试小楼综合单价分析表(装饰工程).docx"},
-      {"merge", "测试小楼", {"--report", "QDFX1", "--report", "QDFXBJHZ", "--merge"}, "测试小楼合并打印.docx"},
+      {"catalog report",
+       "测试小楼",
+       {"--report", "QDFX", "--select-all"},
+       "测试小楼综合单价分析表(装饰工程).docx"},
+      {"merge",
+       "测试小楼",
+       {"--report", "QDFX1", "--report", "QDFXBJHZ", "--merge"},
+       "测试小楼合并打印.docx"},
       {"whole project", "测试小楼", {"--whole-project"}, "测试小楼工程综合单价分析表.docx"},
       {"no project name", "", {"--report", "QDFX2", "--select-all"}, "综合单价计算表(安装工程).docx"},
       {"a name that is a path", "../上级/楼", {"--report", "QDFX1"}, "_上级_楼综合单价分析表(安装工程).docx"},
@@ -99,7 +106,8 @@ TEST(VexilExportNamesTest, DocumentsAreNamedAfterTheEstimatesProject) {
     SCOPED_TRACE(c.name);
     ScratchFolder work("names");
     const std::string estimate = SampleOfProject(work.Path(), c.projectName);
-    const ProgramResult result = RunVexil(Args({"export", estimate, "--out", "docs"}, c.arguments), work.Path());
+    const ProgramResult result =
+        RunVexil(Args({"export", estimate, "--out", "docs"}, c.arguments), work.Path());
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "docs/" + c.saved + "\n");
     EXPECT_EQ(ScratchFolderFiles(work.Path() / "docs"), std::vector<std::string>{c.saved});
@@ -163,13 +171,15 @@ TEST_F(VexilExportTest, EachReportAloneIsSavedUnderItsCatalogTitle) {
 TEST_F(VexilExportTest, TwoReportsOfOneRunEachKeepTheirOwnDocumentInCatalogOrder) {
   const ProgramResult result = Export({"--report", "QDFXBJHZ", "--report", "QDFX1"});
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out, Saved("岚澄大厦综合单价分析表(安装工程).docx") + Saved("岚澄大厦工程量清单报价汇总表(安装工程).docx"));
-  EXPECT_NE(Find(ParagraphTexts(out.Path() / "岚澄大厦工程量清单报价汇总表(安装工程).docx"), kHeadings[3]), -1);
+  EXPECT_EQ(result.out, Saved("岚澄大厦综合单价分析表(安装工程).docx") +
+                            Saved("岚澄大厦工程量清单报价汇总表(安装工程).docx"));
+  EXPECT_NE(Find(ParagraphTexts(out.Path() / "岚澄大厦工程量清单报价汇总表(安装工程).docx"), kHeadings[3]),
+            -1);
 }
 
 TEST_F(VexilExportTest, MergedRunHoldsTheReportsInCatalogOrderInOneDocument) {
-  const ProgramResult result =
-      Export({"--report", "QDFXBJHZ", "--report", "QDFX2", "--report", "QDFX1", "--report", "QDFX", "--merge", "--select-all"});
+  const ProgramResult result = Export({"--report", "QDFXBJHZ", "--report", "QDFX2", "--report", "QDFX1",
+                                       "--report", "QDFX", "--merge", "--select-all"});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, Saved("岚澄大厦合并打印.docx")) << "the reports' own documents were closed";
   EXPECT_EQ(out.Files(), std::vector<std::string>{"岚澄大厦合并打印.docx"});
@@ -187,7 +197,8 @@ TEST_F(VexilExportTest, WholeProjectAnalysisIsSavedUnderItsOwnName) {
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, Saved("岚澄大厦工程综合单价分析表.docx"));
   const std::vector<std::string> paragraphs = ParagraphTexts(out.Path() / "岚澄大厦工程综合单价分析表.docx");
-  EXPECT_GE(std::count(paragraphs.begin(), paragraphs.end(), kHeadings[0]), 24) << "one analysis per bill item";
+  EXPECT_GE(std::count(paragraphs.begin(), paragraphs.end(), kHeadings[0]), 24)
+      << "one analysis per bill item";
 }
 
 TEST_F(VexilExportTest, NoFileIsEverReplaced) {
@@ -210,8 +221,9 @@ TEST_F(VexilExportTest, AnUnknownFieldIsAWarningAndTheReportsStillRun) {
   const ProgramResult result = Export({"--report", "QDFX1"}, kMisspelt);
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(out.Files().size(), 1u);
-  EXPECT_EQ(result.err, kMisspelt + ":34:13: warning: unknown field \"quantitiy\" in bill item; did you mean "
-                                   "\"quantity\"?\n");
+  EXPECT_EQ(result.err, kMisspelt +
+                            ":34:13: warning: unknown field \"quantitiy\" in bill item; did you mean "
+                            "\"quantity\"?\n");
 }
 
 struct FailingRun {
@@ -243,31 +255,56 @@ INSTANTIATE_TEST_SUITE_P(
     Export, FailingExportTest,
     ::testing::Values(
         FailingRun{"NoReport", {kSample}, 2, "give --report KEY"},
-        FailingRun{"UnknownReport", {kSample, "--report", "qdfx"}, 2,
+        FailingRun{"UnknownReport",
+                   {kSample, "--report", "qdfx"},
+                   2,
                    "unknown report qdfx; the catalog has QDFX, QDFX1, QDFX2, QDFXBJHZ"},
-        FailingRun{"MergeWithOneReport", {kSample, "--report", "QDFX1", "--report", "QDFX1", "--merge"}, 2,
+        FailingRun{"MergeWithOneReport",
+                   {kSample, "--report", "QDFX1", "--report", "QDFX1", "--merge"},
+                   2,
                    "--merge needs two or more reports"},
-        FailingRun{"WholeProjectWithAReport", {kSample, "--whole-project", "--report", "QDFX"}, 2, "excludes"},
-        FailingRun{"SelectAndSelectAll", {kSample, "--report", "QDFX", "--select", "QD001", "--select-all"}, 2,
+        FailingRun{
+            "WholeProjectWithAReport", {kSample, "--whole-project", "--report", "QDFX"}, 2, "excludes"},
+        FailingRun{"SelectAndSelectAll",
+                   {kSample, "--report", "QDFX", "--select", "QD001", "--select-all"},
+                   2,
                    "excludes"},
-        FailingRun{"MissingEstimate", {"no-such-estimate.json", "--report", "QDFX1"}, 1, "no-such-estimate.json:1:1"},
-        FailingRun{"UnknownBill", {kSample, "--report", "QDFX", "--select", "QD999"}, 1,
+        FailingRun{"MissingEstimate",
+                   {"no-such-estimate.json", "--report", "QDFX1"},
+                   1,
+                   "no-such-estimate.json:1:1"},
+        FailingRun{"UnknownBill",
+                   {kSample, "--report", "QDFX", "--select", "QD999"},
+                   1,
                    "the estimate has no bill item with key QD999"},
-        FailingRun{"OutIsAFile", {kSample, "--report", "QDFX1", "--out", kSample}, 1,
+        FailingRun{"OutIsAFile",
+                   {kSample, "--report", "QDFX1", "--out", kSample},
+                   1,
                    "cannot use " + kSample + " as the output folder: Not a directory"},
-        FailingRun{"OutInsideAFile", {kSample, "--report", "QDFX1", "--out", kSample + "/docs"}, 1,
+        FailingRun{"OutInsideAFile",
+                   {kSample, "--report", "QDFX1", "--out", kSample + "/docs"},
+                   1,
                    "cannot use " + kSample + "/docs as the output folder: Not a directory"},
         // A folder even root cannot write in: the failed save was said twice, by the headless
         // message box and again at the end.
-        FailingRun{"OutCannotBeWrittenIn", {kSample, "--report", "QDFX1", "--out", "/proc"}, 1,
+        FailingRun{"OutCannotBeWrittenIn",
+                   {kSample, "--report", "QDFX1", "--out", "/proc"},
+                   1,
                    "Path not found: /proc/岚澄大厦综合单价分析表(安装工程).docx"},
-        FailingRun{"EstimateIsAFolder", {VEXIL_SOURCE_DIR "/examples", "--report", "QDFX1"}, 1,
+        FailingRun{"EstimateIsAFolder",
+                   {VEXIL_SOURCE_DIR "/examples", "--report", "QDFX1"},
+                   1,
                    VEXIL_SOURCE_DIR "/examples: is a folder, not an estimate file"},
-        FailingRun{"EmptySelectionShowsTheReportsMessage", {kSample, "--report", "QDFX", "--out", "never-made"}, 1,
+        FailingRun{"EmptySelectionShowsTheReportsMessage",
+                   {kSample, "--report", "QDFX", "--out", "never-made"},
+                   1,
                    "请在主界面的分部分项中选择要打印的清单!"},
-        FailingRun{"StrictRefusesAnUnknownField", {kMisspelt, "--report", "QDFX1", "--strict"}, 1, kMisspeltField},
-        FailingRun{"StrictRefusesItBeforeTheFolderIsMade", {kMisspelt, "--report", "QDFX1", "--strict", "--out", "docs"},
-                   1, kMisspeltField}),
+        FailingRun{
+            "StrictRefusesAnUnknownField", {kMisspelt, "--report", "QDFX1", "--strict"}, 1, kMisspeltField},
+        FailingRun{"StrictRefusesItBeforeTheFolderIsMade",
+                   {kMisspelt, "--report", "QDFX1", "--strict", "--out", "docs"},
+                   1,
+                   kMisspeltField}),
     [](const ::testing::TestParamInfo<FailingRun>& info) { return std::string(info.param.name); });
 
 TEST(VexilPdfTest, PdfWithoutLibreOfficeIsAClearErrorBeforeAnyWork) {
@@ -287,15 +324,17 @@ TEST(VexilPdfTest, AFailedConversionIsTheRunsFailureAndTheDocumentStays) {
   fs::create_directories(bin);
   std::ofstream(bin / "soffice") << "#!/bin/sh\necho 'cannot convert' >&2\nexit 3\n";
   fs::permissions(bin / "soffice", fs::perms::owner_all);
-  const ProgramResult result = RunVexil({"export", kSample, "--report", "QDFX1", "--pdf", "--out", "docs"}, out.Path(),
-                                        {bin.string() + ":/usr/bin:/bin", {}, {}});
+  const ProgramResult result = RunVexil({"export", kSample, "--report", "QDFX1", "--pdf", "--out", "docs"},
+                                        out.Path(), {bin.string() + ":/usr/bin:/bin", {}, {}});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "docs/岚澄大厦综合单价分析表(安装工程).docx\n");
-  EXPECT_NE(result.err.find("LibreOffice made no PDF of docs/岚澄大厦综合单价分析表(安装工程).docx (exit status 3): "
-                            "cannot convert"),
+  EXPECT_NE(result.err.find(
+                "LibreOffice made no PDF of docs/岚澄大厦综合单价分析表(安装工程).docx (exit status 3): "
+                "cannot convert"),
             std::string::npos)
       << result.err;
-  EXPECT_EQ(ScratchFolderFiles(out.Path() / "docs"), std::vector<std::string>{"岚澄大厦综合单价分析表(安装工程).docx"});
+  EXPECT_EQ(ScratchFolderFiles(out.Path() / "docs"),
+            std::vector<std::string>{"岚澄大厦综合单价分析表(安装工程).docx"});
 }
 
 // A LibreOffice that starts and never makes a PDF: it notes its process id, then sleeps.
@@ -312,7 +351,8 @@ class HangingOfficeTest : public ::testing::Test {
   fs::path PidFile() const { return work.Path() / "office.pid"; }
   // The office on PATH, and the temporary folder (where the profile is made) one of the test's own.
   Environment WithOffice() const {
-    return {(work.Path() / "bin").string() + ":/usr/bin:/bin", {}, {"TMPDIR=" + (work.Path() / "tmp").string()}};
+    return {
+        (work.Path() / "bin").string() + ":/usr/bin:/bin", {}, {"TMPDIR=" + (work.Path() / "tmp").string()}};
   }
   // The office's process id once it has started; 0 when it did not within 30 s.
   pid_t StartedOffice() const {
@@ -330,7 +370,8 @@ class HangingOfficeTest : public ::testing::Test {
   void ExpectCleanedUp(pid_t office) const {
     EXPECT_FALSE(Running(office)) << "LibreOffice was left running";
     EXPECT_EQ(ScratchFolderFiles(work.Path() / "tmp"), std::vector<std::string>{}) << "the profile stays";
-    EXPECT_EQ(ScratchFolderFiles(work.Path() / "docs"), std::vector<std::string>{"岚澄大厦综合单价分析表(安装工程).docx"});
+    EXPECT_EQ(ScratchFolderFiles(work.Path() / "docs"),
+              std::vector<std::string>{"岚澄大厦综合单价分析表(安装工程).docx"});
   }
 
   const std::vector<std::string> kExport{"export", kSample, "--report", "QDFX1", "--pdf", "--out", "docs"};
@@ -358,16 +399,17 @@ TEST_F(HangingOfficeTest, AStopSignalStopsLibreOfficeAndRemovesItsFolders) {
 TEST_F(HangingOfficeTest, AConversionThatMakesNothingInTimeIsAnErrorNamingTheDocument) {
   const ProgramResult result = RunVexil(Args(kExport, {"--pdf-timeout", "1"}), work.Path(), WithOffice());
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "vexil: LibreOffice made no PDF of docs/岚澄大厦综合单价分析表(安装工程).docx within 1 s; "
-                        "it was stopped\n");
+  EXPECT_EQ(result.err,
+            "vexil: LibreOffice made no PDF of docs/岚澄大厦综合单价分析表(安装工程).docx within 1 s; "
+            "it was stopped\n");
   ExpectCleanedUp(StartedOffice());
 }
 
 // The estimate is read before the window opens: --strict refuses it even without a display.
 TEST(VexilRunTest, StrictRefusesAnUnknownFieldBeforeTheWindowOpens) {
   ScratchFolder out("strict-run");
-  const ProgramResult result =
-      RunVexil({"run", kMisspelt, "--strict"}, out.Path(), {{}, {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}, {}});
+  const ProgramResult result = RunVexil({"run", kMisspelt, "--strict"}, out.Path(),
+                                        {{}, {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}, {}});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, kMisspeltField + "\n");
   EXPECT_TRUE(out.Files().empty());

@@ -28,7 +28,9 @@ std::string OutputOf(const std::string& command) {
 }
 
 // The PDF's text with its layout (a table row on one line), through poppler's pdftotext.
-std::string PdfText(const std::filesystem::path& pdf) { return OutputOf("pdftotext -layout '" + pdf.string() + "' -"); }
+std::string PdfText(const std::filesystem::path& pdf) {
+  return OutputOf("pdftotext -layout '" + pdf.string() + "' -");
+}
 
 std::string LineWith(const std::string& text, const std::string& word) {
   std::istringstream lines(text);
@@ -39,10 +41,12 @@ std::string LineWith(const std::string& text, const std::string& word) {
 
 TEST(VexilPdfTest, WritesAPdfBesideEachDocument) {
   ScratchFolder out("pdf");
-  const ProgramResult result = RunVexil(
-      {"export", VEXIL_SOURCE_DIR "/examples/sample-estimate.json", "--report", "QDFXBJHZ", "--pdf"}, out.Path());
+  const ProgramResult result =
+      RunVexil({"export", VEXIL_SOURCE_DIR "/examples/sample-estimate.json", "--report", "QDFXBJHZ", "--pdf"},
+               out.Path());
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out, "岚澄大厦工程量清单报价汇总表(安装工程).docx\n岚澄大厦工程量清单报价汇总表(安装工程).pdf\n");
+  EXPECT_EQ(result.out,
+            "岚澄大厦工程量清单报价汇总表(安装工程).docx\n岚澄大厦工程量清单报价汇总表(安装工程).pdf\n");
   std::ifstream pdf(out.Path() / "岚澄大厦工程量清单报价汇总表(安装工程).pdf", std::ios::binary);
   char magic[5] = {};
   pdf.read(magic, 4);
@@ -55,13 +59,15 @@ TEST(VexilPdfTest, WritesAPdfBesideEachDocument) {
 // 772566.14. The PDF must show the sums the document holds, and the document keep its fields.
 TEST(VexilPdfTest, TotalsRowShowsTheSumsTheDocumentHolds) {
   ScratchFolder out("pdf-totals");
-  const ProgramResult result = RunVexil(
-      {"export", VEXIL_SOURCE_DIR "/examples/sample-estimate.json", "--report", "QDFXBJHZ", "--pdf"}, out.Path());
+  const ProgramResult result =
+      RunVexil({"export", VEXIL_SOURCE_DIR "/examples/sample-estimate.json", "--report", "QDFXBJHZ", "--pdf"},
+               out.Path());
   ASSERT_EQ(result.status, 0) << result.err;
   const std::string name = "岚澄大厦工程量清单报价汇总表(安装工程)";
 
   const std::string totals = LineWith(PdfText(out.Path() / (name + ".pdf")), "合计");
-  EXPECT_TRUE(std::regex_search(totals, std::regex("合计 +772566\\.14 +386716\\.39 +385849\\.75 *$"))) << totals;
+  EXPECT_TRUE(std::regex_search(totals, std::regex("合计 +772566\\.14 +386716\\.39 +385849\\.75 *$")))
+      << totals;
 
   const std::string sum = R"( =SUM(ABOVE) \# "###0.00" )";
   EXPECT_EQ(FieldInstructions(out.Path() / (name + ".docx")), (std::vector<std::string>{sum, sum, sum}));
@@ -70,7 +76,8 @@ TEST(VexilPdfTest, TotalsRowShowsTheSumsTheDocumentHolds) {
 // What vexil writes on a terminal, through script(1) for the terminal; its line rewrites
 // ("\r\033[K") become line ends.
 std::string OnATerminal(const std::string& command, const std::filesystem::path& folder) {
-  const std::string out = OutputOf("cd '" + folder.string() + "' && script -qec \"" + command + "\" /dev/null");
+  const std::string out =
+      OutputOf("cd '" + folder.string() + "' && script -qec \"" + command + "\" /dev/null");
   return std::regex_replace(out, std::regex("\r\033\\[K|\r\n"), "\n");
 }
 
@@ -78,9 +85,10 @@ std::string OnATerminal(const std::string& command, const std::filesystem::path&
 // saved and which is converted, n of m.
 TEST(VexilPdfTest, ATerminalSeesEachSaveAndEachConversion) {
   ScratchFolder out("pdf-progress");
-  const std::string terminal = OnATerminal(std::string(VEXIL_PROGRAM) + " export " VEXIL_SOURCE_DIR
-                                           "/examples/sample-estimate.json --report QDFX1 --report QDFXBJHZ --pdf",
-                                           out.Path());
+  const std::string terminal = OnATerminal(
+      std::string(VEXIL_PROGRAM) + " export " VEXIL_SOURCE_DIR
+                                   "/examples/sample-estimate.json --report QDFX1 --report QDFXBJHZ --pdf",
+      out.Path());
   const std::string installation = "岚澄大厦综合单价分析表(安装工程).docx";
   const std::string summary = "岚澄大厦工程量清单报价汇总表(安装工程).docx";
   for (const std::string& line : {"保存 " + installation + ": 已保存", "保存 " + summary + ": 已保存",
@@ -108,15 +116,16 @@ std::vector<std::pair<int, int>> PageFooters(const std::string& text) {
 // one section each, are numbered through, each page against the whole document's count.
 TEST(VexilPdfTest, EveryPageOfAMergedRunIsNumberedThroughTheDocument) {
   ScratchFolder out("pdf-pages");
-  const ProgramResult result = RunVexil({"export", VEXIL_SOURCE_DIR "/examples/sample-estimate.json", "--report",
-                                         "QDFX", "--report", "QDFX1", "--report", "QDFX2", "--report", "QDFXBJHZ",
-                                         "--merge", "--select-all", "--pdf"},
-                                        out.Path());
+  const ProgramResult result =
+      RunVexil({"export", VEXIL_SOURCE_DIR "/examples/sample-estimate.json", "--report", "QDFX", "--report",
+                "QDFX1", "--report", "QDFX2", "--report", "QDFXBJHZ", "--merge", "--select-all", "--pdf"},
+               out.Path());
   ASSERT_EQ(result.status, 0) << result.err;
   const std::vector<std::pair<int, int>> footers = PageFooters(PdfText(out.Path() / "岚澄大厦合并打印.pdf"));
   ASSERT_GT(footers.size(), 10u);
   const int pages = static_cast<int>(footers.size());
-  for (int k = 1; k <= pages; ++k) EXPECT_EQ(footers[static_cast<size_t>(k - 1)], std::make_pair(k, pages)) << "page " << k;
+  for (int k = 1; k <= pages; ++k)
+    EXPECT_EQ(footers[static_cast<size_t>(k - 1)], std::make_pair(k, pages)) << "page " << k;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The real vexil binary: exit codes and what reaches which stream.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,15 +26,17 @@ std::string ReadFile(const std::filesystem::path& path) {
 class VexilProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("vexil-program-" + std::to_string(getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = std::filesystem::temp_directory_path() /
+           ("vexil-program-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
   Outcome RunVexil(const std::string& args) {
     const auto out = dir_ / "out", err = dir_ / "err";
-    const std::string command = "'" VEXIL_PROGRAM "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const std::string command =
+        "'" VEXIL_PROGRAM "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
   }
@@ -70,7 +72,8 @@ TEST_F(VexilProgramTest, BadInputAndBadUsage) {
   EXPECT_EQ(bad.code, 1);
   EXPECT_EQ(bad.out, "");
   EXPECT_EQ(bad.err, broken.string() +
-                         ":2:10: unknown kind \"bil\": expected \"group\", \"bill\", \"quota\", \"material\" or an integer\n");
+                         ":2:10: unknown kind \"bil\": expected \"group\", \"bill\", \"quota\", \"material\" "
+                         "or an integer\n");
 
   const Outcome usage = RunVexil("list");
   EXPECT_EQ(usage.code, 2);

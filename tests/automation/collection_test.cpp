@@ -60,27 +60,27 @@ TEST_P(CollectionKeyTest, CaseFoldingIsTheSameInEveryLocale) {
   EXPECT_EQ(c.Contains(GetParam().lookedUp), GetParam().same);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, CollectionKeyTest,
-                         ::testing::Values(FoldCase{"Ascii", "QD-01a", "qd-01A", true},
-                                           FoldCase{"Latin1", "ÄÖÜé", "äöüÉ", true},
-                                           FoldCase{"Greek", "ΑΒΓ", "αβγ", true},
-                                           FoldCase{"Cyrillic", "ЖЁ", "жё", true},
-                                           FoldCase{"ChineseExact", "清单1", "清单1", true},
-                                           FoldCase{"FullWidth", "Ａ1", "ａ1", true},
-                                           FoldCase{"FullWidthIsNotAscii", "Ａ", "A", false},
-                                           FoldCase{"LatinExtendedA", "Ā", "ā", true},
-                                           FoldCase{"LatinExtendedBDigraph", "Ǆ", "ǆ", true},
-                                           FoldCase{"TitleCaseDigraph", "ǅ", "ǆ", true},
-                                           FoldCase{"GreekFinalSigma", "ΟΔΟΣ", "οδος", true},
-                                           FoldCase{"Cherokee", "Ꭰ", "ꭰ", true},
-                                           FoldCase{"DeseretSupplementaryPlane", "𐐀", "𐐨", true},
-                                           FoldCase{"CapitalSharpS", "ẞ", "ß", true},
-                                           FoldCase{"SharpSIsNotDoubleS", "ß", "ss", false},
-                                           FoldCase{"DottedCapitalINotTurkic", "İ", "i", false},
-                                           FoldCase{"InvalidBytesKeptAroundFoldedText", "\xFF\xC3" "A", "\xFF\xC3" "a", true},
-                                           FoldCase{"OverlongAIsNotA", "\xC1\x81", "a", false},
-                                           FoldCase{"TrailingBlankDiffers", "A", "A ", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, CollectionKeyTest,
+    ::testing::Values(
+        FoldCase{"Ascii", "QD-01a", "qd-01A", true}, FoldCase{"Latin1", "ÄÖÜé", "äöüÉ", true},
+        FoldCase{"Greek", "ΑΒΓ", "αβγ", true}, FoldCase{"Cyrillic", "ЖЁ", "жё", true},
+        FoldCase{"ChineseExact", "清单1", "清单1", true}, FoldCase{"FullWidth", "Ａ1", "ａ1", true},
+        FoldCase{"FullWidthIsNotAscii", "Ａ", "A", false}, FoldCase{"LatinExtendedA", "Ā", "ā", true},
+        FoldCase{"LatinExtendedBDigraph", "Ǆ", "ǆ", true}, FoldCase{"TitleCaseDigraph", "ǅ", "ǆ", true},
+        FoldCase{"GreekFinalSigma", "ΟΔΟΣ", "οδος", true}, FoldCase{"Cherokee", "Ꭰ", "ꭰ", true},
+        FoldCase{"DeseretSupplementaryPlane", "𐐀", "𐐨", true}, FoldCase{"CapitalSharpS", "ẞ", "ß", true},
+        FoldCase{"SharpSIsNotDoubleS", "ß", "ss", false},
+        FoldCase{"DottedCapitalINotTurkic", "İ", "i", false},
+        FoldCase{"InvalidBytesKeptAroundFoldedText",
+                 "\xFF\xC3"
+                 "A",
+                 "\xFF\xC3"
+                 "a",
+                 true},
+        FoldCase{"OverlongAIsNotA", "\xC1\x81", "a", false},
+        FoldCase{"TrailingBlankDiffers", "A", "A ", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CollectionTest, EmptyStringIsAKey) {
   Collection c;

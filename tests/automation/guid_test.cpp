@@ -15,9 +15,10 @@ TEST(GuidTest, TextFormRoundTrips) {
 }
 
 TEST(GuidTest, MalformedTextsAreRefused) {
-  for (const char* text : {"", "506850B2-C06A-4C26-AF66-25C2D7F52B8D", "{506850B2-C06A-4C26-AF66-25C2D7F52B8}",
-                           "{506850B2-C06A-4C26-AF66-25C2D7F52B8G}", "{506850B2C06A-4C26-AF66-25C2D7F52B8D0}",
-                           "{506850B2-C06A-4C26-AF66-25C2D7F52B8D} "})
+  for (const char* text :
+       {"", "506850B2-C06A-4C26-AF66-25C2D7F52B8D", "{506850B2-C06A-4C26-AF66-25C2D7F52B8}",
+        "{506850B2-C06A-4C26-AF66-25C2D7F52B8G}", "{506850B2C06A-4C26-AF66-25C2D7F52B8D0}",
+        "{506850B2-C06A-4C26-AF66-25C2D7F52B8D} "})
     EXPECT_EQ(Guid::Parse(text), std::nullopt) << text;
 }
 

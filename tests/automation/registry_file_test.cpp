@@ -66,7 +66,8 @@ TEST_F(RegistryFileTest, WritesReplaceByKeyIgnoringCaseAndKeepOtherLines) {
   const RegistryEntry entries[] = {{"VEXIL.CLSVEXIL\\clsid", "new"}, {"Added\\Key", "/a path/with spaces"}};
   WriteRegistryEntries(entries);
   EXPECT_EQ(FileText(),
-            "# registered by hand\nOther.Class\\CLSID\t{X}\n\nVEXIL.CLSVEXIL\\clsid\tnew\nAdded\\Key\t/a path/with spaces\n");
+            "# registered by hand\nOther.Class\\CLSID\t{X}\n\nVEXIL.CLSVEXIL\\clsid\tnew\nAdded\\Key\t/a "
+            "path/with spaces\n");
   EXPECT_EQ(ReadRegistryValue("vexil.clsvexil\\CLSID"), "new");
   EXPECT_EQ(ReadRegistryValue("added\\key"), "/a path/with spaces");
   EXPECT_EQ(ReadRegistryValue("Missing"), std::nullopt);
@@ -141,7 +142,8 @@ struct CreateCase {
   friend void PrintTo(const CreateCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class CreateRegisteredObjectTest : public RegistryFileTest, public ::testing::WithParamInterface<CreateCase> {};
+class CreateRegisteredObjectTest : public RegistryFileTest,
+                                   public ::testing::WithParamInterface<CreateCase> {};
 
 TEST_P(CreateRegisteredObjectTest, RaisesCannotCreate) {
   std::string registry = GetParam().registry;
@@ -166,15 +168,17 @@ INSTANTIATE_TEST_SUITE_P(
         CreateCase{"NotRegistered", "Other\\CLSID\t{506850B2-C06A-4C26-AF66-25C2D7F52B8D}\n",
                    "ActiveX component can't create object"},
         CreateCase{"MalformedClassId", "My.Class\\CLSID\tnot-a-guid\n",
-                   "ActiveX component can't create object: My.Class: malformed class identifier not-a-guid in $FILE"},
+                   "ActiveX component can't create object: My.Class: malformed class identifier not-a-guid "
+                   "in $FILE"},
         CreateCase{"NoLibrary", "My.Class\\CLSID\t{506850B2-C06A-4C26-AF66-25C2D7F52B8D}\n",
                    "ActiveX component can't create object: My.Class: no library registered for "
                    "{506850B2-C06A-4C26-AF66-25C2D7F52B8D} in $FILE"},
-        CreateCase{"LibraryMissing",
-                   "My.Class\\CLSID\t{506850B2-C06A-4C26-AF66-25C2D7F52B8D}\n"
-                   "CLSID\\{506850B2-C06A-4C26-AF66-25C2D7F52B8D}\\InprocServer32\t$LIB\n",
-                   "ActiveX component can't create object: My.Class: $LIB: cannot open shared object file: No "
-                   "such file or directory"}),
+        CreateCase{
+            "LibraryMissing",
+            "My.Class\\CLSID\t{506850B2-C06A-4C26-AF66-25C2D7F52B8D}\n"
+            "CLSID\\{506850B2-C06A-4C26-AF66-25C2D7F52B8D}\\InprocServer32\t$LIB\n",
+            "ActiveX component can't create object: My.Class: $LIB: cannot open shared object file: No "
+            "such file or directory"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

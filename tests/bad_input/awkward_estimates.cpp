@@ -4,22 +4,27 @@ namespace vexil::testing {
 namespace {
 
 std::string Resource(int kind, const std::string& name, const std::string& price) {
-  return R"({"kind": )" + std::to_string(kind) + R"(, "name": ")" + name + R"(", "unit": "工日", "price": )" + price +
-         R"(, "amount": 2, "rate": 1, "sum": 3})";
+  return R"({"kind": )" + std::to_string(kind) + R"(, "name": ")" + name + R"(", "unit": "工日", "price": )" +
+         price + R"(, "amount": 2, "rate": 1, "sum": 3})";
 }
 
 // One division holding one bill item with one quota item and one main-material entry.
 std::string OneBill(const std::string& texts, const std::string& numbers, const std::string& resources) {
   return R"({"info": {"工程名称": )" + texts + R"(}, "root": {"kind": "group", "name": "p", "children": [
-    {"kind": "group", "name": )" + texts + R"(, "total": 1, "children": [
-      {"kind": "bill", "key": "B1", "code": )" + texts + R"(, "name": )" + texts + R"(, "unit": )" + texts + R"(,)" +
-         numbers + R"(, "feeLines": [{"feeCode": "GLF", "feeName": )" + texts + R"(, "feeBasis": "RGF", "rate": 18}],
+    {"kind": "group", "name": )" +
+         texts + R"(, "total": 1, "children": [
+      {"kind": "bill", "key": "B1", "code": )" +
+         texts + R"(, "name": )" + texts + R"(, "unit": )" + texts + R"(,)" + numbers +
+         R"(, "feeLines": [{"feeCode": "GLF", "feeName": )" + texts + R"(, "feeBasis": "RGF", "rate": 18}],
        "children": [
-         {"kind": "quota", "code": "A1", "name": )" + texts + R"(, "displayName": )" + texts + R"(, "unit": "m2",)" +
-         numbers + R"(, "labourCost": 1, "materialCost": 2, "machineCost": 3, "managementFee": 4, "profit": 5,
+         {"kind": "quota", "code": "A1", "name": )" +
+         texts + R"(, "displayName": )" + texts + R"(, "unit": "m2",)" + numbers +
+         R"(, "labourCost": 1, "materialCost": 2, "machineCost": 3, "managementFee": 4, "profit": 5,
           "fees": {"RGF": 1, "SUM": 2}, "feeLines": [{"feeCode": "LRF", "feeName": "利润", "feeBasis": "RGF", "rate": 7}],
-          "resources": [)" + resources + R"(]},
-         {"kind": "material", "code": "Z1", "name": )" + texts + R"(, "unit": "m2",)" + numbers +
+          "resources": [)" +
+         resources + R"(]},
+         {"kind": "material", "code": "Z1", "name": )" +
+         texts + R"(, "unit": "m2",)" + numbers +
          R"(, "materialCost": 1, "rate": 1, "profit": 1, "fees": {"ZCF": 1}}]}]}]}})";
 }
 
@@ -42,12 +47,13 @@ const std::vector<AwkwardEstimate>& AwkwardEstimates() {
       {"EmptyEstimate", "{}"},
       {"RootWithoutBills", R"({"root": {"kind": "group", "children": [{"kind": "group", "name": "空"}]}})"},
       {"ControlCharactersAndRightToLeftMarks",
-       OneBill(R"("a\u0001b\u0008\u000b\u001f\u007f\u200f\u202e\ufffe\uffffשלום<&>\"'")", kPlainNumbers, kPlainResources)},
-      {"HundredThousandCharacterTexts", OneBill('"' + std::string(100000, 'x') + '"', kPlainNumbers, kPlainResources)},
-      {"NumbersAtTheEdges",
-       OneBill(R"("n")", R"( "quantity": 1E308, "unitPrice": -0, "amount": 5E-324)",
-               Resource(1, "big", "1E308") + ", " + Resource(6, "tiny", "5E-324") + ", " +
-                   Resource(2, "beyond 2^53", "9007199254740993"))},
+       OneBill(R"("a\u0001b\u0008\u000b\u001f\u007f\u200f\u202e\ufffe\uffffשלום<&>\"'")", kPlainNumbers,
+               kPlainResources)},
+      {"HundredThousandCharacterTexts",
+       OneBill('"' + std::string(100000, 'x') + '"', kPlainNumbers, kPlainResources)},
+      {"NumbersAtTheEdges", OneBill(R"("n")", R"( "quantity": 1E308, "unitPrice": -0, "amount": 5E-324)",
+                                    Resource(1, "big", "1E308") + ", " + Resource(6, "tiny", "5E-324") +
+                                        ", " + Resource(2, "beyond 2^53", "9007199254740993"))},
   };
   return estimates;
 }

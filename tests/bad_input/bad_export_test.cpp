@@ -46,8 +46,9 @@ class BadExportTest : public ::testing::Test {
   ProgramRun ExportOnOwnFileSystem(const std::string& mountOptions, const std::string& prepare) {
     const fs::path out = work.Path() / "mounted";
     fs::create_directory(out);
-    const std::string script = "mount -t tmpfs -o " + mountOptions + " tmpfs \"$3\" || exit 99; " + prepare +
-                               "; \"$1\" export \"$2\" --report QDFX1 --out \"$3\"; echo \"exit=$?\"; ls -A \"$3\"";
+    const std::string script =
+        "mount -t tmpfs -o " + mountOptions + " tmpfs \"$3\" || exit 99; " + prepare +
+        "; \"$1\" export \"$2\" --report QDFX1 --out \"$3\"; echo \"exit=$?\"; ls -A \"$3\"";
     return RunCommand({"unshare", "--mount", "--propagation", "private", "sh", "-c", script, "sh",
                        ProgramPath().string(), estimate.string(), out.string()});
   }
@@ -68,8 +69,10 @@ TEST_F(BadExportTest, RejectedEstimateWritesNothing) {
     std::string json;
     std::string error;
   } cases[] = {
-      {"malformed", R"({"root": {"kind": "group",}})", R"(1:27: expected a field name in double quotes, found '}')"},
-      {"wrong type", R"({"root": {"kind": "group", "name": 5}})", R"(1:36: expected a text for "name", found a number)"},
+      {"malformed", R"({"root": {"kind": "group",}})",
+       R"(1:27: expected a field name in double quotes, found '}')"},
+      {"wrong type", R"({"root": {"kind": "group", "name": 5}})",
+       R"(1:36: expected a text for "name", found a number)"},
       {"unknown kind", R"({"root": {"kind": "grop"}})",
        R"(1:19: unknown kind "grop": expected "group", "bill", "quota", "material" or an integer)"},
   };
@@ -77,7 +80,8 @@ TEST_F(BadExportTest, RejectedEstimateWritesNothing) {
     SCOPED_TRACE(c.name);
     ScratchFolder out;
     const auto path = work.Write("bad.json", c.json);
-    const ProgramRun run = RunVexil({"export", path.string(), "--report", "QDFX1", "--out", out.Path().string()});
+    const ProgramRun run =
+        RunVexil({"export", path.string(), "--report", "QDFX1", "--out", out.Path().string()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, path.string() + ":" + c.error + "\n");
@@ -105,17 +109,21 @@ TEST_F(BadExportTest, ExistingFileIsNeverReplaced) {
 }
 
 TEST_F(BadExportTest, ReadOnlyOutputFolderGetsAClearErrorAndKeepsNothing) {
-  if (!CanMount()) GTEST_SKIP() << "this machine lets no test mount a file system of its own (unshare, tmpfs)";
+  if (!CanMount())
+    GTEST_SKIP() << "this machine lets no test mount a file system of its own (unshare, tmpfs)";
   const ProgramRun run = ExportOnOwnFileSystem("ro,size=1m", "true");
   EXPECT_EQ(run.out, "exit=1\n");  // and the folder is empty
-  EXPECT_NE(run.err.find("Path/File access error (Read-only file system): " + (work.Path() / "mounted").string()),
-            std::string::npos)
+  EXPECT_NE(
+      run.err.find("Path/File access error (Read-only file system): " + (work.Path() / "mounted").string()),
+      std::string::npos)
       << run.err;
 }
 
 TEST_F(BadExportTest, FullDiskGetsAClearErrorAndKeepsNothing) {
-  if (!CanMount()) GTEST_SKIP() << "this machine lets no test mount a file system of its own (unshare, tmpfs)";
-  const ProgramRun run = ExportOnOwnFileSystem("size=256k", "head -c 10000000 /dev/zero > \"$3/fill\" 2>/dev/null");
+  if (!CanMount())
+    GTEST_SKIP() << "this machine lets no test mount a file system of its own (unshare, tmpfs)";
+  const ProgramRun run =
+      ExportOnOwnFileSystem("size=256k", "head -c 10000000 /dev/zero > \"$3/fill\" 2>/dev/null");
   EXPECT_EQ(run.out, "exit=1\nfill\n");  // no document, no temporary file
   EXPECT_NE(run.err.find("Disk full: " + ((work.Path() / "mounted") / kInstallationDocument).string()),
             std::string::npos)
@@ -136,8 +144,9 @@ class CopiedProgramTest : public BadExportTest {
     }
   }
   ProgramRun Export(const fs::path& estimateFile, const fs::path& out) {
-    return RunCommand({"env", "LD_LIBRARY_PATH=" + installed.Path().string(), (installed.Path() / "vexil").string(),
-                       "export", estimateFile.string(), "--report", "QDFX1", "--out", out.string()});
+    return RunCommand({"env", "LD_LIBRARY_PATH=" + installed.Path().string(),
+                       (installed.Path() / "vexil").string(), "export", estimateFile.string(), "--report",
+                       "QDFX1", "--out", out.string()});
   }
   ScratchFolder installed;
 };
@@ -161,14 +170,16 @@ TEST_F(CopiedProgramTest, TemplateThatDoesNotOpenStopsItsReportWithTheReason) {
     const ProgramRun run = Export(estimate, out.Path());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("无法打开模板 " + templateFile.string() + "：" + c.reason), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("无法打开模板 " + templateFile.string() + "：" + c.reason), std::string::npos)
+        << run.err;
     EXPECT_TRUE(FolderEntries(out.Path()).empty());
   }
 }
 
 TEST_F(CopiedProgramTest, ErrorLogRecordsWhatTheBillWalkTrappedAndTheReportGoesOn) {
   // Two bill items under one key: the walk traps the second, logs it and goes on.
-  const auto twice = work.Write("twice.json", R"({"info": {"工程名称": "岚澄大厦"}, "root": {"kind": "group", "children": [
+  const auto twice =
+      work.Write("twice.json", R"({"info": {"工程名称": "岚澄大厦"}, "root": {"kind": "group", "children": [
     {"kind": "group", "name": "d", "children": [{"kind": "bill", "key": "B1", "name": "first"},
                                                 {"kind": "bill", "key": "B1", "name": "second"},
                                                 {"kind": "bill", "key": "B2", "name": "third"}]}]}})");
@@ -184,7 +195,8 @@ TEST_F(CopiedProgramTest, ErrorLogRecordsWhatTheBillWalkTrappedAndTheReportGoesO
 TEST_F(CopiedProgramTest, ErrorLogOnAFullDeviceLosesTheLineButNotTheReport) {
   // Every append to the log fails with "no space left on device".
   fs::create_symlink("/dev/full", installed.Path() / "Errlist.log");
-  const auto twice = work.Write("twice.json", R"({"info": {"工程名称": "岚澄大厦"}, "root": {"kind": "group", "children": [
+  const auto twice =
+      work.Write("twice.json", R"({"info": {"工程名称": "岚澄大厦"}, "root": {"kind": "group", "children": [
     {"kind": "group", "name": "d", "children": [{"kind": "bill", "key": "B1"}, {"kind": "bill", "key": "B1"}]}]}})");
   ScratchFolder out;
   const ProgramRun run = Export(twice, out.Path());

@@ -61,9 +61,7 @@ void PrintTo(const TemplateCase& c, std::ostream* os) { *os << c.name; }
 
 class BadTemplateTest : public ::testing::TestWithParam<TemplateCase> {
  protected:
-  void SetUp() override {
-    reports::TakeReportFailures();
-  }
+  void SetUp() override { reports::TakeReportFailures(); }
 };
 
 TEST_P(BadTemplateTest, EveryReport) {
@@ -72,7 +70,8 @@ TEST_P(BadTemplateTest, EveryReport) {
     ScratchFolder folder;
     const fs::path path = folder.Path() / report.templateFile;
     if (GetParam().breakIt) {
-      folder.Write(report.templateFile, GetParam().breakIt(ReadBytes(fs::path(VEXIL_TEMPLATE_DIR) / report.templateFile)));
+      folder.Write(report.templateFile,
+                   GetParam().breakIt(ReadBytes(fs::path(VEXIL_TEMPLATE_DIR) / report.templateFile)));
     }
     std::vector<Ref<word::Document>> left;
     ASSERT_NO_THROW(left = RunReport(report.generator, SampleProject(6, 3), folder.Path()));
@@ -81,11 +80,13 @@ TEST_P(BadTemplateTest, EveryReport) {
     if (GetParam().expect == Expect::kFailsNamingTheTemplate) {
       ASSERT_EQ(failures.size(), 1u);
       EXPECT_EQ(failures[0].report, report.name);
-      EXPECT_NE(failures[0].reason.find("无法打开模板 " + path.string()), std::string::npos) << failures[0].reason;
+      EXPECT_NE(failures[0].reason.find("无法打开模板 " + path.string()), std::string::npos)
+          << failures[0].reason;
     } else {
       EXPECT_TRUE(failures.empty()) << failures[0].reason;
       ASSERT_FALSE(left.empty());
-      for (const auto& document : left) EXPECT_NO_THROW((void)docx::DocumentView::FromBytes(docx::SerializeDocument(document)));
+      for (const auto& document : left)
+        EXPECT_NO_THROW((void)docx::DocumentView::FromBytes(docx::SerializeDocument(document)));
     }
     for (const auto& document : left) document->Close(false);
   }
@@ -95,19 +96,22 @@ INSTANTIATE_TEST_SUITE_P(
     BadInput, BadTemplateTest,
     ::testing::Values(
         TemplateCase{"Missing", nullptr, Expect::kFailsNamingTheTemplate},
-        TemplateCase{"Empty", [](const std::string&) { return std::string(); }, Expect::kFailsNamingTheTemplate},
+        TemplateCase{"Empty", [](const std::string&) { return std::string(); },
+                     Expect::kFailsNamingTheTemplate},
         TemplateCase{"Truncated", [](const std::string& good) { return good.substr(0, good.size() / 2); },
                      Expect::kFailsNamingTheTemplate},
         TemplateCase{"Corrupt",
                      [](const std::string& good) {
                        std::string bad = good;
-                       for (size_t i = bad.size() / 3; i < bad.size() * 2 / 3; ++i) bad[i] = static_cast<char>(bad[i] ^ 0x5A);
+                       for (size_t i = bad.size() / 3; i < bad.size() * 2 / 3; ++i)
+                         bad[i] = static_cast<char>(bad[i] ^ 0x5A);
                        return bad;
                      },
                      Expect::kFailsNamingTheTemplate},
         TemplateCase{"WithoutBookmarks",
                      [](const std::string& good) {
-                       return EditedTemplate(EditedTemplate(good, "<w:bookmarkStart", "/>"), "<w:bookmarkEnd", "/>");
+                       return EditedTemplate(EditedTemplate(good, "<w:bookmarkStart", "/>"), "<w:bookmarkEnd",
+                                             "/>");
                      },
                      Expect::kRunsToTheEnd},
         TemplateCase{"WithoutTable",

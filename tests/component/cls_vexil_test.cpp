@@ -78,8 +78,10 @@ TEST_P(ClsVexilDispIdTest, NamesMapToTheirIdsWithoutRegardToCase) {
 
 INSTANTIATE_TEST_SUITE_P(Members, ClsVexilDispIdTest,
                          ::testing::Values(IdCase{"Init", 0x60030000}, IdCase{"Export", 0x60030001},
-                                           IdCase{"ExportQDFX", 0x60030002}, IdCase{"ExportQDFX1", 0x60030005},
-                                           IdCase{"ExportQDFX2", 0x60030006}, IdCase{"ExportQDFX3", 0x60030007},
+                                           IdCase{"ExportQDFX", 0x60030002},
+                                           IdCase{"ExportQDFX1", 0x60030005},
+                                           IdCase{"ExportQDFX2", 0x60030006},
+                                           IdCase{"ExportQDFX3", 0x60030007},
                                            IdCase{"ExportQDFXHZ", 0x60030008}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -226,7 +228,8 @@ TEST_F(ClsVexilTest, ErrorInsideTheDialogReachesInitsCallerAfterTheUnload) {
   test_host::ScopedDialogPresenter installed(presenter);
   presenter.whileLoaded = [](RunState&) { automation::errors::Raise(429); };
   Variant doc, billsArgument(bills);
-  ExpectError([&] { MakeRef<clsVexil>()->Init(doc, billsArgument); }, 429, "ActiveX component can't create object");
+  ExpectError([&] { MakeRef<clsVexil>()->Init(doc, billsArgument); }, 429,
+              "ActiveX component can't create object");
   EXPECT_EQ(bills->RefCount(), 2u);  // this test's and the argument's
 }
 
@@ -265,9 +268,11 @@ TEST(ClsVexilCollectBillsTest, WalksIntoMBillsAndLogsEachTrappedError) {
   const std::string appended = ReadFrom(log, before);
   const std::string stamp = R"("Vexil\.Ver:1\.0\.0 \S+ \S+ clsVexil\.CollectBills\(\) Err\()";
   EXPECT_TRUE(std::regex_search(
-      appended, std::regex(stamp + R"(457\):This key is already associated with an element of this collection"\r\n)")))
+      appended,
+      std::regex(stamp + R"(457\):This key is already associated with an element of this collection"\r\n)")))
       << appended;
-  EXPECT_TRUE(std::regex_search(appended, std::regex(stamp + R"(5\):key unreadable in the member walk"\r\n)")))
+  EXPECT_TRUE(
+      std::regex_search(appended, std::regex(stamp + R"(5\):key unreadable in the member walk"\r\n)")))
       << appended;
 }
 

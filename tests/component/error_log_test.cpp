@@ -54,9 +54,10 @@ TEST_F(ErrorLogTest, RecordOfTheBillWalkNamesClassAndProcedure) {
   auto source = automation::MakeRef<clsVexil>();
   Log(source.get(), "CollectBills", "",
       AutomationError(457, "This key is already associated with an element of this collection"));
-  EXPECT_EQ(LogText(),
-            "\"Vexil.Ver:1.0.0 12/22/26 02:57:03 clsVexil.CollectBills() Err(457):This key is already associated "
-            "with an element of this collection\"\r\n");
+  EXPECT_EQ(
+      LogText(),
+      "\"Vexil.Ver:1.0.0 12/22/26 02:57:03 clsVexil.CollectBills() Err(457):This key is already associated "
+      "with an element of this collection\"\r\n");
 }
 
 struct LineCase {
@@ -75,21 +76,26 @@ class ErrorLogLineTest : public ErrorLogTest, public ::testing::WithParamInterfa
 TEST_P(ErrorLogLineTest, ExactLine) {
   const LineCase& c = GetParam();
   auto source = automation::MakeRef<clsVexil>();
-  Log(c.objectSource ? source.get() : nullptr, c.procedure, c.arguments, AutomationError(c.number, c.description));
+  Log(c.objectSource ? source.get() : nullptr, c.procedure, c.arguments,
+      AutomationError(c.number, c.description));
   EXPECT_EQ(LogText(), std::string(c.line) + "\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ErrorLogLineTest,
     ::testing::Values(
-        LineCase{"NoSourceObject", false, "CollectBills", "", 91, "Object variable or With block variable not set",
-                 "\"Vexil.Ver:1.0.0 12/22/26 02:57:03 CollectBills() Err(91):Object variable or With block variable "
+        LineCase{"NoSourceObject", false, "CollectBills", "", 91,
+                 "Object variable or With block variable not set",
+                 "\"Vexil.Ver:1.0.0 12/22/26 02:57:03 CollectBills() Err(91):Object variable or With block "
+                 "variable "
                  "not set\""},
         LineCase{"NegativeNumber", true, "CollectBills", "", -2147417848, "Automation error",
-                 "\"Vexil.Ver:1.0.0 12/22/26 02:57:03 clsVexil.CollectBills() Err(-2147417848):Automation error\""},
+                 "\"Vexil.Ver:1.0.0 12/22/26 02:57:03 clsVexil.CollectBills() Err(-2147417848):Automation "
+                 "error\""},
         LineCase{"ArgumentsAndQuotesUnchanged", true, "Export", "QDFX, 2", 5, "bad \"key\" 键",
                  "\"Vexil.Ver:1.0.0 12/22/26 02:57:03 clsVexil.Export(QDFX, 2) Err(5):bad \"key\" 键\""},
-        LineCase{"EmptyDescription", false, "P", "", 0, "", "\"Vexil.Ver:1.0.0 12/22/26 02:57:03 P() Err(0):\""}),
+        LineCase{"EmptyDescription", false, "P", "", 0, "",
+                 "\"Vexil.Ver:1.0.0 12/22/26 02:57:03 P() Err(0):\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ErrorLogTest, SourceThatHoldsNoObjectLeavesTheClassOut) {
@@ -98,7 +104,8 @@ TEST_F(ErrorLogTest, SourceThatHoldsNoObjectLeavesTheClassOut) {
   detail::LogErrorIn(folder_.string(), kWhen, nothing, "A", "", error);
   detail::LogErrorIn(folder_.string(), kWhen, automation::Variant(7), "B", "", error);
   detail::LogErrorIn(folder_.string(), kWhen, automation::Variant(), "C", "", error);
-  detail::LogErrorIn(folder_.string(), kWhen, automation::Variant(automation::MakeRef<clsVexil>()), "D", "", error);
+  detail::LogErrorIn(folder_.string(), kWhen, automation::Variant(automation::MakeRef<clsVexil>()), "D", "",
+                     error);
   EXPECT_EQ(LogText(),
             "\"Vexil.Ver:1.0.0 12/22/26 02:57:03 A() Err(5):x\"\r\n"
             "\"Vexil.Ver:1.0.0 12/22/26 02:57:03 B() Err(5):x\"\r\n"
@@ -131,7 +138,8 @@ TEST_P(ErrorLogLocaleTest, DateAndTimeInTheLocaleShortFormats) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, ErrorLogLocaleTest,
-                         ::testing::Values(LocaleCase{"Chinese", "zh_CN.UTF-8", "2026年12月22日 02时57分03秒"},
+                         ::testing::Values(LocaleCase{"Chinese", "zh_CN.UTF-8",
+                                                      "2026年12月22日 02时57分03秒"},
                                            LocaleCase{"German", "de_DE.UTF-8", "22.12.2026 02:57:03"}),
                          [](const auto& info) { return std::string(info.param.name); });
 

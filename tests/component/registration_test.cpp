@@ -40,7 +40,8 @@ class RegistrationTest : public ::testing::Test {
     entry_.unregisterServer = reinterpret_cast<HRESULT (*)()>(::dlsym(handle, "DllUnregisterServer"));
     entry_.getClassObject = reinterpret_cast<DllGetClassObjectFunction>(::dlsym(handle, "DllGetClassObject"));
     entry_.canUnloadNow = reinterpret_cast<HRESULT (*)()>(::dlsym(handle, "DllCanUnloadNow"));
-    ASSERT_TRUE(entry_.registerServer && entry_.unregisterServer && entry_.getClassObject && entry_.canUnloadNow);
+    ASSERT_TRUE(entry_.registerServer && entry_.unregisterServer && entry_.getClassObject &&
+                entry_.canUnloadNow);
 
     folder_ = fs::temp_directory_path() / ("vexil-registration-" + std::to_string(::getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());

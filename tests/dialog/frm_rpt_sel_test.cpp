@@ -148,25 +148,58 @@ INSTANTIATE_TEST_SUITE_P(
     Dialog, ClickSequenceTest,
     ::testing::Values(
         ClickSequence{"NothingTicked", {}, {false, false, false, false}, 0, 0, false},
-        ClickSequence{"OneTickLeavesTheMergeBoxDisabled", {C::Box2}, {false, true, false, false}, 1, 0, false},
-        ClickSequence{"DisabledMergeBoxTakesNoClick", {C::Box2, C::Union}, {false, true, false, false}, 1, 0, false},
-        ClickSequence{"TwoTicksEnableTheMergeBoxClear", {C::Box1, C::Box3}, {true, false, true, false}, 2, 0, true},
-        ClickSequence{"MergeBoxTickedWithTwoTicks", {C::Box1, C::Box3, C::Union}, {true, false, true, false}, 2, 1, true},
+        ClickSequence{
+            "OneTickLeavesTheMergeBoxDisabled", {C::Box2}, {false, true, false, false}, 1, 0, false},
+        ClickSequence{
+            "DisabledMergeBoxTakesNoClick", {C::Box2, C::Union}, {false, true, false, false}, 1, 0, false},
+        ClickSequence{
+            "TwoTicksEnableTheMergeBoxClear", {C::Box1, C::Box3}, {true, false, true, false}, 2, 0, true},
+        ClickSequence{"MergeBoxTickedWithTwoTicks",
+                      {C::Box1, C::Box3, C::Union},
+                      {true, false, true, false},
+                      2,
+                      1,
+                      true},
         ClickSequence{"UntickClearsAndDisablesEvenWhenTicked",
-                      {C::Box1, C::Box3, C::Union, C::Box3}, {true, false, false, false}, 1, 0, false},
+                      {C::Box1, C::Box3, C::Union, C::Box3},
+                      {true, false, false, false},
+                      1,
+                      0,
+                      false},
         ClickSequence{"ThirdTickKeepsTheMergeTick",
-                      {C::Box1, C::Box3, C::Union, C::Box4}, {true, false, true, true}, 3, 1, true},
-        ClickSequence{"AllTicksEveryNodeAndEnablesWithoutTicking", {C::All}, {true, true, true, true}, 4, 0, true},
-        ClickSequence{"AllKeepsAMergeTick", {C::Box1, C::Box2, C::Union, C::All}, {true, true, true, true}, 4, 1, true},
+                      {C::Box1, C::Box3, C::Union, C::Box4},
+                      {true, false, true, true},
+                      3,
+                      1,
+                      true},
+        ClickSequence{
+            "AllTicksEveryNodeAndEnablesWithoutTicking", {C::All}, {true, true, true, true}, 4, 0, true},
+        ClickSequence{
+            "AllKeepsAMergeTick", {C::Box1, C::Box2, C::Union, C::All}, {true, true, true, true}, 4, 1, true},
         ClickSequence{"ClearUnticksAndClearsTheMergeBox",
-                      {C::All, C::Union, C::Clear}, {false, false, false, false}, 0, 0, false},
+                      {C::All, C::Union, C::Clear},
+                      {false, false, false, false},
+                      0,
+                      0,
+                      false},
         ClickSequence{"UntickAfterAllCountsDown", {C::All, C::Box4}, {true, true, true, false}, 3, 0, true},
-        ClickSequence{"TickAfterClearCountsUp", {C::All, C::Clear, C::Box1}, {true, false, false, false}, 1, 0, false},
+        ClickSequence{
+            "TickAfterClearCountsUp", {C::All, C::Clear, C::Box1}, {true, false, false, false}, 1, 0, false},
         ClickSequence{"ClickOnTextTicksAndCounts", {C::Text1}, {true, false, false, false}, 1, 0, false},
-        ClickSequence{"SecondClickOnTextUnticksAndCountsDown", {C::Text1, C::Text1}, {false, false, false, false}, 0, 0, false},
+        ClickSequence{"SecondClickOnTextUnticksAndCountsDown",
+                      {C::Text1, C::Text1},
+                      {false, false, false, false},
+                      0,
+                      0,
+                      false},
         ClickSequence{"TextAndBoxClicksCountTogether",
-                      {C::Text1, C::Box2, C::Union, C::Text2}, {true, false, false, false}, 1, 0, false},
-        ClickSequence{"TextClicksEnableTheMergeBox", {C::Text1, C::Text3}, {true, false, true, false}, 2, 0, true}),
+                      {C::Text1, C::Box2, C::Union, C::Text2},
+                      {true, false, false, false},
+                      1,
+                      0,
+                      false},
+        ClickSequence{
+            "TextClicksEnableTheMergeBox", {C::Text1, C::Text3}, {true, false, true, false}, 2, 0, true}),
     [](const ::testing::TestParamInfo<ClickSequence>& info) { return std::string(info.param.name); });
 
 TEST_F(FormTest, UnloadReleasesTheRunStateAndTheDialog) {
@@ -190,7 +223,8 @@ TEST_F(FormTest, UnloadReleasesTheRunStateAndTheDialog) {
 // Objects that note their release, to show the order in which the unload lets them go.
 class ReleaseNote : public automation::Object {
  public:
-  ReleaseNote(std::vector<std::string>& released, std::string name) : released_(released), name_(std::move(name)) {}
+  ReleaseNote(std::vector<std::string>& released, std::string name)
+      : released_(released), name_(std::move(name)) {}
   ~ReleaseNote() override { released_.push_back(name_); }
 
  private:
@@ -317,7 +351,9 @@ class RecordingApplication : public word::Application {
  public:
   explicit RecordingApplication(WordEvents& events) : events_(events) {}
   ~RecordingApplication() override { events_.log.push_back("application released"); }
-  automation::Ref<word::Documents> Documents() override { return automation::MakeRef<RecordingDocuments>(events_); }
+  automation::Ref<word::Documents> Documents() override {
+    return automation::MakeRef<RecordingDocuments>(events_);
+  }
   automation::Ref<word::Document> ActiveDocument() override { automation::errors::Raise(4248); }
   automation::Ref<word::Selection> Selection() override { automation::errors::Raise(438); }
   bool Visible() override { return visible_; }
@@ -354,8 +390,9 @@ class MergeRunTest : public OkTest, public RunObserver {
 TEST_F(MergeRunTest, StartsWordWithABlankVisibleDocumentAndReleasesTheDocumentFirst) {
   form.chk_Union.Value = 1;  // any value but 0 is merge mode
   form.cmd_OK_Click();
-  EXPECT_EQ(events.log, (std::vector<std::string>{"run: merge", "Word started", "Documents.Add()", "Visible = True",
-                                                  "document released", "application released", "run finished"}));
+  EXPECT_EQ(events.log,
+            (std::vector<std::string>{"run: merge", "Word started", "Documents.Add()", "Visible = True",
+                                      "document released", "application released", "run finished"}));
   EXPECT_EQ(run.mWordApp, nullptr);
   EXPECT_EQ(run.mUnionDoc, nullptr);
   EXPECT_EQ(form.chk_Union.Value, 1) << "the merge choice stays for the next run";
@@ -392,8 +429,9 @@ TEST_F(MergeRunTest, AFailingReportStillLetsTheMergeDocumentAndWordGoInTheirOrde
   }
   EXPECT_EQ(run.mWordApp, nullptr);
   EXPECT_EQ(run.mUnionDoc, nullptr);
-  EXPECT_EQ(events.log, (std::vector<std::string>{"run: merge", "Word started", "Documents.Add()", "Visible = True",
-                                                  "document released", "application released"}));
+  EXPECT_EQ(events.log,
+            (std::vector<std::string>{"run: merge", "Word started", "Documents.Add()", "Visible = True",
+                                      "document released", "application released"}));
 }
 
 TEST_F(MergeRunTest, WithoutTheMergeBoxNoWordIsStarted) {

@@ -6,8 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -251,7 +251,8 @@ TEST_F(WindowTest, Screenshot) {
 // Debian's translations of Qt's own texts (qt6-translations-l10n), where Qt looks for them.
 TEST(QtTranslationsTest, QtsTranslationsFolderHoldsTheChineseTranslations) {
   for (const char* file : {"qtbase_zh_CN.qm", "qtbase_zh_TW.qm"})
-    EXPECT_TRUE(QFileInfo::exists(QtTranslationsFolder() + "/" + file)) << QtTranslationsFolder().toStdString() << "/" << file;
+    EXPECT_TRUE(QFileInfo::exists(QtTranslationsFolder() + "/" + file))
+        << QtTranslationsFolder().toStdString() << "/" << file;
 }
 
 // The buttons Qt labels itself (a message box's) speak the locale's language while the
@@ -271,11 +272,8 @@ TEST(QtTranslationsTest, MessageBoxButtonsSpeakTheLocalesLanguage) {
     const char* locale;
     const char* buttons;
   } cases[] = {
-      {"zh_CN", "确定|取消"},
-      {"zh_TW", "確定|取消"},
-      {"de_DE", "OK|Abbrechen"},
-      {"en_US", "OK|Cancel"},
-      {"sw_KE", "OK|Cancel"},  // no translation: Qt's own English
+      {"zh_CN", "确定|取消"}, {"zh_TW", "確定|取消"}, {"de_DE", "OK|Abbrechen"},
+      {"en_US", "OK|Cancel"}, {"sw_KE", "OK|Cancel"},  // no translation: Qt's own English
   };
   for (const auto& c : cases) {
     {

@@ -89,10 +89,11 @@ TEST_F(EngineTest, TemplatesThatCannotBeOpenedRaiseWordsFileErrors) {
     int number;
     const char* detail;
   };
-  for (const Case& c : {Case{"missing file", folder / "absent.rep", 5174, "absent.rep"},
-                        Case{"a folder", folder, 5174, ""}, Case{"not a zip", folder / "junk.rep", 5792, "zip"},
-                        Case{"no main part", folder / "nomain.rep", 5792, "word/document.xml"},
-                        Case{"malformed XML", folder / "badxml.rep", 5792, "malformed XML"}}) {
+  for (const Case& c :
+       {Case{"missing file", folder / "absent.rep", 5174, "absent.rep"}, Case{"a folder", folder, 5174, ""},
+        Case{"not a zip", folder / "junk.rep", 5792, "zip"},
+        Case{"no main part", folder / "nomain.rep", 5792, "word/document.xml"},
+        Case{"malformed XML", folder / "badxml.rep", 5792, "malformed XML"}}) {
     SCOPED_TRACE(c.name);
     try {
       app->Documents()->Add(c.path.string());
@@ -107,7 +108,8 @@ TEST_F(EngineTest, TemplatesThatCannotBeOpenedRaiseWordsFileErrors) {
 
 TEST_F(EngineTest, TruncatedPackagesRaise5792AndNeverOpen) {
   std::string bytes = PackageWithBody(Table({Row({"a", "b"})}, 2) + Para(Mark("x", 1)));
-  for (size_t length : {size_t{0}, size_t{10}, bytes.size() / 4, bytes.size() / 2, bytes.size() - 22, bytes.size() - 1}) {
+  for (size_t length :
+       {size_t{0}, size_t{10}, bytes.size() / 4, bytes.size() / 2, bytes.size() - 22, bytes.size() - 1}) {
     SCOPED_TRACE(length);
     std::filesystem::path path = folder / "cut.rep";
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes.substr(0, length);
@@ -117,7 +119,9 @@ TEST_F(EngineTest, TruncatedPackagesRaise5792AndNeverOpen) {
 
 TEST_F(EngineTest, ATemplateChangedOnDiskIsReadAgain) {
   std::filesystem::path path = folder / "changing.rep";
-  auto write = [&](const std::string& bytes) { std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes; };
+  auto write = [&](const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  };
   auto firstText = [&] { return View(app->Documents()->Add(path.string())).ParagraphTexts().front(); };
   write(PackageWithBody(Text("one")));
   const auto written = std::filesystem::last_write_time(path);

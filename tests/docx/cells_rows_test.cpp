@@ -8,11 +8,15 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 TEST_F(EngineTest, CellWriteReplacesContentKeepingCellParagraphAndRunFormatting) {
-  auto doc = Open(Table({Row({"<w:tc><w:tcPr><w:tcW w:w=\"1200\" w:type=\"dxa\"/></w:tcPr><w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr>" +
-                              R("old", "<w:b/>") + "</w:p><w:p>" + R("second") + "</w:p></w:tc>"})}, 1) + Para());
+  auto doc = Open(Table({Row({"<w:tc><w:tcPr><w:tcW w:w=\"1200\" w:type=\"dxa\"/></w:tcPr><w:p><w:pPr><w:jc "
+                              "w:val=\"center\"/></w:pPr>" +
+                              R("old", "<w:b/>") + "</w:p><w:p>" + R("second") + "</w:p></w:tc>"})},
+                        1) +
+                  Para());
   doc->Tables()->Item(1)->Cell(1, 1)->Range()->SetText("12.50");
   EXPECT_THAT(View(doc).BodyXml(),
-              HasSubstr("<w:tc><w:tcPr><w:tcW w:w=\"1200\" w:type=\"dxa\"/></w:tcPr><w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr>"
+              HasSubstr("<w:tc><w:tcPr><w:tcW w:w=\"1200\" w:type=\"dxa\"/></w:tcPr><w:p><w:pPr><w:jc "
+                        "w:val=\"center\"/></w:pPr>"
                         "<w:r><w:rPr><w:b/></w:rPr><w:t>12.50</w:t></w:r></w:p></w:tc>"));
 }
 
@@ -28,7 +32,10 @@ TEST_F(EngineTest, CellWriteWithCarriageReturnsMakesParagraphsAndEmptyTextLeaves
 }
 
 TEST_F(EngineTest, CellOutsideTheTableOrOnAMergeContinuationRaises5941) {
-  auto doc = Open(Table({Row({Cell("a", "<w:vMerge w:val=\"restart\"/>"), "b"}), Row({Cell("", "<w:vMerge/>"), "d"})}, 2) + Para());
+  auto doc = Open(
+      Table({Row({Cell("a", "<w:vMerge w:val=\"restart\"/>"), "b"}), Row({Cell("", "<w:vMerge/>"), "d"})},
+            2) +
+      Para());
   auto table = doc->Tables()->Item(1);
   struct Case {
     const char* name;
@@ -56,9 +63,10 @@ TEST_F(EngineTest, RowsAddInsertsAnEmptyCopyAboveTheSelectedRow) {
   EXPECT_EQ(table->Rows()->Count(), 3);
   auto view = View(doc);
   EXPECT_THAT(Column(view, 1), ElementsAre("h", "", "t1"));
-  EXPECT_THAT(view.BodyXml(), HasSubstr("<w:tr><w:trPr><w:trHeight w:val=\"400\"/></w:trPr><w:tc><w:tcPr><w:tcW w:w=\"900\" "
-                                        "w:type=\"dxa\"/><w:shd w:fill=\"EEEEEE\"/></w:tcPr><w:p/></w:tc><w:tc><w:p><w:pPr>"
-                                        "<w:rPr><w:i/></w:rPr></w:pPr></w:p></w:tc></w:tr>"));
+  EXPECT_THAT(view.BodyXml(),
+              HasSubstr("<w:tr><w:trPr><w:trHeight w:val=\"400\"/></w:trPr><w:tc><w:tcPr><w:tcW w:w=\"900\" "
+                        "w:type=\"dxa\"/><w:shd w:fill=\"EEEEEE\"/></w:tcPr><w:p/></w:tc><w:tc><w:p><w:pPr>"
+                        "<w:rPr><w:i/></w:rPr></w:pPr></w:p></w:tc></w:tr>"));
   // The selection stays on the row that moved down.
   app->Selection()->Rows()->Add();
   EXPECT_THAT(Column(View(doc), 1), ElementsAre("h", "", "", "t1"));
@@ -67,8 +75,8 @@ TEST_F(EngineTest, RowsAddInsertsAnEmptyCopyAboveTheSelectedRow) {
 TEST_F(EngineTest, RowAddedAboveARowWithMergedNeighboursKeepsTheMergesWhole) {
   // Column 1 merged over rows 1-2 (continuation in row 2); a row added above row 2 joins the merge,
   // a row added above row 1 (the merge's start) stays outside it.
-  auto doc = Open(Table({Row({Cell("m", "<w:vMerge w:val=\"restart\"/>"), "a"}), Row({Cell("", "<w:vMerge/>"), "b"}),
-                         Row({"c", "d"})},
+  auto doc = Open(Table({Row({Cell("m", "<w:vMerge w:val=\"restart\"/>"), "a"}),
+                         Row({Cell("", "<w:vMerge/>"), "b"}), Row({"c", "d"})},
                         2) +
                   Para());
   auto table = doc->Tables()->Item(1);
@@ -86,8 +94,8 @@ TEST_F(EngineTest, RowAddedAboveARowWithMergedNeighboursKeepsTheMergesWhole) {
 }
 
 TEST_F(EngineTest, RowsDeleteRemovesTheSelectedRowAndMovesAMergeStartDown) {
-  auto doc = Open(Table({Row({"h", "h"}), Row({Cell("m", "<w:vMerge w:val=\"restart\"/>"), "a"}), Row({Cell("", "<w:vMerge/>"), "b"}),
-                         Row({"c", "d"})},
+  auto doc = Open(Table({Row({"h", "h"}), Row({Cell("m", "<w:vMerge w:val=\"restart\"/>"), "a"}),
+                         Row({Cell("", "<w:vMerge/>"), "b"}), Row({"c", "d"})},
                         2) +
                   Para());
   auto table = doc->Tables()->Item(1);

@@ -46,10 +46,11 @@ TEST_F(EngineTest, RowsPastedRepeatedlyAtTheParagraphAfterATableJoinItAtTheEnd) 
 
 TEST_F(EngineTest, BookmarkSpanningTwoRowsIsCopiedThroughTheSelectionAsWholeRows) {
   // "XM" from the first cell of row 2 to the last cell of row 3.
-  auto doc = Open(Table({Row({"h"}), Row({CellXml("<w:bookmarkStart w:id=\"1\" w:name=\"XM\"/>" + R("line"))}),
-                    Row({CellXml(R("total") + "<w:bookmarkEnd w:id=\"1\"/>")})},
-                   1) +
-             Para(Mark("end", 2)));
+  auto doc =
+      Open(Table({Row({"h"}), Row({CellXml("<w:bookmarkStart w:id=\"1\" w:name=\"XM\"/>" + R("line"))}),
+                  Row({CellXml(R("total") + "<w:bookmarkEnd w:id=\"1\"/>")})},
+                 1) +
+           Para(Mark("end", 2)));
   doc->Bookmarks()->Item("XM")->Select();
   app->Selection()->Copy();
   doc->Bookmarks()->Item("end")->Select();
@@ -100,14 +101,16 @@ TEST_F(EngineTest, StoriesGatheredInACollectorEachStartANewSectionWithTheirPageS
     page->Close(false);
   }
   auto view = View(collector);
-  EXPECT_THAT(view.ParagraphTexts(), ElementsAre("分析表", "A", "", "分析表", "B", "", "分析表", "C", "", ""));
+  EXPECT_THAT(view.ParagraphTexts(),
+              ElementsAre("分析表", "A", "", "分析表", "B", "", "分析表", "C", "", ""));
   EXPECT_EQ(view.TableCount(), 3);
   EXPECT_EQ(view.SectionCount(), 3);
   EXPECT_THAT(view.StyleIds(), ::testing::Contains("ReportTitle"));
   // Each section break carries the template's landscape page; the last one is the body's.
   std::string body = view.BodyXml();
   int landscapes = 0;
-  for (size_t at = body.find("w:orient=\"landscape\""); at != std::string::npos; at = body.find("w:orient=\"landscape\"", at + 1))
+  for (size_t at = body.find("w:orient=\"landscape\""); at != std::string::npos;
+       at = body.find("w:orient=\"landscape\"", at + 1))
     ++landscapes;
   EXPECT_EQ(landscapes, 3);
   // "end1" came with the first page only; its later copies were dropped.
@@ -144,14 +147,18 @@ TEST_F(EngineTest, MergeAppendPastesAtTheEndOfANonEmptyDocumentAfterASectionBrea
 
 TEST_F(EngineTest, AStoryWithAListBringsItsNumberingAsANewList) {
   Package package = Package::FromZip(
-      PackageWithBody("<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>" + R("item") + "</w:p>"));
-  package.Put("word/numbering.xml",
-              std::string("<w:numbering xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
-                          "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:numFmt w:val=\"decimal\"/></w:lvl></w:abstractNum>"
-                          "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num></w:numbering>"));
+      PackageWithBody("<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>" +
+                      R("item") + "</w:p>"));
+  package.Put(
+      "word/numbering.xml",
+      std::string("<w:numbering xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+                  "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:numFmt "
+                  "w:val=\"decimal\"/></w:lvl></w:abstractNum>"
+                  "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num></w:numbering>"));
   std::string rels = *package.Find("word/_rels/document.xml.rels");
   rels.insert(rels.rfind("</Relationships>"),
-              "<Relationship Id=\"rId9\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering\" "
+              "<Relationship Id=\"rId9\" "
+              "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering\" "
               "Target=\"numbering.xml\"/>");
   package.Put("word/_rels/document.xml.rels", rels);
   std::ofstream(folder / "list.docx", std::ios::binary) << package.ToZip();
@@ -165,33 +172,36 @@ TEST_F(EngineTest, AStoryWithAListBringsItsNumberingAsANewList) {
     source->Close(false);
   }
   auto view = View(target);
-  EXPECT_THAT(view.Part("word/numbering.xml"), HasSubstr("<w:num w:numId=\"2\"><w:abstractNumId w:val=\"1\"/></w:num>"));
+  EXPECT_THAT(view.Part("word/numbering.xml"),
+              HasSubstr("<w:num w:numId=\"2\"><w:abstractNumId w:val=\"1\"/></w:num>"));
   EXPECT_THAT(view.BodyXml(), HasSubstr("<w:numId w:val=\"1\"/>"));
   EXPECT_THAT(view.BodyXml(), HasSubstr("<w:numId w:val=\"2\"/>"));
   EXPECT_THAT(view.Part("[Content_Types].xml"), HasSubstr("numbering+xml"));
 }
 
-constexpr const char* kRelationshipTypes = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+constexpr const char* kRelationshipTypes =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 constexpr const char* kWordTypes = "application/vnd.openxmlformats-officedocument.wordprocessingml.";
 
 // Adds word/<kind>1.xml (a header or a footer) holding `text`, related to the main part as `id`.
 void AddStoryPart(Package& package, const std::string& kind, const std::string& id, const std::string& text) {
   const std::string root = kind == "header" ? "w:hdr" : "w:ftr";
   package.Put("word/" + kind + "1.xml",
-              "<" + root + " xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">" + Text(text) +
-                  "</" + root + ">");
+              "<" + root + " xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">" +
+                  Text(text) + "</" + root + ">");
   std::string rels = *package.Find("word/_rels/document.xml.rels");
-  rels.insert(rels.rfind("</Relationships>"), "<Relationship Id=\"" + id + "\" Type=\"" + kRelationshipTypes + kind +
-                                                  "\" Target=\"" + kind + "1.xml\"/>");
+  rels.insert(rels.rfind("</Relationships>"), "<Relationship Id=\"" + id + "\" Type=\"" + kRelationshipTypes +
+                                                  kind + "\" Target=\"" + kind + "1.xml\"/>");
   package.Put("word/_rels/document.xml.rels", rels);
   std::string types = *package.Find("[Content_Types].xml");
-  types.insert(types.rfind("</Types>"),
-               "<Override PartName=\"/word/" + kind + "1.xml\" ContentType=\"" + kWordTypes + kind + "+xml\"/>");
+  types.insert(types.rfind("</Types>"), "<Override PartName=\"/word/" + kind + "1.xml\" ContentType=\"" +
+                                            kWordTypes + kind + "+xml\"/>");
   package.Put("[Content_Types].xml", types);
 }
 
 // The whole story of `source` pasted at the end of `target`, as the collector and merge appends do.
-void AppendStory(const Ref<word::Application>& app, const Ref<word::Document>& source, const Ref<word::Document>& target) {
+void AppendStory(const Ref<word::Application>& app, const Ref<word::Document>& source,
+                 const Ref<word::Document>& target) {
   source->Activate();
   app->Selection()->WholeStory();
   app->Selection()->Copy();
@@ -201,8 +211,9 @@ void AppendStory(const Ref<word::Application>& app, const Ref<word::Document>& s
 }
 
 TEST_F(EngineTest, PastedStoriesBringTheirHeadersUnderFreshRelationships) {
-  Package package = Package::FromZip(PackageWithBody(
-      Para(R("page")) + "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId10\"/><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr>"));
+  Package package = Package::FromZip(
+      PackageWithBody(Para(R("page")) + "<w:sectPr><w:headerReference w:type=\"default\" "
+                                        "r:id=\"rId10\"/><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr>"));
   AddStoryPart(package, "header", "rId10", "页眉");
   std::ofstream(folder / "header.docx", std::ios::binary) << package.ToZip();
   auto target = app->Documents()->Add();
@@ -258,8 +269,9 @@ std::vector<std::pair<std::string, std::string>> SectionFooters(const DocumentVi
 // collector, whose sections each bring theirs, and again when the collector is appended to a merge
 // document that already holds a footer of the same name.
 TEST_F(EngineTest, EverySectionKeepsItsFooterThroughCollectorAndMergeAppends) {
-  Package package = Package::FromZip(PackageWithBody(
-      Para(R("page")) + "<w:sectPr><w:footerReference w:type=\"default\" r:id=\"rId10\"/><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr>"));
+  Package package = Package::FromZip(
+      PackageWithBody(Para(R("page")) + "<w:sectPr><w:footerReference w:type=\"default\" "
+                                        "r:id=\"rId10\"/><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr>"));
   AddStoryPart(package, "footer", "rId10", "第 1 页");
   std::ofstream(folder / "footer.docx", std::ios::binary) << package.ToZip();
   const std::string path = (folder / "footer.docx").string();
@@ -287,11 +299,13 @@ TEST_F(EngineTest, EverySectionKeepsItsFooterThroughCollectorAndMergeAppends) {
 
 TEST_F(EngineTest, PastedMarkupKeepsItsNamespaceDeclarations) {
   Package package = Package::FromZip(PackageWithBody(Para()));
-  package.Put("word/document.xml",
-              std::string("<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
-                          "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
-                          "xmlns:w14=\"http://schemas.microsoft.com/office/word/2010/wordml\" mc:Ignorable=\"w14\"><w:body>"
-                          "<w:p w14:paraId=\"1A2B3C4D\"><w:r><w:t>x</w:t></w:r></w:p></w:body></w:document>"));
+  package.Put(
+      "word/document.xml",
+      std::string(
+          "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+          "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
+          "xmlns:w14=\"http://schemas.microsoft.com/office/word/2010/wordml\" mc:Ignorable=\"w14\"><w:body>"
+          "<w:p w14:paraId=\"1A2B3C4D\"><w:r><w:t>x</w:t></w:r></w:p></w:body></w:document>"));
   std::ofstream(folder / "ns.docx", std::ios::binary) << package.ToZip();
   auto target = app->Documents()->Add();
   auto source = app->Documents()->Add((folder / "ns.docx").string());

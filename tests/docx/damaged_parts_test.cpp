@@ -10,23 +10,27 @@ namespace vexil::docx::testing {
 namespace {
 
 constexpr const char* kWordNamespace = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
-constexpr const char* kRelationshipTypes = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+constexpr const char* kRelationshipTypes =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
 // A list paragraph in a package whose main part refers to `numbering` as its numbering part.
 Package WithNumbering(const std::string& numbering) {
-  Package package = Package::FromZip(PackageWithBody(
-      "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>" + R("item") + "</w:p>"));
+  Package package = Package::FromZip(
+      PackageWithBody("<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>" +
+                      R("item") + "</w:p>"));
   package.Put("word/numbering.xml", numbering);
   std::string rels = *package.Find("word/_rels/document.xml.rels");
-  rels.insert(rels.rfind("</Relationships>"), "<Relationship Id=\"rId90\" Type=\"" + std::string(kRelationshipTypes) +
-                                                   "numbering\" Target=\"numbering.xml\"/>");
+  rels.insert(rels.rfind("</Relationships>"), "<Relationship Id=\"rId90\" Type=\"" +
+                                                  std::string(kRelationshipTypes) +
+                                                  "numbering\" Target=\"numbering.xml\"/>");
   package.Put("word/_rels/document.xml.rels", rels);
   return package;
 }
 
-const std::string kGoodNumbering = std::string("<w:numbering xmlns:w=\"") + kWordNamespace +
-                                   "\"><w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"/></w:abstractNum>"
-                                   "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num></w:numbering>";
+const std::string kGoodNumbering =
+    std::string("<w:numbering xmlns:w=\"") + kWordNamespace +
+    "\"><w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"/></w:abstractNum>"
+    "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num></w:numbering>";
 
 Package WithPart(const std::string& name, const std::string& xml) {
   Package package = Package::FromZip(PackageWithBody(Para(R("x"))));
@@ -66,13 +70,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamagedCase{"WellFormedNumberingOpens", [] { return WithNumbering(kGoodNumbering); }, nullptr},
         DamagedCase{"TruncatedStyles",
-                    [] { return WithPart("word/styles.xml", std::string("<w:styles xmlns:w=\"") + kWordNamespace + "\"><w:st"); },
+                    [] {
+                      return WithPart("word/styles.xml",
+                                      std::string("<w:styles xmlns:w=\"") + kWordNamespace + "\"><w:st");
+                    },
                     "word/styles.xml: malformed XML"},
-        DamagedCase{"TruncatedNumbering", [] { return WithNumbering(kGoodNumbering.substr(0, kGoodNumbering.size() / 2)); },
+        DamagedCase{"TruncatedNumbering",
+                    [] { return WithNumbering(kGoodNumbering.substr(0, kGoodNumbering.size() / 2)); },
                     "word/numbering.xml: malformed XML"},
-        DamagedCase{"NumberingWithAnotherRoot",
-                    [] { return WithNumbering(std::string("<w:styles xmlns:w=\"") + kWordNamespace + "\"/>"); },
-                    "word/numbering.xml: the root element is not w:numbering"},
+        DamagedCase{
+            "NumberingWithAnotherRoot",
+            [] { return WithNumbering(std::string("<w:styles xmlns:w=\"") + kWordNamespace + "\"/>"); },
+            "word/numbering.xml: the root element is not w:numbering"},
         DamagedCase{"TruncatedMainRelationships",
                     [] {
                       Package package = WithNumbering(kGoodNumbering);

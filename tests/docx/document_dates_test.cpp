@@ -20,7 +20,8 @@ std::string CoreOf(const std::string& docx) {
 
 std::string Created(const std::string& core) {
   std::smatch match;
-  std::regex_search(core, match, std::regex(R"(<dcterms:created xsi:type="dcterms:W3CDTF">([^<]*)</dcterms:created>)"));
+  std::regex_search(core, match,
+                    std::regex(R"(<dcterms:created xsi:type="dcterms:W3CDTF">([^<]*)</dcterms:created>)"));
   return match.size() > 1 ? match[1].str() : "";
 }
 
@@ -32,8 +33,8 @@ std::string Modified(const std::string& core) {
 }
 
 std::string Now() {
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-      std::chrono::system_clock::now().time_since_epoch());
+  const auto seconds =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
   return DateOfEpochSeconds(std::to_string(seconds.count())).value_or("");
 }
 
@@ -70,7 +71,8 @@ TEST(DocumentDatesTest, StampReplacesBothDatesOrAddsThem) {
     std::string after;
   } cases[] = {
       {"both there",
-       head + declared + R"(<dc:title>t</dc:title><dcterms:created xsi:type="dcterms:W3CDTF">2000-01-01T00:00:00Z)"
+       head + declared +
+           R"(<dc:title>t</dc:title><dcterms:created xsi:type="dcterms:W3CDTF">2000-01-01T00:00:00Z)"
            R"(</dcterms:created><dcterms:modified xsi:type="dcterms:W3CDTF">2000-01-01T00:00:00Z</dcterms:modified>)"
            "</cp:coreProperties>",
        head + declared + "<dc:title>t</dc:title>" + stamped + "</cp:coreProperties>"},
@@ -78,7 +80,8 @@ TEST(DocumentDatesTest, StampReplacesBothDatesOrAddsThem) {
        R"(<cp:coreProperties xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" )"
        R"(xmlns:dcterms="http://purl.org/dc/terms/" )"
        R"(xmlns:cp="http://schemas.openxmlformats.org/package/2006/metadata/core-properties">)"
-       "<dc:title>t</dc:title>" + stamped + "</cp:coreProperties>"},
+       "<dc:title>t</dc:title>" +
+           stamped + "</cp:coreProperties>"},
       {"an empty element", head + declared + "<dcterms:created/></cp:coreProperties>",
        head + declared + stamped + "</cp:coreProperties>"},
   };

@@ -45,30 +45,32 @@ inline std::string Row(std::initializer_list<std::string> cells) {
   return row + "</w:tr>";
 }
 inline std::string Table(std::initializer_list<std::string> rows, int columns = 0) {
-  std::string table = "<w:tbl><w:tblPr><w:tblStyle w:val=\"TableGrid\"/><w:tblW w:w=\"0\" w:type=\"auto\"/></w:tblPr><w:tblGrid>";
+  std::string table =
+      "<w:tbl><w:tblPr><w:tblStyle w:val=\"TableGrid\"/><w:tblW w:w=\"0\" "
+      "w:type=\"auto\"/></w:tblPr><w:tblGrid>";
   for (int i = 0; i < columns; ++i) table += "<w:gridCol w:w=\"1000\"/>";
   table += "</w:tblGrid>";
   for (const auto& r : rows) table += r;
   return table + "</w:tbl>";
 }
 inline std::string Mark(std::string_view name, int id) {
-  return "<w:bookmarkStart w:id=\"" + std::to_string(id) + "\" w:name=\"" + std::string(name) + "\"/><w:bookmarkEnd w:id=\"" +
-         std::to_string(id) + "\"/>";
+  return "<w:bookmarkStart w:id=\"" + std::to_string(id) + "\" w:name=\"" + std::string(name) +
+         "\"/><w:bookmarkEnd w:id=\"" + std::to_string(id) + "\"/>";
 }
 inline std::string Marked(std::string_view name, int id, std::string_view inner) {
-  return "<w:bookmarkStart w:id=\"" + std::to_string(id) + "\" w:name=\"" + std::string(name) + "\"/>" + std::string(inner) +
-         "<w:bookmarkEnd w:id=\"" + std::to_string(id) + "\"/>";
+  return "<w:bookmarkStart w:id=\"" + std::to_string(id) + "\" w:name=\"" + std::string(name) + "\"/>" +
+         std::string(inner) + "<w:bookmarkEnd w:id=\"" + std::to_string(id) + "\"/>";
 }
 
 // Expects an AutomationError with that number from the statement.
-#define EXPECT_WORD_ERROR(statement, number)                          \
-  do {                                                               \
-    try {                                                            \
-      statement;                                                     \
-      ADD_FAILURE() << "no error from " #statement;                  \
-    } catch (const ::vexil::automation::AutomationError& e) {        \
-      EXPECT_EQ(e.Number(), number) << e.Description();              \
-    }                                                                \
+#define EXPECT_WORD_ERROR(statement, number)                  \
+  do {                                                        \
+    try {                                                     \
+      statement;                                              \
+      ADD_FAILURE() << "no error from " #statement;           \
+    } catch (const ::vexil::automation::AutomationError& e) { \
+      EXPECT_EQ(e.Number(), number) << e.Description();       \
+    }                                                         \
   } while (0)
 
 class EngineTest : public ::testing::Test {
@@ -90,7 +92,8 @@ class EngineTest : public ::testing::Test {
     return path;
   }
   Ref<word::Document> Open(std::string_view body) {
-    return app->Documents()->Add(WriteFixture(body, "fixture" + std::to_string(++fixtures) + ".docx").string());
+    return app->Documents()->Add(
+        WriteFixture(body, "fixture" + std::to_string(++fixtures) + ".docx").string());
   }
   static DocumentView View(const Ref<word::Document>& doc) { return DocumentView::Of(doc); }
   static std::vector<std::string> Column(const DocumentView& view, int column, int table = 1) {

@@ -19,7 +19,8 @@ using ::testing::ThrowsMessage;
 const std::string kDeclaration = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
 
 std::string Part(const std::string& body) {
-  return kDeclaration + R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>)" +
+  return kDeclaration +
+         R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>)" +
          body + "</w:body></w:document>";
 }
 
@@ -30,8 +31,8 @@ std::string Instruction(const std::string& text) {
   return R"(<w:r><w:instrText xml:space="preserve">)" + text + "</w:instrText></w:r>";
 }
 std::string TextRun(const std::string& text, const std::string& rPr = {}) {
-  return "<w:r>" + (rPr.empty() ? "" : "<w:rPr>" + rPr + "</w:rPr>") + R"(<w:t xml:space="preserve">)" + text +
-         "</w:t></w:r>";
+  return "<w:r>" + (rPr.empty() ? "" : "<w:rPr>" + rPr + "</w:rPr>") + R"(<w:t xml:space="preserve">)" +
+         text + "</w:t></w:r>";
 }
 std::string Paragraph(const std::string& inner) { return "<w:p>" + inner + "</w:p>"; }
 
@@ -56,47 +57,55 @@ INSTANTIATE_TEST_SUITE_P(
     Fields, FieldsAsResultsTest,
     ::testing::Values(
         FlatteningCase{"ComplexFieldKeepsItsResultRunsAndTheirFormatting",
-                       Paragraph(TextRun("合计") + Begin() + Instruction(kSum) + Separate() + TextRun("  12.50", "<w:b/>") + End()),
+                       Paragraph(TextRun("合计") + Begin() + Instruction(kSum) + Separate() +
+                                 TextRun("  12.50", "<w:b/>") + End()),
                        Paragraph(TextRun("合计") + TextRun("  12.50", "<w:b/>"))},
-        FlatteningCase{"FieldCharactersSharingARunWithTheResult",
-                       Paragraph(R"(<w:r><w:rPr><w:i/></w:rPr><w:fldChar w:fldCharType="begin"/><w:instrText>)" + kSum +
-                                 R"(</w:instrText><w:fldChar w:fldCharType="separate"/><w:t>5</w:t>)"
-                                 R"(<w:fldChar w:fldCharType="end"/></w:r>)"),
-                       Paragraph("<w:r><w:rPr><w:i/></w:rPr><w:t>5</w:t></w:r>")},
+        FlatteningCase{
+            "FieldCharactersSharingARunWithTheResult",
+            Paragraph(R"(<w:r><w:rPr><w:i/></w:rPr><w:fldChar w:fldCharType="begin"/><w:instrText>)" + kSum +
+                      R"(</w:instrText><w:fldChar w:fldCharType="separate"/><w:t>5</w:t>)"
+                      R"(<w:fldChar w:fldCharType="end"/></w:r>)"),
+            Paragraph("<w:r><w:rPr><w:i/></w:rPr><w:t>5</w:t></w:r>")},
         FlatteningCase{"FieldInsideAnInstructionGoesWithIt",
-                       Paragraph(Begin() + Instruction(" IF ") + Begin() + Instruction(" =1 ") + Separate() + TextRun("1") +
-                                 End() + Instruction(R"( = 1 "yes" )") + Separate() + TextRun("yes") + End()),
+                       Paragraph(Begin() + Instruction(" IF ") + Begin() + Instruction(" =1 ") + Separate() +
+                                 TextRun("1") + End() + Instruction(R"( = 1 "yes" )") + Separate() +
+                                 TextRun("yes") + End()),
                        Paragraph(TextRun("yes"))},
         FlatteningCase{"FieldInsideAResultShowsItsOwnResult",
-                       Paragraph(Begin() + Instruction(" QUOTE ") + Separate() + Begin() + Instruction(kSum) + Separate() +
-                                 TextRun("7.00") + End() + TextRun(" total") + End()),
+                       Paragraph(Begin() + Instruction(" QUOTE ") + Separate() + Begin() + Instruction(kSum) +
+                                 Separate() + TextRun("7.00") + End() + TextRun(" total") + End()),
                        Paragraph(TextRun("7.00") + TextRun(" total"))},
-        FlatteningCase{"FieldWithoutAResultShowsNothing", Paragraph(TextRun("a") + Begin() + Instruction(kSum) + End()),
+        FlatteningCase{"FieldWithoutAResultShowsNothing",
+                       Paragraph(TextRun("a") + Begin() + Instruction(kSum) + End()),
                        Paragraph(TextRun("a"))},
         FlatteningCase{"FieldAcrossParagraphsKeepsThem",
-                       Paragraph(Begin() + Instruction(" QUOTE ") + Separate() + TextRun("x")) + Paragraph(TextRun("y") + End()),
+                       Paragraph(Begin() + Instruction(" QUOTE ") + Separate() + TextRun("x")) +
+                           Paragraph(TextRun("y") + End()),
                        Paragraph(TextRun("x")) + Paragraph(TextRun("y"))},
         FlatteningCase{"SimpleFieldGivesWayToItsResultRuns",
                        Paragraph(R"(<w:fldSimple w:instr=" =SUM(ABOVE) "><w:fldData>AAAA</w:fldData>)" +
                                  TextRun("386716.39", "<w:b/>") + "</w:fldSimple>"),
                        Paragraph(TextRun("386716.39", "<w:b/>"))},
         FlatteningCase{"PageFieldsStayFields",
-                       Paragraph(kPageField + R"(<w:fldSimple w:instr=" numpages \* MERGEFORMAT ">)" + TextRun("3") +
-                                 "</w:fldSimple>"),
-                       Paragraph(kPageField + R"(<w:fldSimple w:instr=" numpages \* MERGEFORMAT ">)" + TextRun("3") +
-                                 "</w:fldSimple>")},
+                       Paragraph(kPageField + R"(<w:fldSimple w:instr=" numpages \* MERGEFORMAT ">)" +
+                                 TextRun("3") + "</w:fldSimple>"),
+                       Paragraph(kPageField + R"(<w:fldSimple w:instr=" numpages \* MERGEFORMAT ">)" +
+                                 TextRun("3") + "</w:fldSimple>")},
         FlatteningCase{"FieldInsideAPageFieldStaysToo",
-                       Paragraph(Begin() + Instruction(" PAGE ") + Separate() + Begin() + Instruction(kSum) + Separate() +
-                                 TextRun("2") + End() + End()),
-                       Paragraph(Begin() + Instruction(" PAGE ") + Separate() + Begin() + Instruction(kSum) + Separate() +
-                                 TextRun("2") + End() + End())},
+                       Paragraph(Begin() + Instruction(" PAGE ") + Separate() + Begin() + Instruction(kSum) +
+                                 Separate() + TextRun("2") + End() + End()),
+                       Paragraph(Begin() + Instruction(" PAGE ") + Separate() + Begin() + Instruction(kSum) +
+                                 Separate() + TextRun("2") + End() + End())},
         FlatteningCase{"UnpairedFieldCharactersLeaveThePartAlone", kUnclosedField, kUnclosedField},
-        FlatteningCase{"WhitespaceOnlyTextStays", Paragraph(TextRun("   ") + Begin() + Instruction(kSum) + Separate() + TextRun(" 1") + End()),
-                       Paragraph(TextRun("   ") + TextRun(" 1"))}),
+        FlatteningCase{
+            "WhitespaceOnlyTextStays",
+            Paragraph(TextRun("   ") + Begin() + Instruction(kSum) + Separate() + TextRun(" 1") + End()),
+            Paragraph(TextRun("   ") + TextRun(" 1"))}),
     [](const ::testing::TestParamInfo<FlatteningCase>& info) { return std::string(info.param.name); });
 
 TEST(FieldsAsResults, APartWithoutFieldsComesBackByteForByte) {
-  const std::string part = kDeclaration + "\n" + R"(<w:document xmlns:w="w"><w:body> <w:p/> </w:body></w:document>)";
+  const std::string part =
+      kDeclaration + "\n" + R"(<w:document xmlns:w="w"><w:body> <w:p/> </w:body></w:document>)";
   EXPECT_EQ(FieldsAsResults(part, "word/document.xml"), part);
 }
 
@@ -106,14 +115,16 @@ TEST(FieldsAsResults, MalformedXmlNamesThePart) {
 }
 
 TEST(PackageWithFieldsAsResults, FlattensTheStoriesAndLeavesTheRestAndTheOriginalAlone) {
-  const std::string totals = Paragraph(TextRun("合计") + Begin() + Instruction(kSum) + Separate() + TextRun("772566.14") + End());
+  const std::string totals =
+      Paragraph(TextRun("合计") + Begin() + Instruction(kSum) + Separate() + TextRun("772566.14") + End());
   Package package = Package::FromZip(PackageWithBody(totals));
   ContentTypes types = ContentTypes::Parse(*package.Find("[Content_Types].xml"));
-  types.SetOverride("word/footer1.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.footer+xml");
+  types.SetOverride("word/footer1.xml",
+                    "application/vnd.openxmlformats-officedocument.wordprocessingml.footer+xml");
   package.Put("[Content_Types].xml", types.Serialize());
-  const std::string footer = R"(<w:ftr xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)" +
-                             Paragraph(R"(<w:fldSimple w:instr=" DATE ">)" + TextRun("2026-12-22") + "</w:fldSimple>") +
-                             "</w:ftr>";
+  const std::string footer =
+      R"(<w:ftr xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)" +
+      Paragraph(R"(<w:fldSimple w:instr=" DATE ">)" + TextRun("2026-12-22") + "</w:fldSimple>") + "</w:ftr>";
   package.Put("word/footer1.xml", footer);
   const std::string original = package.ToZip();
 
@@ -123,8 +134,8 @@ TEST(PackageWithFieldsAsResults, FlattensTheStoriesAndLeavesTheRestAndTheOrigina
   EXPECT_TRUE(flatView.Fields().empty());
   EXPECT_EQ(flatView.ParagraphTexts(), std::vector<std::string>{"合计772566.14"});
   EXPECT_EQ(flatView.Part("word/footer1.xml"),
-            R"(<w:ftr xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)" + Paragraph(TextRun("2026-12-22")) +
-                "</w:ftr>");
+            R"(<w:ftr xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)" +
+                Paragraph(TextRun("2026-12-22")) + "</w:ftr>");
   EXPECT_EQ(flatView.Part("word/styles.xml"), *package.Find("word/styles.xml"));
   ASSERT_EQ(DocumentView::FromBytes(original).Fields().size(), 1u);
   EXPECT_EQ(DocumentView::FromBytes(original).Fields()[0].result, "772566.14");

@@ -75,7 +75,9 @@ class IntegrationTest : public EngineTest {
   }
 
   Ref<word::Document> Summary() {
-    auto doc = Open(Table({Row({"序号", "名称", "分部", "合计"}), Row({"", "", "", ""}), Row({"合计", "", "", ""})}, 4) + Para());
+    auto doc = Open(
+        Table({Row({"序号", "名称", "分部", "合计"}), Row({"", "", "", ""}), Row({"合计", "", "", ""})}, 4) +
+        Para());
     auto table = doc->Tables()->Item(1);
     table->Cell(2, 3)->Select();
     app->Selection()->Rows()->Add();
@@ -120,7 +122,8 @@ TEST_F(IntegrationTest, SavedDocumentsOpenInPythonDocxAndConvertInLibreOffice) {
   for (int t = 1; tables.size() < (size_t{5} << 18); ++t)
     tables += Table({Row({std::to_string(t), "第" + std::to_string(t) + "项"}), Row({"工程量", "12.50"}),
                      Row({"人工费", "3.25"})},
-                    2) + Para();
+                    2) +
+              Para();
   documents.emplace_back("chunked.docx", Open(tables));
 
   std::string expected, paths;
@@ -139,8 +142,8 @@ TEST_F(IntegrationTest, SavedDocumentsOpenInPythonDocxAndConvertInLibreOffice) {
 
   std::filesystem::path profile = folder / "lo-profile";
   std::string convert = "soffice -env:UserInstallation=file://" + profile.string() +
-                        " --headless --norestore --convert-to pdf --outdir '" + (folder / "pdf").string() + "'" + paths +
-                        " >/dev/null 2>&1";
+                        " --headless --norestore --convert-to pdf --outdir '" + (folder / "pdf").string() +
+                        "'" + paths + " >/dev/null 2>&1";
   ASSERT_EQ(std::system(convert.c_str()), 0);
   for (auto& [name, doc] : documents) {
     std::filesystem::path pdf = folder / "pdf" / (name.substr(0, name.size() - 5) + ".pdf");

@@ -40,7 +40,8 @@ TEST_F(EngineTest, VerticalMergeGivesTheRestartAndContinuationMarkup) {
   EXPECT_EQ(View(doc).BodyXml(),
             "<w:tbl><w:tblPr/><w:tblGrid><w:gridCol w:w=\"1000\"/></w:tblGrid>"
             "<w:tr><w:tc><w:tcPr><w:vMerge w:val=\"restart\"/></w:tcPr>"
-            "<w:p><w:r><w:t xml:space=\"preserve\">a</w:t></w:r></w:p><w:p><w:r><w:t xml:space=\"preserve\">b</w:t></w:r></w:p></w:tc></w:tr>"
+            "<w:p><w:r><w:t xml:space=\"preserve\">a</w:t></w:r></w:p><w:p><w:r><w:t "
+            "xml:space=\"preserve\">b</w:t></w:r></w:p></w:tc></w:tr>"
             "<w:tr><w:tc><w:tcPr><w:vMerge/></w:tcPr><w:p/></w:tc></w:tr></w:tbl><w:p/>");
 }
 
@@ -57,8 +58,10 @@ TEST_F(EngineTest, MoveUpFromTheLastRowMergesUpwardsAndEmptyCellsAreSkipped) {
 
 TEST_F(EngineTest, HorizontalMergeLeavesFewerCellsAndCellCountsTheCellsOfTheRow) {
   auto doc = Open("<w:tbl><w:tblPr/>" + Grid(4) +
-                  Row({Cell("1", "<w:tcW w:w=\"1000\" w:type=\"dxa\"/>"), Cell("name", "<w:tcW w:w=\"1000\" w:type=\"dxa\"/>"),
-                       Cell("", "<w:tcW w:w=\"1000\" w:type=\"dxa\"/>"), Cell("9", "<w:tcW w:w=\"1000\" w:type=\"dxa\"/>")}) +
+                  Row({Cell("1", "<w:tcW w:w=\"1000\" w:type=\"dxa\"/>"),
+                       Cell("name", "<w:tcW w:w=\"1000\" w:type=\"dxa\"/>"),
+                       Cell("", "<w:tcW w:w=\"1000\" w:type=\"dxa\"/>"),
+                       Cell("9", "<w:tcW w:w=\"1000\" w:type=\"dxa\"/>")}) +
                   "</w:tbl>" + Para());
   auto table = doc->Tables()->Item(1);
   table->Cell(1, 2)->Select();
@@ -67,7 +70,8 @@ TEST_F(EngineTest, HorizontalMergeLeavesFewerCellsAndCellCountsTheCellsOfTheRow)
   auto view = View(doc);
   EXPECT_EQ(view.CellCount(1, 1), 3);
   EXPECT_EQ(view.GridSpan(1, 1, 2), 2);
-  EXPECT_THAT(view.BodyXml(), ::testing::HasSubstr("<w:tcW w:w=\"2000\" w:type=\"dxa\"/><w:gridSpan w:val=\"2\"/>"));
+  EXPECT_THAT(view.BodyXml(),
+              ::testing::HasSubstr("<w:tcW w:w=\"2000\" w:type=\"dxa\"/><w:gridSpan w:val=\"2\"/>"));
   EXPECT_EQ(table->Cell(1, 3)->Range()->Text(), "9\r\a");
   EXPECT_WORD_ERROR(table->Cell(1, 4), 5941);
 }
@@ -82,8 +86,8 @@ TEST_F(EngineTest, MergingASingleCellFailsAndLeavesTheTableAsItWas) {
 }
 
 TEST_F(EngineTest, MovesStopAtTheTableEdgeAndAMergedCellIsOneStop) {
-  auto doc = Open(Table({Row({Cell("m", "<w:vMerge w:val=\"restart\"/>"), "a"}), Row({Cell("", "<w:vMerge/>"), "b"}),
-                         Row({"c", "d"})},
+  auto doc = Open(Table({Row({Cell("m", "<w:vMerge w:val=\"restart\"/>"), "a"}),
+                         Row({Cell("", "<w:vMerge/>"), "b"}), Row({"c", "d"})},
                         2) +
                   Para());
   auto table = doc->Tables()->Item(1);
@@ -136,7 +140,8 @@ TEST_F(EngineTest, SumAboveSkipsUnwrittenRowsAndStopsAtTheHeading) {
 
 TEST_F(EngineTest, SumAboveFollowsGridColumnsPastMergedCells) {
   // Row 2's first cell spans two grid columns, so its second cell stands under column 3.
-  auto doc = Open("<w:tbl><w:tblPr/>" + Grid(3) + Row({"a", "b", "10"}) + Row({Cell("merged", "<w:gridSpan w:val=\"2\"/>"), "20"}) +
+  auto doc = Open("<w:tbl><w:tblPr/>" + Grid(3) + Row({"a", "b", "10"}) +
+                  Row({Cell("merged", "<w:gridSpan w:val=\"2\"/>"), "20"}) +
                   Row({Cell("合计", "<w:gridSpan w:val=\"2\"/>"), ""}) + "</w:tbl>" + Para());
   doc->Tables()->Item(1)->Cell(3, 2)->Select();
   app->Selection()->InsertFormula("=SUM(ABOVE)", "###0.00");

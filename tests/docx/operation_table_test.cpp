@@ -127,7 +127,8 @@ std::vector<BodyCase> BodyCases() {
       {"CellsMergedAcrossAndDownTakeSpanWidthAndMergeInSchemaOrder",
        Table({Row({Cell("a", "<w:tcW w:w=\"900\" w:type=\"dxa\"/><w:shd w:fill=\"EEEEEE\"/>"),
                    Cell("", "<w:tcW w:w=\"600\" w:type=\"dxa\"/>")}),
-              Row({Cell("c", "<w:tcW w:w=\"900\" w:type=\"dxa\"/>"), Cell("d", "<w:tcW w:w=\"600\" w:type=\"dxa\"/>")})},
+              Row({Cell("c", "<w:tcW w:w=\"900\" w:type=\"dxa\"/>"),
+                   Cell("d", "<w:tcW w:w=\"600\" w:type=\"dxa\"/>")})},
              2) +
            Para(),
        [](auto& app, auto& doc) {
@@ -139,7 +140,8 @@ std::vector<BodyCase> BodyCases() {
        Table({Row({"<w:tc><w:tcPr><w:tcW w:w=\"1500\" w:type=\"dxa\"/><w:gridSpan w:val=\"2\"/><w:vMerge "
                    "w:val=\"restart\"/><w:shd w:fill=\"EEEEEE\"/></w:tcPr>" +
                    Para(R("a")) + Para(R("c")) + Para(R("d")) + "</w:tc>"}),
-              Row({"<w:tc><w:tcPr><w:tcW w:w=\"1500\" w:type=\"dxa\"/><w:gridSpan w:val=\"2\"/><w:vMerge/></w:tcPr>" +
+              Row({"<w:tc><w:tcPr><w:tcW w:w=\"1500\" w:type=\"dxa\"/><w:gridSpan "
+                   "w:val=\"2\"/><w:vMerge/></w:tcPr>" +
                    kEmptyParagraph + "</w:tc>"})},
              2) +
            kEmptyParagraph},
@@ -152,24 +154,26 @@ std::vector<BodyCase> BodyCases() {
          app->Selection()->InsertFormula("=SUM(ABOVE)", "0.00");
        },
        Table({Row({"1.5"}), Row({"2"}),
-              Row({CellXml("<w:pPr><w:rPr><w:b/></w:rPr></w:pPr>"
-                           "<w:r><w:rPr><w:b/></w:rPr><w:fldChar w:fldCharType=\"begin\"/></w:r>"
-                           "<w:r><w:rPr><w:b/></w:rPr><w:instrText xml:space=\"preserve\"> =SUM(ABOVE) \\# \"0.00\" "
-                           "</w:instrText></w:r>"
-                           "<w:r><w:rPr><w:b/></w:rPr><w:fldChar w:fldCharType=\"separate\"/></w:r>" +
-                           R("3.50", "<w:b/>") + "<w:r><w:rPr><w:b/></w:rPr><w:fldChar w:fldCharType=\"end\"/></w:r>")})},
+              Row({CellXml(
+                  "<w:pPr><w:rPr><w:b/></w:rPr></w:pPr>"
+                  "<w:r><w:rPr><w:b/></w:rPr><w:fldChar w:fldCharType=\"begin\"/></w:r>"
+                  "<w:r><w:rPr><w:b/></w:rPr><w:instrText xml:space=\"preserve\"> =SUM(ABOVE) \\# \"0.00\" "
+                  "</w:instrText></w:r>"
+                  "<w:r><w:rPr><w:b/></w:rPr><w:fldChar w:fldCharType=\"separate\"/></w:r>" +
+                  R("3.50", "<w:b/>") +
+                  "<w:r><w:rPr><w:b/></w:rPr><w:fldChar w:fldCharType=\"end\"/></w:r>")})},
              1) +
            kEmptyParagraph},
       // Text with a paragraph break typed into the middle of a paragraph: the part before the
       // insertion point becomes a paragraph of its own, with the paragraph's properties but not
       // its section break.
       {"ABreakTypedIntoAParagraphSplitsIt",
-       "<w:p><w:pPr><w:jc w:val=\"center\"/><w:sectPr/></w:pPr>" + R("ab") + Mark("here", 1) + R("cd") + "</w:p>" +
-           Para(),
+       "<w:p><w:pPr><w:jc w:val=\"center\"/><w:sectPr/></w:pPr>" + R("ab") + Mark("here", 1) + R("cd") +
+           "</w:p>" + Para(),
        [](auto&, auto& doc) { doc->Bookmarks()->Item("here")->Range()->SetText("X\rY"); },
        "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr>" + R("ab") + BareRun("X") +
-           "</w:p><w:p><w:pPr><w:jc w:val=\"center\"/><w:sectPr/></w:pPr>" + BareRun("Y") + R("cd") + "</w:p>" +
-           kEmptyParagraph},
+           "</w:p><w:p><w:pPr><w:jc w:val=\"center\"/><w:sectPr/></w:pPr>" + BareRun("Y") + R("cd") +
+           "</w:p>" + kEmptyParagraph},
       {"ATemplateBookmarkNameThatOccursTwiceNestedIsTheOuterOne",
        Para("<w:bookmarkStart w:id=\"1\" w:name=\"A\"/>" + R("a") +
             "<w:bookmarkStart w:id=\"2\" w:name=\"A\"/>" + R("b") + "<w:bookmarkEnd w:id=\"2\"/>" + R("c") +

@@ -38,7 +38,8 @@ TEST(ContentTypesTest, AnOverrideSetAgainUnderAnotherCaseReplacesTheFirst) {
   EXPECT_EQ(types.TypeOf("word/FOOTER1.xml"), kHeader);
   EXPECT_EQ(types.TypeOf("word/footer2.xml"), kFooter);
   const std::string xml = types.Serialize();
-  EXPECT_NE(xml.find(R"(<Override PartName="/word/Footer1.xml" ContentType=")" + std::string(kHeader)), std::string::npos)
+  EXPECT_NE(xml.find(R"(<Override PartName="/word/Footer1.xml" ContentType=")" + std::string(kHeader)),
+            std::string::npos)
       << xml;
   EXPECT_EQ(xml.find("/word/footer1.xml"), std::string::npos) << "one override per part: " << xml;
 }
@@ -54,7 +55,7 @@ TEST(RelationshipsTest, AddedIdsAreFreshAndFoundLikeParsedOnes) {
   const struct {
     const char* id;
     const char* target;  // nullptr: not found
-  } cases[] = {{"rId1", "styles.xml"}, {"rId2", nullptr},       {"rId3", "footer1.xml"},
+  } cases[] = {{"rId1", "styles.xml"},  {"rId2", nullptr},       {"rId3", "footer1.xml"},
                {"rId4", "footer2.xml"}, {"rId9", "header1.xml"}, {"rId10", "footer3.xml"}};
   for (const auto& c : cases) {
     const Relationship* rel = rels.Find(c.id);

@@ -84,9 +84,10 @@ TEST(ParallelDeflateTest, ChunksKeepTheCompressionOfOneStream) {
   const Deflated chunked = detail::DeflateAll(data, nullptr);
   uLongf size = compressBound(static_cast<uLong>(data.size()));
   std::string whole(size, '\0');
-  ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(whole.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
-                      static_cast<uLong>(data.size()), detail::kDeflateLevel),
-            Z_OK);
+  ASSERT_EQ(
+      compress2(reinterpret_cast<Bytef*>(whole.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
+                static_cast<uLong>(data.size()), detail::kDeflateLevel),
+      Z_OK);
   EXPECT_LT(static_cast<double>(chunked.bytes.size()), 1.01 * static_cast<double>(size));
 }
 
@@ -121,8 +122,10 @@ TEST(ParallelDeflateTest, ZipEntriesReadBackInOrderWithTheirData) {
 TEST_F(EngineTest, SavedBytesDoNotDependOnTheThreadCount) {
   std::string rows;
   for (int i = 0; i < 15000; ++i) rows += Row({"行 " + std::to_string(i), std::to_string(i * 7919 % 10007)});
-  std::string body = "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/></w:tblPr><w:tblGrid><w:gridCol w:w=\"1000\"/>"
-                     "<w:gridCol w:w=\"1000\"/></w:tblGrid>" + rows + "</w:tbl>" + Para();
+  std::string body =
+      "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/></w:tblPr><w:tblGrid><w:gridCol w:w=\"1000\"/>"
+      "<w:gridCol w:w=\"1000\"/></w:tblGrid>" +
+      rows + "</w:tbl>" + Para();
   auto doc = Open(body);
   doc->Tables()->Item(1)->Cell(5000, 2)->Range()->SetText("changed");
   ASSERT_GT(View(doc).BodyXml().size(), 2 * kDeflateChunkSize);

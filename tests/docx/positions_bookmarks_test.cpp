@@ -19,10 +19,11 @@ TEST_F(EngineTest, OneRowTableOccupiesCellMarksAndRowMark) {
 }
 
 TEST_F(EngineTest, PositionsCountChineseCharactersTabsAndFieldCharacters) {
-  auto doc = Open(Para(R("工程") + "<w:r><w:tab/></w:r>" + Marked("x", 1, R("ab"))) +
-                  Para("<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>PAGE</w:instrText></w:r>"
-                       "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>" + R("1") +
-                       "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>" + Mark("y", 2)));
+  auto doc =
+      Open(Para(R("工程") + "<w:r><w:tab/></w:r>" + Marked("x", 1, R("ab"))) +
+           Para("<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>PAGE</w:instrText></w:r>"
+                "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>" +
+                R("1") + "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>" + Mark("y", 2)));
   EXPECT_EQ(doc->Bookmarks()->Item("x")->Start(), 3);
   EXPECT_EQ(doc->Bookmarks()->Item("x")->End(), 5);
   // mark(5), then begin 6, PAGE 7..10, separate 11, "1" 12, end 13 -> y at 14
@@ -42,7 +43,8 @@ TEST_F(EngineTest, RangeTextReplacesBookmarkTextKeepsFormattingAndRemovesBookmar
   doc->Bookmarks()->Item("PrjName")->Range()->SetText("岚澄大厦");
   EXPECT_FALSE(doc->Bookmarks()->Exists("PrjName"));
   EXPECT_EQ(View(doc).ParagraphTexts().front(), "工程名称：岚澄大厦。");
-  EXPECT_THAT(View(doc).BodyXml(), ::testing::HasSubstr("<w:r><w:rPr><w:b/></w:rPr><w:t>岚澄大厦</w:t></w:r>"));
+  EXPECT_THAT(View(doc).BodyXml(),
+              ::testing::HasSubstr("<w:r><w:rPr><w:b/></w:rPr><w:t>岚澄大厦</w:t></w:r>"));
 }
 
 TEST_F(EngineTest, RangeTextOnCollapsedBookmarkInsertsTextAndRemovesIt) {
@@ -54,13 +56,22 @@ TEST_F(EngineTest, RangeTextOnCollapsedBookmarkInsertsTextAndRemovesIt) {
 
 TEST_F(EngineTest, HostTextCharactersXmlCannotCarryAreDroppedAndBadBytesReplaced) {
   auto doc = Open(Para(Marked("a", 1, R("x"))));
-  doc->Bookmarks()->Item("a")->Range()->SetText(std::string("A\x01" "B\x1f" "C\xff" "D\a", 9));
+  doc->Bookmarks()->Item("a")->Range()->SetText(
+      std::string("A\x01"
+                  "B\x1f"
+                  "C\xff"
+                  "D\a",
+                  9));
   auto view = View(doc);  // parses the saved XML again
-  EXPECT_EQ(view.ParagraphTexts().front(), "ABC\xEF\xBF\xBD" "D");
+  EXPECT_EQ(view.ParagraphTexts().front(),
+            "ABC\xEF\xBF\xBD"
+            "D");
 }
 
 TEST_F(EngineTest, RangeFromStartOfOneRowToEndOfALaterRowCopiesWholeRows) {
-  auto doc = Open(Table({Row({"h1", "h2"}), Row({CellXml(Marked("start", 1, R("a"))), "b"}), Row({"c", CellXml(Marked("end", 2, R("d")))})}, 2) +
+  auto doc = Open(Table({Row({"h1", "h2"}), Row({CellXml(Marked("start", 1, R("a"))), "b"}),
+                         Row({"c", CellXml(Marked("end", 2, R("d")))})},
+                        2) +
                   Para(Mark("end1", 3)));
   int s = doc->Bookmarks()->Item("start")->Start();
   int e = doc->Bookmarks()->Item("end")->End();

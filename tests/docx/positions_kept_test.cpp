@@ -30,14 +30,17 @@ void AskPositions(const Ref<word::Document>& doc) {
 }
 
 // A table between two bookmarked paragraphs, and a bookmark at the end of the story.
-const std::string kShape = Para(Marked("top", 1, R("top"))) +
-                           Table({Row({"h1", "h2"}), Row({CellXml(Marked("inside", 2, R("a"))), "b"}), Row({"c", "d"})}, 2) +
-                           Para(Marked("after", 3, R("after"))) + Para(R("tail") + Mark("last", 4));
+const std::string kShape =
+    Para(Marked("top", 1, R("top"))) +
+    Table({Row({"h1", "h2"}), Row({CellXml(Marked("inside", 2, R("a"))), "b"}), Row({"c", "d"})}, 2) +
+    Para(Marked("after", 3, R("after"))) + Para(R("tail") + Mark("last", 4));
 
 std::vector<KeptCase> Cases() {
   return {
       {"TextSetInAMiddleTableCell", kShape,
-       [](auto&, auto& doc) { doc->Tables()->Item(1)->Cell(3, 1)->Range()->SetText("longer text\rsecond line"); }},
+       [](auto&, auto& doc) {
+         doc->Tables()->Item(1)->Cell(3, 1)->Range()->SetText("longer text\rsecond line");
+       }},
       {"TextReplacedInTheFirstParagraph", kShape,
        [](auto&, auto& doc) { doc->Bookmarks()->Item("top")->Range()->SetText("a much longer title"); }},
       {"RowsAddedAndDeleted", kShape,
@@ -63,7 +66,8 @@ std::vector<KeptCase> Cases() {
        }},
       {"RowsPastedAtTheParagraphAfterTheTable", kShape,
        [](auto& app, auto& doc) {
-         doc->Range(doc->Tables()->Item(1)->Cell(2, 1)->Range()->Start(), doc->Tables()->Item(1)->Cell(3, 2)->Range()->End())
+         doc->Range(doc->Tables()->Item(1)->Cell(2, 1)->Range()->Start(),
+                    doc->Tables()->Item(1)->Cell(3, 2)->Range()->End())
              ->Copy();
          doc->Bookmarks()->Item("after")->Select();
          app->Selection()->Paste();

@@ -39,8 +39,8 @@ TEST_F(EngineTest, SaveTellsEachStageAsItStarts) {
                                         EXPECT_EQ(std::filesystem::exists(path), stage == SaveStage::kDone);
                                         stages.push_back(stage);
                                       }});
-  EXPECT_EQ(stages, (std::vector<SaveStage>{SaveStage::kWritingParts, SaveStage::kPacking, SaveStage::kWritingFile,
-                                            SaveStage::kDone}));
+  EXPECT_EQ(stages, (std::vector<SaveStage>{SaveStage::kWritingParts, SaveStage::kPacking,
+                                            SaveStage::kWritingFile, SaveStage::kDone}));
 }
 
 TEST_F(EngineTest, SaveWritesAFileTheEngineReadsBackAndNeverReplacesUnlessAsked) {
@@ -56,7 +56,8 @@ TEST_F(EngineTest, SaveWritesAFileTheEngineReadsBackAndNeverReplacesUnlessAsked)
   EXPECT_EQ(DocumentView::Open(path).CellText(1, 1, 1), "b");
   // No temporary file is left behind.
   int files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) files += entry.path().extension() != ".docx";
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    files += entry.path().extension() != ".docx";
   EXPECT_EQ(files, 0);
 }
 
@@ -65,7 +66,8 @@ TEST_F(EngineTest, SaveReportsMissingAndUnwritableFolders) {
   EXPECT_WORD_ERROR(SaveDocument(doc, folder / "missing" / "out.docx", Overwrite::kNever), 76);
   if (::geteuid() != 0) {  // root may write anywhere
     std::filesystem::create_directory(folder / "locked");
-    std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(folder / "locked",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     EXPECT_WORD_ERROR(SaveDocument(doc, folder / "locked" / "out.docx", Overwrite::kNever), 75);
     std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_all);
   }

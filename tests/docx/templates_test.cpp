@@ -9,7 +9,8 @@ using ::testing::ElementsAre;
 class TemplateTest : public EngineTest {
  protected:
   Ref<word::Document> Template(const std::string& name) {
-    return app->Documents()->Add((std::filesystem::path(VEXIL_TEMPLATE_DIR) / std::filesystem::u8path(name)).string());
+    return app->Documents()->Add(
+        (std::filesystem::path(VEXIL_TEMPLATE_DIR) / std::filesystem::u8path(name)).string());
   }
 };
 
@@ -79,8 +80,8 @@ TEST_F(TemplateTest, InstallationAnalysisTemplateGrowsBlocksAtEnd) {
   doc->Bookmarks()->Item("GLRate")->Range()->SetText("0.35");
   auto view = View(doc);
   EXPECT_EQ(view.RowCount(1), 10);
-  EXPECT_THAT(Column(view, 7), ElementsAre(::testing::_, ::testing::_, ::testing::_, ::testing::_, "A0", "A1", ::testing::_,
-                                           "B0", "B1", ::testing::_));
+  EXPECT_THAT(Column(view, 7), ElementsAre(::testing::_, ::testing::_, ::testing::_, ::testing::_, "A0", "A1",
+                                           ::testing::_, "B0", "B1", ::testing::_));
   EXPECT_EQ(view.CellText(1, 7, 21), "合计A");
   EXPECT_EQ(view.CellText(1, 10, 21), "合计B");
 }

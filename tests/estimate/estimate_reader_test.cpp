@@ -217,14 +217,17 @@ TEST(EstimateReaderTest, ChildCountIsDerivedUnlessTheFileSetsIt) {
   const Case cases[] = {
       {"no children", R"({"kind": "bill"})", 0},
       {"only kinds 2 and 3 count",
-       R"({"kind": "bill", "children": [{"kind": "quota"}, {"kind": 9}, {"kind": "material"}, {"kind": "group"}]})", 2},
+       R"({"kind": "bill", "children": [{"kind": "quota"}, {"kind": 9}, {"kind": "material"}, {"kind": "group"}]})",
+       2},
       {"override larger", R"({"kind": "bill", "childCount": 5, "children": [{"kind": "quota"}]})", 5},
       {"override zero", R"({"kind": "bill", "childCount": 0, "children": [{"kind": "quota"}]})", 0},
-      {"override before children", R"({"childCount": 1, "kind": "bill", "children": [{"kind": 2}, {"kind": 2}]})", 1},
+      {"override before children",
+       R"({"childCount": 1, "kind": "bill", "children": [{"kind": 2}, {"kind": 2}]})", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto doc = ParseEstimate(std::string(R"({"root": {"kind": "group", "children": [)") + c.bill + "]}}", "count.json");
+    auto doc = ParseEstimate(std::string(R"({"root": {"kind": "group", "children": [)") + c.bill + "]}}",
+                             "count.json");
     EXPECT_EQ(As<host::BillItem>(Child(doc, 1))->ChildCount(), c.expected);
   }
 }
@@ -266,7 +269,8 @@ TEST(EstimateReaderTest, ListsAreOneBasedAndEnumerateInFileOrder) {
 TEST(EstimateReaderTest, EnumeratorKeepsItsListAlive) {
   Ref<host::Enumerator<host::TreeEntry>> walk;
   {
-    auto doc = ParseEstimate(R"({"root": {"kind": "group", "children": [{"kind": "group", "name": "a"}]}})", "x.json");
+    auto doc = ParseEstimate(R"({"root": {"kind": "group", "children": [{"kind": "group", "name": "a"}]}})",
+                             "x.json");
     walk = doc->RootGroup()->NewEnum();
   }
   EXPECT_EQ(walk->Next()->Name(), "a");
@@ -301,14 +305,18 @@ TEST(EstimateReaderTest, UnknownFieldsAreWarnedAtTheirPlaceWithTheNearestKnownNa
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {"misspelt bill field", "{\"root\": {\"kind\": \"group\", \"children\": [\n  {\"kind\": \"bill\", \"quantitiy\": 3}]}}",
+      {"misspelt bill field",
+       "{\"root\": {\"kind\": \"group\", \"children\": [\n  {\"kind\": \"bill\", \"quantitiy\": 3}]}}",
        {"extra.json:2:20: warning: unknown field \"quantitiy\" in bill item; did you mean \"quantity\"?"}},
-      {"letter case", "{\"root\": {\"kind\": \"group\", \"Name\": \"a\"}}",
+      {"letter case",
+       "{\"root\": {\"kind\": \"group\", \"Name\": \"a\"}}",
        {"extra.json:1:28: warning: unknown field \"Name\" in group; did you mean \"name\"?"}},
-      {"top level", "{\"rooot\": {}}",
+      {"top level",
+       "{\"rooot\": {}}",
        {"extra.json:1:2: warning: unknown field \"rooot\" in the estimate; did you mean \"root\"?"}},
-      {"fee line, swapped letters", "{\"root\": {\"kind\": \"group\", \"children\": [{\"kind\": \"bill\", "
-                                    "\"feeLines\": [{\"feeCdoe\": \"GLF\"}]}]}}",
+      {"fee line, swapped letters",
+       "{\"root\": {\"kind\": \"group\", \"children\": [{\"kind\": \"bill\", "
+       "\"feeLines\": [{\"feeCdoe\": \"GLF\"}]}]}}",
        {"extra.json:1:72: warning: unknown field \"feeCdoe\" in fee line; did you mean \"feeCode\"?"}},
       {"field of another kind, nothing near",
        "{\"root\": {\"kind\": \"group\", \"children\": [{\"kind\": \"material\", \"resources\": []}]}}",
@@ -318,13 +326,15 @@ TEST(EstimateReaderTest, UnknownFieldsAreWarnedAtTheirPlaceWithTheNearestKnownNa
        "{\"kind\": \"quota\", \"colour\": 2}, {\"kind\": \"group\", \"colour\": 3}]}}",
        {"extra.json:1:59: warning: unknown field \"colour\" in quota item",
         "extra.json:2:51: warning: unknown field \"colour\" in group"}},
-      {"in text order", "{\"x\": 1, \"root\": {\"kind\": \"group\", \"y\": 2}, \"z\": 3}",
+      {"in text order",
+       "{\"x\": 1, \"root\": {\"kind\": \"group\", \"y\": 2}, \"z\": 3}",
        {"extra.json:1:2: warning: unknown field \"x\" in the estimate",
         "extra.json:1:36: warning: unknown field \"y\" in group",
         "extra.json:1:45: warning: unknown field \"z\" in the estimate"}},
       {"escaped spelling of a known name", "{\"root\": {\"kind\": \"group\", \"n\\u0061me\": \"a\"}}", {}},
-      {"entry of a kind the model does not describe", "{\"root\": {\"kind\": \"group\", \"children\": [{\"kind\": 7, "
-                                                      "\"note\": \"x\"}]}}",
+      {"entry of a kind the model does not describe",
+       "{\"root\": {\"kind\": \"group\", \"children\": [{\"kind\": 7, "
+       "\"note\": \"x\"}]}}",
        {}},
       {"project information has free captions", "{\"info\": {\"工程地点\": \"x\"}}", {}},
   };
@@ -335,13 +345,16 @@ TEST(EstimateReaderTest, UnknownFieldsAreWarnedAtTheirPlaceWithTheNearestKnownNa
 }
 
 TEST(EstimateReaderTest, RejectingUnknownFieldsMakesTheFirstOneAnError) {
-  const std::string json = "{\"root\": {\"kind\": \"group\", \"children\": [\n  {\"kind\": \"bill\", \"quantitiy\": 3, \"x\": 1}]}}";
+  const std::string json =
+      "{\"root\": {\"kind\": \"group\", \"children\": [\n  {\"kind\": \"bill\", \"quantitiy\": 3, \"x\": "
+      "1}]}}";
   std::vector<EstimateWarning> warnings;
   try {
     ParseEstimate(json, "strict.json", {UnknownFields::kReject, &warnings});
     FAIL() << "accepted";
   } catch (const EstimateError& e) {
-    EXPECT_STREQ(e.what(), "strict.json:2:20: unknown field \"quantitiy\" in bill item; did you mean \"quantity\"?");
+    EXPECT_STREQ(e.what(),
+                 "strict.json:2:20: unknown field \"quantitiy\" in bill item; did you mean \"quantity\"?");
   }
   EXPECT_TRUE(warnings.empty());
   EXPECT_NO_THROW(ParseEstimate(json, "warn.json"));  // warnings dropped without a list
@@ -375,7 +388,8 @@ TEST(EstimateReaderTest, ErrorsNameFileLineAndColumn) {
        "bad.json:1:20: expected a field name in double quotes, found '}'"},
       {"bad literal", "{\"root\": {\"kind\": \"group\", \"total\": tru}}",
        "bad.json:1:37: expected a value, found 'tru'"},
-      {"text for a number", "{\"root\": {\"kind\": \"group\",\n \"children\": [{\"kind\": \"bill\", \"quantity\": \"3\"}]}}",
+      {"text for a number",
+       "{\"root\": {\"kind\": \"group\",\n \"children\": [{\"kind\": \"bill\", \"quantity\": \"3\"}]}}",
        "bad.json:2:44: expected a number for \"quantity\", found a text"},
       {"number for a text", "{\"info\": {\"工程名称\": 12}}",
        "bad.json:1:19: expected a text for \"工程名称\", found a number"},
@@ -386,12 +400,15 @@ TEST(EstimateReaderTest, ErrorsNameFileLineAndColumn) {
       {"fee of the wrong type", "{\"root\": {\"kind\": \"group\", \"fees\": {\"RGF\": true}}}",
        "bad.json:1:44: expected a number or a text for fee \"RGF\", found true or false"},
       {"resource kind not an integer",
-       "{\"root\": {\"kind\": \"group\", \"children\": [{\"kind\": \"quota\", \"resources\": [{\"kind\": 1.5}]}]}}",
+       "{\"root\": {\"kind\": \"group\", \"children\": [{\"kind\": \"quota\", \"resources\": [{\"kind\": "
+       "1.5}]}]}}",
        "bad.json:1:82: expected an integer for \"kind\", found 1.5"},
-      {"child count not an integer", "{\"root\": {\"kind\": \"group\", \"children\": [{\"kind\": \"bill\", \"childCount\": \"2\"}]}}",
+      {"child count not an integer",
+       "{\"root\": {\"kind\": \"group\", \"children\": [{\"kind\": \"bill\", \"childCount\": \"2\"}]}}",
        "bad.json:1:72: expected a number for \"childCount\", found a text"},
       {"unknown kind", "{\"root\": {\"kind\": \"group\", \"children\": [\n{\"kind\": \"Bill\"}]}}",
-       "bad.json:2:10: unknown kind \"Bill\": expected \"group\", \"bill\", \"quota\", \"material\" or an integer"},
+       "bad.json:2:10: unknown kind \"Bill\": expected \"group\", \"bill\", \"quota\", \"material\" or an "
+       "integer"},
       {"kind of the wrong type", "{\"root\": {\"kind\": true}}",
        "bad.json:1:19: expected a text for \"kind\", found true or false"},
       {"entry without kind", "{\"root\": {\"kind\": \"group\", \"children\": [{\"name\": \"x\"}]}}",
@@ -400,24 +417,28 @@ TEST(EstimateReaderTest, ErrorsNameFileLineAndColumn) {
        "bad.json:1:41: expected an entry (an object), found a text"},
       {"root not a group", "{\"root\": {\"kind\": \"bill\"}}",
        "bad.json:1:19: expected the root to be a group, found a bill item"},
-      {"top level not an object", "  [1]", "bad.json:1:3: expected the estimate as an object, found an array"},
+      {"top level not an object", "  [1]",
+       "bad.json:1:3: expected the estimate as an object, found an array"},
       {"duplicate field", "{\"root\": {\"kind\": \"group\", \"name\": \"a\", \"name\": \"b\"}}",
        "bad.json:1:41: duplicate field \"name\""},
       // The children array of the 128th nested group is the 257th level open.
-      {"nesting too deep", Nested(200),
-       "bad.json:1:3977: nesting deeper than 256 levels"},
-      {"nesting too deep in an unknown field", "{\"x\": " + std::string(300, '[') + std::string(300, ']') + "}",
+      {"nesting too deep", Nested(200), "bad.json:1:3977: nesting deeper than 256 levels"},
+      {"nesting too deep in an unknown field",
+       "{\"x\": " + std::string(300, '[') + std::string(300, ']') + "}",
        "bad.json:1:262: nesting deeper than 256 levels"},
-      {"truncated file", "{\"root\": {\"kind\": \"group\", \"children\": [\n  {\"kind\": \"bill\", \"name\": \"块料",
+      {"truncated file",
+       "{\"root\": {\"kind\": \"group\", \"children\": [\n  {\"kind\": \"bill\", \"name\": \"块料",
        "bad.json:2:28: unterminated text: the closing '\"' is missing"},
       {"truncated after a value", "{\"root\": {\"kind\": \"group\", \"children\": [\n  {\"kind\": \"bill\"}",
        "bad.json:2:19: unexpected end of file: an array is not closed"},
       {"empty file", "", "bad.json:1:1: the file is empty"},
       {"trailing text", "{}\n}", "bad.json:2:1: unexpected '}' after the end of the top-level value"},
-      {"invalid UTF-8", "{\"info\": {\"a\": \"\xE5\xB2\"}}", "bad.json:1:17: invalid UTF-8 (byte 0xE5) in a text"},
+      {"invalid UTF-8", "{\"info\": {\"a\": \"\xE5\xB2\"}}",
+       "bad.json:1:17: invalid UTF-8 (byte 0xE5) in a text"},
       {"control character", "{\"info\": {\"a\": \"x\ty\"}}",
        "bad.json:1:18: control character (byte 0x09) in a text; write it as an escape"},
-      {"missing colon", "{\"info\": {\"a\" \"b\"}}", "bad.json:1:15: expected ':' after the field name, found '\"'"},
+      {"missing colon", "{\"info\": {\"a\" \"b\"}}",
+       "bad.json:1:15: expected ':' after the field name, found '\"'"},
       {"short unicode escape", "{\"info\": {\"a\": \"\\u12G4\"}}",
        "bad.json:1:17: invalid \\u escape in a text: four hexadecimal digits expected"},
       {"lone surrogate in an unknown field", "{\"x\": \"\\ud800\"}",
@@ -425,15 +446,21 @@ TEST(EstimateReaderTest, ErrorsNameFileLineAndColumn) {
       {"number out of range", "{\"root\": {\"kind\": \"group\", \"total\": 1e999}}",
        "bad.json:1:37: number out of range or malformed"},
       // Fee lines are read apart from the text around them; their faults keep their places in it.
-      {"fee line of the wrong type", "{\"root\": {\"kind\": \"group\", \"children\": [\n"
-       "{\"kind\": \"bill\", \"feeLines\": [{\"rate\": 1}]},\n{\"kind\": \"bill\", \"feeLines\": [{\"rate\": \"1\"}]}]}}",
+      {"fee line of the wrong type",
+       "{\"root\": {\"kind\": \"group\", \"children\": [\n"
+       "{\"kind\": \"bill\", \"feeLines\": [{\"rate\": 1}]},\n{\"kind\": \"bill\", \"feeLines\": [{\"rate\": "
+       "\"1\"}]}]}}",
        "bad.json:3:40: expected a number for \"rate\", found a text"},
-      {"malformed fee line", "{\"root\": {\"kind\": \"group\", \"children\": [\n{\"kind\": \"bill\", \"feeLines\": [{\"rate\": tru}]}]}}",
+      {"malformed fee line",
+       "{\"root\": {\"kind\": \"group\", \"children\": [\n{\"kind\": \"bill\", \"feeLines\": [{\"rate\": "
+       "tru}]}]}}",
        "bad.json:2:40: expected a value, found 'tru'"},
-      {"fee lines not an array", "{\"root\": {\"kind\": \"group\", \"children\": [{\"kind\": \"bill\", \"feeLines\": {}}]}}",
+      {"fee lines not an array",
+       "{\"root\": {\"kind\": \"group\", \"children\": [{\"kind\": \"bill\", \"feeLines\": {}}]}}",
        "bad.json:1:70: expected an array for \"feeLines\", found an object"},
-      {"fee lines nested too deep", "{\"root\": {\"kind\": \"group\", \"children\": [{\"kind\": \"bill\", \"feeLines\": [{\"x\": " +
-       std::string(300, '[') + std::string(300, ']') + "}]}]}}",
+      {"fee lines nested too deep",
+       "{\"root\": {\"kind\": \"group\", \"children\": [{\"kind\": \"bill\", \"feeLines\": [{\"x\": " +
+           std::string(300, '[') + std::string(300, ']') + "}]}]}}",
        "bad.json:1:327: nesting deeper than 256 levels"},
   };
   for (const Case& c : cases) {
@@ -503,8 +530,10 @@ TEST_F(LoadEstimateTest, ErrorsNameThePath) {
   };
   const Case cases[] = {
       {"malformed content", broken,
-       broken.string() + ":1:19: unknown kind \"x\": expected \"group\", \"bill\", \"quota\", \"material\" or an integer"},
-      {"missing file", missing, missing.string() + ":1:1: cannot open the estimate: No such file or directory"},
+       broken.string() +
+           ":1:19: unknown kind \"x\": expected \"group\", \"bill\", \"quota\", \"material\" or an integer"},
+      {"missing file", missing,
+       missing.string() + ":1:1: cannot open the estimate: No such file or directory"},
       {"a folder", dir_, dir_.string() + ":1:1: cannot read the estimate: it is a folder"},
   };
   for (const Case& c : cases) {

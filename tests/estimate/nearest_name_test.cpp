@@ -9,25 +9,26 @@ namespace vexil::estimate {
 namespace {
 
 TEST(NearestNameTest, FindsTheKnownNameFewestEditsAway) {
-  static constexpr std::string_view kNames[] = {"kind", "name", "unit", "quantity", "unitPrice", "feeCode", "feeName"};
+  static constexpr std::string_view kNames[] = {"kind",      "name",    "unit",   "quantity",
+                                                "unitPrice", "feeCode", "feeName"};
   struct Case {
     std::string_view name;
     std::optional<std::string_view> expected;
   };
   const Case cases[] = {
-      {"quantitiy", "quantity"},  // a letter too many
-      {"quantty", "quantity"},    // a letter missing
-      {"quantiti", "quantity"},   // a letter wrong
-      {"qunatity", "quantity"},   // two neighbours swapped: one edit
-      {"UNITPRICE", "unitPrice"}, // letter case is no edit
+      {"quantitiy", "quantity"},   // a letter too many
+      {"quantty", "quantity"},     // a letter missing
+      {"quantiti", "quantity"},    // a letter wrong
+      {"qunatity", "quantity"},    // two neighbours swapped: one edit
+      {"UNITPRICE", "unitPrice"},  // letter case is no edit
       {"unitprise", "unitPrice"},
       {"feeNmae", "feeName"},
-      {"nmae", "name"},           // one swap in four letters
+      {"nmae", "name"},  // one swap in four letters
       {"kin", "kind"},
       {"quanity", "quantity"},
-      {"amount", std::nullopt},   // no name near
-      {"qty", std::nullopt},      // more than two edits
-      {"ab", std::nullopt},       // two edits would change half of it
+      {"amount", std::nullopt},  // no name near
+      {"qty", std::nullopt},     // more than two edits
+      {"ab", std::nullopt},      // two edits would change half of it
       {"feeC", std::nullopt},
       {"", std::nullopt},
       {"name", "name"},

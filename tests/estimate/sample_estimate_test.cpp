@@ -137,10 +137,12 @@ TEST(BundledSampleTest, IsARealisticConsistentEstimate) {
   EXPECT_EQ(As<host::BillGroup>(root->Item(1))->Item(1)->Name(), "楼地面工程");
 
   auto fees = root->Fees();
-  for (const char* code : {"RGF", "ZCF", "FCF", "JXF", "GLF", "LRF", "QZF", "QZF1", "QZF2", "FXF", "SJF", "SUM", "AZF", "GDF"}) {
+  for (const char* code :
+       {"RGF", "ZCF", "FCF", "JXF", "GLF", "LRF", "QZF", "QZF1", "QZF2", "FXF", "SJF", "SUM", "AZF", "GDF"}) {
     EXPECT_TRUE(fees->Exists(code)) << code;
   }
-  EXPECT_NEAR(fees->Item("QZF").ToDouble(), fees->Item("QZF1").ToDouble() + fees->Item("QZF2").ToDouble(), 1e-6);
+  EXPECT_NEAR(fees->Item("QZF").ToDouble(), fees->Item("QZF1").ToDouble() + fees->Item("QZF2").ToDouble(),
+              1e-6);
 
   auto first = As<host::BillItem>(As<host::BillGroup>(As<host::BillGroup>(root->Item(1))->Item(1))->Item(1));
   std::string codes, names;

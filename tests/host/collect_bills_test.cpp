@@ -91,44 +91,90 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CollectBillsTest,
     ::testing::Values(
         WalkCase{"EmptyGroup", [] { return Group("g"); }, {}, {}},
-        WalkCase{"OnlyQuotaAndMaterial", [] { return Group("g", {Quota("q"), Material("m")}); }, {}, {}},
+        WalkCase{"OnlyQuotaAndMaterial",
+                 [] {
+                   return Group("g", {Quota("q"), Material("m")});
+                 },
+                 {},
+                 {}},
         WalkCase{"SubGroupBetweenSiblings",
-                 [] { return Group("g", {Bill("A"), Group("sub", {Bill("C")}), Bill("B")}); },
-                 {"A", "C", "B"}, {}},
+                 [] {
+                   return Group("g", {Bill("A"), Group("sub", {Bill("C")}), Bill("B")});
+                 },
+                 {"A", "C", "B"},
+                 {}},
         WalkCase{"NestedSubGroups",
-                 [] { return Group("g", {Group("s1", {Group("s2", {Bill("A")}), Bill("B")}), Bill("C")}); },
-                 {"A", "B", "C"}, {}},
+                 [] {
+                   return Group("g", {Group("s1", {Group("s2", {Bill("A")}), Bill("B")}), Bill("C")});
+                 },
+                 {"A", "B", "C"},
+                 {}},
         WalkCase{"KeysDifferingOnlyInCaseKeepTheFirst",
-                 [] { return Group("g", {Bill("Ab1"), Bill("aB1"), Bill("C")}); }, {"Ab1", "C"}, {kDuplicate}},
-        WalkCase{"EmptyKeyIsAKeyToo", [] { return Group("g", {Bill(""), Bill(""), Bill("A")}); }, {"", "A"},
+                 [] {
+                   return Group("g", {Bill("Ab1"), Bill("aB1"), Bill("C")});
+                 },
+                 {"Ab1", "C"},
+                 {kDuplicate}},
+        WalkCase{"EmptyKeyIsAKeyToo",
+                 [] {
+                   return Group("g", {Bill(""), Bill(""), Bill("A")});
+                 },
+                 {"", "A"},
                  {kDuplicate}},
         WalkCase{"OtherKindsPassedOverSilently",
-                 [] { return Group("g", {Entry(4), Bill("A"), Entry(-1), Entry(7), Quota(), Bill("B")}); },
-                 {"A", "B"}, {}},
+                 [] {
+                   return Group("g", {Entry(4), Bill("A"), Entry(-1), Entry(7), Quota(), Bill("B")});
+                 },
+                 {"A", "B"},
+                 {}},
         WalkCase{"BillChildrenAreNotWalked",
-                 [] { return Group("g", {Bill("A", "", "", "", {Bill("inner")})}); }, {"A"}, {}},
-        WalkCase{"KindFailurePassesOverThatChild", [] { return Group("g", {Bill("A"), KindFails(), Bill("B")}); },
-                 {"A", "B"}, {kHostFault}},
+                 [] { return Group("g", {Bill("A", "", "", "", {Bill("inner")})}); },
+                 {"A"},
+                 {}},
+        WalkCase{"KindFailurePassesOverThatChild",
+                 [] {
+                   return Group("g", {Bill("A"), KindFails(), Bill("B")});
+                 },
+                 {"A", "B"},
+                 {kHostFault}},
         WalkCase{"KeyFailurePassesOverThatChild",
-                 [] { return Group("g", {FailingBill("x", "Key"), Bill("B")}); }, {"B"}, {kHostFault}},
-        WalkCase{"GroupKindThatIsNoGroup", [] { return Group("g", {Entry(0), Bill("B")}); }, {"B"},
+                 [] {
+                   return Group("g", {FailingBill("x", "Key"), Bill("B")});
+                 },
+                 {"B"},
+                 {kHostFault}},
+        WalkCase{"GroupKindThatIsNoGroup",
+                 [] {
+                   return Group("g", {Entry(0), Bill("B")});
+                 },
+                 {"B"},
                  {kTypeMismatch}},
-        WalkCase{"BillKindThatIsNoBill", [] { return Group("g", {Entry(1), Bill("B")}); }, {"B"},
+        WalkCase{"BillKindThatIsNoBill",
+                 [] {
+                   return Group("g", {Entry(1), Bill("B")});
+                 },
+                 {"B"},
                  {kTypeMismatch}},
         WalkCase{"EnumerationFailingMidWalkEndsThatGroupOnly",
                  [] {
                    return Group("g", {Bill("A"), EnumerationFailsAt(2, {Bill("C"), Bill("D")}), Bill("B")});
                  },
-                 {"A", "C", "B"}, {kHostFault}},
+                 {"A", "C", "B"},
+                 {kHostFault}},
         WalkCase{"EnumerationFailingAtTopEndsTheWalk",
-                 [] { return EnumerationFailsAt(2, {Bill("A"), Bill("B")}); }, {"A"}, {kHostFault}},
+                 [] {
+                   return EnumerationFailsAt(2, {Bill("A"), Bill("B")});
+                 },
+                 {"A"},
+                 {kHostFault}},
         WalkCase{"EnumerationThatCannotStart",
                  [] {
                    auto sub = Group("sub", {Bill("C")});
                    sub->faults.Fail("NewEnum", kHostFault.number, kHostFault.description);
                    return Group("g", {Bill("A"), sub, Bill("B")});
                  },
-                 {"A", "B"}, {kHostFault}}),
+                 {"A", "B"},
+                 {kHostFault}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Keys were folded for ASCII, Latin-1, Greek and Cyrillic only, so a full-width key typed in a

@@ -16,7 +16,9 @@ class FuzzDocxSplitRunPastTextEndTest : public EngineTest {};
 
 TEST_F(FuzzDocxSplitRunPastTextEndTest, RangeInsideATruncatedCharacterReadsAndSaves) {
   // "\xE4" opens a three-byte character that never comes; 'a' and 'b' follow.
-  auto doc = Open(Para(R("\xE4" "ab")));
+  auto doc =
+      Open(Para(R("\xE4"
+                  "ab")));
   EXPECT_EQ(doc->Range(0, 1)->Text(), "\xE4");
   EXPECT_EQ(doc->Range(1, 3)->Text(), "ab");
   EXPECT_NO_THROW((void)DocumentView::FromBytes(SerializeDocument(doc)));

@@ -30,8 +30,8 @@ constexpr int32_t kHostFailure = 440;
 
 struct QuotaFixture {
   Ref<TestQuota> quota = MakeRef<TestQuota>();
-  std::vector<Ref<TestResource>> lines;     // labour, material, material, machine
-  std::vector<Ref<TestDetailLine>> fees;    // 人工费 材料费 机械费 管理费 利润费 强制性费用 堤防费及税金
+  std::vector<Ref<TestResource>> lines;  // labour, material, material, machine
+  std::vector<Ref<TestDetailLine>> fees;  // 人工费 材料费 机械费 管理费 利润费 强制性费用 堤防费及税金
 
   QuotaFixture() {
     TestQuota& q = *quota;
@@ -63,7 +63,8 @@ struct QuotaFixture {
       q.resources->items.push_back(line);
     }
     int basis = 0;
-    for (const char* name : {"人工费", "材料费", "机械费", "管理费", "利润费", "强制性费用", "堤防费及税金"}) {
+    for (const char* name :
+         {"人工费", "材料费", "机械费", "管理费", "利润费", "强制性费用", "堤防费及税金"}) {
       auto line = MakeRef<TestDetailLine>();
       line->feeName = name;
       line->feeBasis = "B" + std::to_string(++basis);
@@ -124,16 +125,31 @@ TEST(AnalysisBlockFaultsTest, DecorationQuotaBlockSkipsOnlyTheFailingStatement) 
     EXPECT_EQ(reports::decoration::FillQuotaBlock(t, 2, serial, q), 8);
   };
   ExpectOnlyChanged(fill, {
-      {"Quantity", [](QuotaFixture& f) { f.quota->faults.Fail("Quantity", kHostFailure); }, {{{3, 4}, ""}}},
-      {"a resource line's Name", [](QuotaFixture& f) { f.lines[1]->faults.Fail("Name", kHostFailure); }, {{{4, 11}, ""}}},
-      {"a resource line's Sum stays 0", [](QuotaFixture& f) { f.lines[3]->faults.Fail("Sum", kHostFailure); },
-       {{{6, 16}, "0"}}},
-      {"the FeeBasis of 人工费", [](QuotaFixture& f) { f.fees[0]->faults.Fail("FeeBasis", kHostFailure); }, {{{3, 9}, ""}}},
-      {"the FeeName of 管理费", [](QuotaFixture& f) { f.fees[3]->faults.Fail("FeeName", kHostFailure); },
-       {{{7, 9}, ""}, {{7, 10}, ""}}},
-      {"Fees: every amount, not the bases", [](QuotaFixture& f) { f.quota->faults.Fail("Fees", kHostFailure); },
-       {{{3, 10}, ""}, {{4, 10}, ""}, {{6, 10}, ""}, {{7, 10}, ""}, {{8, 10}, ""}, {{9, 10}, ""}, {{10, 10}, ""}}},
-  });
+                              {"Quantity",
+                               [](QuotaFixture& f) { f.quota->faults.Fail("Quantity", kHostFailure); },
+                               {{{3, 4}, ""}}},
+                              {"a resource line's Name",
+                               [](QuotaFixture& f) { f.lines[1]->faults.Fail("Name", kHostFailure); },
+                               {{{4, 11}, ""}}},
+                              {"a resource line's Sum stays 0",
+                               [](QuotaFixture& f) { f.lines[3]->faults.Fail("Sum", kHostFailure); },
+                               {{{6, 16}, "0"}}},
+                              {"the FeeBasis of 人工费",
+                               [](QuotaFixture& f) { f.fees[0]->faults.Fail("FeeBasis", kHostFailure); },
+                               {{{3, 9}, ""}}},
+                              {"the FeeName of 管理费",
+                               [](QuotaFixture& f) { f.fees[3]->faults.Fail("FeeName", kHostFailure); },
+                               {{{7, 9}, ""}, {{7, 10}, ""}}},
+                              {"Fees: every amount, not the bases",
+                               [](QuotaFixture& f) { f.quota->faults.Fail("Fees", kHostFailure); },
+                               {{{3, 10}, ""},
+                                {{4, 10}, ""},
+                                {{6, 10}, ""},
+                                {{7, 10}, ""},
+                                {{8, 10}, ""},
+                                {{9, 10}, ""},
+                                {{10, 10}, ""}}},
+                          });
 }
 
 TEST(AnalysisBlockFaultsTest, ProjectQuotaBlockSkipsOnlyTheFailingStatement) {
@@ -142,32 +158,49 @@ TEST(AnalysisBlockFaultsTest, ProjectQuotaBlockSkipsOnlyTheFailingStatement) {
     reports::project::FillQuotaBlock(t, rowBase, serial, q);
     EXPECT_EQ(rowBase, 10);
   };
-  ExpectOnlyChanged(fill, {
-      {"UnitPrice", [](QuotaFixture& f) { f.quota->faults.Fail("UnitPrice", kHostFailure); }, {{{3, 5}, ""}}},
-      {"FeeLines: the bases by position", [](QuotaFixture& f) { f.quota->faults.Fail("FeeLines", kHostFailure); },
-       {{{3, 9}, ""}, {{4, 9}, ""}, {{6, 9}, ""}, {{8, 9}, ""}}},
-      {"fee line 2's FeeBasis", [](QuotaFixture& f) { f.fees[1]->faults.Fail("FeeBasis", kHostFailure); }, {{{4, 9}, ""}}},
-      {"LabourCost: its amount and the computed row", [](QuotaFixture& f) { f.quota->faults.Fail("LabourCost", kHostFailure); },
-       {{{3, 10}, ""}, {{10, 10}, ""}}},
-      {"Fees: GDF and the computed row", [](QuotaFixture& f) { f.quota->faults.Fail("Fees", kHostFailure); },
-       {{{9, 10}, ""}, {{10, 10}, ""}}},
-      {"ManagementFeeBasis", [](QuotaFixture& f) { f.quota->faults.Fail("ManagementFeeBasis", kHostFailure); },
-       {{{7, 9}, ""}}},
-      {"a line's Rate stays 0", [](QuotaFixture& f) { f.lines[0]->faults.Fail("Rate", kHostFailure); }, {{{3, 15}, "0"}}},
-  });
+  ExpectOnlyChanged(fill,
+                    {
+                        {"UnitPrice",
+                         [](QuotaFixture& f) { f.quota->faults.Fail("UnitPrice", kHostFailure); },
+                         {{{3, 5}, ""}}},
+                        {"FeeLines: the bases by position",
+                         [](QuotaFixture& f) { f.quota->faults.Fail("FeeLines", kHostFailure); },
+                         {{{3, 9}, ""}, {{4, 9}, ""}, {{6, 9}, ""}, {{8, 9}, ""}}},
+                        {"fee line 2's FeeBasis",
+                         [](QuotaFixture& f) { f.fees[1]->faults.Fail("FeeBasis", kHostFailure); },
+                         {{{4, 9}, ""}}},
+                        {"LabourCost: its amount and the computed row",
+                         [](QuotaFixture& f) { f.quota->faults.Fail("LabourCost", kHostFailure); },
+                         {{{3, 10}, ""}, {{10, 10}, ""}}},
+                        {"Fees: GDF and the computed row",
+                         [](QuotaFixture& f) { f.quota->faults.Fail("Fees", kHostFailure); },
+                         {{{9, 10}, ""}, {{10, 10}, ""}}},
+                        {"ManagementFeeBasis",
+                         [](QuotaFixture& f) { f.quota->faults.Fail("ManagementFeeBasis", kHostFailure); },
+                         {{{7, 9}, ""}}},
+                        {"a line's Rate stays 0",
+                         [](QuotaFixture& f) { f.lines[0]->faults.Fail("Rate", kHostFailure); },
+                         {{{3, 15}, "0"}}},
+                    });
 }
 
 // A line whose Kind cannot be read gets no record and no row: its section keeps one empty row.
 TEST(AnalysisBlockFaultsTest, ALineWhoseKindFailsGetsNoRow) {
-  const Cells machineRowEmpty = {{{6, 11}, ""}, {{6, 12}, ""}, {{6, 13}, ""}, {{6, 14}, ""}, {{6, 15}, ""}, {{6, 16}, ""}};
-  ExpectOnlyChanged([](const reports::AnalysisTable& t, const Ref<TestQuota>& q) {
-    int32_t serial = 1;
-    reports::decoration::FillQuotaBlock(t, 2, serial, q);
-  }, {{"decoration", [](QuotaFixture& f) { f.lines[3]->faults.Fail("Kind", kHostFailure); }, machineRowEmpty}});
-  ExpectOnlyChanged([](const reports::AnalysisTable& t, const Ref<TestQuota>& q) {
-    int32_t rowBase = 2, serial = 1;
-    reports::project::FillQuotaBlock(t, rowBase, serial, q);
-  }, {{"project", [](QuotaFixture& f) { f.lines[3]->faults.Fail("Kind", kHostFailure); }, machineRowEmpty}});
+  const Cells machineRowEmpty = {{{6, 11}, ""}, {{6, 12}, ""}, {{6, 13}, ""},
+                                 {{6, 14}, ""}, {{6, 15}, ""}, {{6, 16}, ""}};
+  ExpectOnlyChanged(
+      [](const reports::AnalysisTable& t, const Ref<TestQuota>& q) {
+        int32_t serial = 1;
+        reports::decoration::FillQuotaBlock(t, 2, serial, q);
+      },
+      {{"decoration", [](QuotaFixture& f) { f.lines[3]->faults.Fail("Kind", kHostFailure); },
+        machineRowEmpty}});
+  ExpectOnlyChanged(
+      [](const reports::AnalysisTable& t, const Ref<TestQuota>& q) {
+        int32_t rowBase = 2, serial = 1;
+        reports::project::FillQuotaBlock(t, rowBase, serial, q);
+      },
+      {{"project", [](QuotaFixture& f) { f.lines[3]->faults.Fail("Kind", kHostFailure); }, machineRowEmpty}});
 }
 
 }  // namespace

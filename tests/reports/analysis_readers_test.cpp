@@ -25,7 +25,8 @@ std::string SampleEstimate() {
 TEST(AnalysisReadersTest, SampleReportsOpenInOtherReaders) {
   const char* keep = std::getenv("VEXIL_KEEP_REPORTS");  // a folder to leave the documents in
   const std::filesystem::path folder =
-      keep ? std::filesystem::path(keep) : std::filesystem::temp_directory_path() / ("vexil-analysis-" + std::to_string(::getpid()));
+      keep ? std::filesystem::path(keep)
+           : std::filesystem::temp_directory_path() / ("vexil-analysis-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
 
   ReportRun decoration(SampleEstimate());

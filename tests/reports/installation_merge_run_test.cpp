@@ -47,7 +47,8 @@ TEST_F(MergeRunTest, ReportsAppendToTheMergeDocumentInTheOrderTheyRan) {
 
   std::vector<std::string> progress;
   // The summary counts its divisions, the other reports their bill items.
-  reports::SetProgressHook([&](std::string_view report, int32_t done, int32_t total, reports::ProgressUnit unit) {
+  reports::SetProgressHook([&](std::string_view report, int32_t done, int32_t total,
+                               reports::ProgressUnit unit) {
     const char* counted = unit == reports::ProgressUnit::kDivision ? " division " : " bill ";
     progress.push_back(std::string(report) + counted + std::to_string(done) + "/" + std::to_string(total));
   });
@@ -59,11 +60,12 @@ TEST_F(MergeRunTest, ReportsAppendToTheMergeDocumentInTheOrderTheyRan) {
   reports::SetProgressHook(nullptr);
 
   EXPECT_FALSE(vexil->Bills());
-  EXPECT_THAT(progress, ::testing::ElementsAre("ExportQDFX2 bill 1/2", "ExportQDFX2 bill 2/2", "ExportQDFX3 bill 1/2",
-                                               "ExportQDFX3 bill 2/2", "ExportQDFXHZ division 1/1"));
+  EXPECT_THAT(progress,
+              ::testing::ElementsAre("ExportQDFX2 bill 1/2", "ExportQDFX2 bill 2/2", "ExportQDFX3 bill 1/2",
+                                     "ExportQDFX3 bill 2/2", "ExportQDFXHZ division 1/1"));
 
   std::vector<docx::LiveApplication> started = NewApplications();
-  ASSERT_EQ(started.size(), 1u);  // only the run's own instance
+  ASSERT_EQ(started.size(), 1u);               // only the run's own instance
   ASSERT_EQ(started[0].documents.size(), 1u);  // each report closed its own document
   docx::DocumentView merged = SavedCopy(run().mUnionDoc);
 

@@ -45,10 +45,8 @@ std::string ReferenceFixedText(double value, int decimals) {
     if (significant[static_cast<size_t>(kept)] >= '5') {
       size_t i = digits.size();
       while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
-      if (i == 0)
-        digits.insert(0, "1");
-      else
-        ++digits[i - 1];
+      if (i == 0) digits.insert(0, "1");
+      else ++digits[i - 1];
     }
   }
   const bool zero = digits.find_first_not_of('0') == std::string::npos;

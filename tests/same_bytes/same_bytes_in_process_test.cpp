@@ -13,8 +13,8 @@
 
 #include "docx/engine.h"
 #include "reports/generators.h"
-#include "tests/support/program_run.h"
 #include "tests/support/fixed_document_date.h"
+#include "tests/support/program_run.h"
 #include "tests/support/report_runner.h"
 
 namespace vexil::testing {

@@ -50,7 +50,8 @@ class SameBytesTest : public ::testing::TestWithParam<ExportCase> {
     const ProgramRun run = RunVexil(args);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     std::vector<std::pair<std::string, std::string>> documents;
-    for (const auto& name : FolderEntries(out.Path())) documents.emplace_back(name, ReadBytes(out.Path() / name));
+    for (const auto& name : FolderEntries(out.Path()))
+      documents.emplace_back(name, ReadBytes(out.Path() / name));
     return documents;
   }
 
@@ -78,8 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ExportCase{"InstallationAnalysis", {"--report", "QDFX1"}},
                       ExportCase{"InstallationCalculation", {"--report", "QDFX2", "--select-all"}},
                       ExportCase{"QuotationSummary", {"--report", "QDFXBJHZ"}},
-                      ExportCase{"MergeOfAllFour", {"--report", "QDFX", "--report", "QDFX1", "--report", "QDFX2",
-                                                    "--report", "QDFXBJHZ", "--merge", "--select-all"}},
+                      ExportCase{"MergeOfAllFour",
+                                 {"--report", "QDFX", "--report", "QDFX1", "--report", "QDFX2", "--report",
+                                  "QDFXBJHZ", "--merge", "--select-all"}},
                       ExportCase{"WholeProject", {"--whole-project"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -12,9 +12,10 @@ namespace vexil::testing {
 
 inline std::vector<std::string> DocumentStepCalls(const WordCallLog& log) {
   static const std::vector<std::string> steps = {
-      "Documents.Add(",       "Application.SetVisible", "Application.ActiveDocument", "Bookmarks.Item(",
-      "Bookmark.Select",      "Range.Copy",             "Tables.Item(",               "Selection.Paste",
-      "Selection.WholeStory", "Selection.Copy",         "Document.Activate",          "Selection.EndKey",
+      "Documents.Add(",  "Application.SetVisible", "Application.ActiveDocument",
+      "Bookmarks.Item(", "Bookmark.Select",        "Range.Copy",
+      "Tables.Item(",    "Selection.Paste",        "Selection.WholeStory",
+      "Selection.Copy",  "Document.Activate",      "Selection.EndKey",
       "Document.Close"};
   std::vector<std::string> seen;
   for (const std::string& call : log.calls)

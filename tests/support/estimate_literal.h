@@ -49,8 +49,15 @@ inline std::string FeeTable(std::initializer_list<std::pair<const char*, std::st
 
 inline std::string Resource(int kind, const std::string& name, const std::string& unit, double price,
                             double amount, double rate, double sum) {
-  return Fields().Number("kind", kind).Text("name", name).Text("unit", unit).Number("price", price)
-      .Number("amount", amount).Number("rate", rate).Number("sum", sum).Json();
+  return Fields()
+      .Number("kind", kind)
+      .Text("name", name)
+      .Text("unit", unit)
+      .Number("price", price)
+      .Number("amount", amount)
+      .Number("rate", rate)
+      .Number("sum", sum)
+      .Json();
 }
 
 inline std::string FeeLine(const std::string& name, const std::string& basis, const std::string& code = "") {
@@ -61,11 +68,18 @@ inline std::string Other(int kind, const std::string& name) {
   return Fields().Number("kind", kind).Text("name", name).Json();
 }
 
-inline std::string Bill(const std::string& key, const std::string& name, const std::vector<std::string>& children,
+inline std::string Bill(const std::string& key, const std::string& name,
+                        const std::vector<std::string>& children,
                         std::optional<int> childCount = std::nullopt) {
   Fields f;
-  f.Text("kind", "bill").Text("key", key).Text("code", "C-" + key).Text("name", name).Text("unit", "m2")
-      .Number("quantity", 10).Number("unitPrice", 12.3456).Number("amount", 123.456)
+  f.Text("kind", "bill")
+      .Text("key", key)
+      .Text("code", "C-" + key)
+      .Text("name", name)
+      .Text("unit", "m2")
+      .Number("quantity", 10)
+      .Number("unitPrice", 12.3456)
+      .Number("amount", 123.456)
       .Raw("children", Array(children));
   if (childCount) f.Number("childCount", *childCount);
   return f.Json();
@@ -75,7 +89,8 @@ inline std::string Group(const std::string& name, const std::vector<std::string>
   return Fields().Text("kind", "group").Text("name", name).Raw("children", Array(children)).Json();
 }
 
-inline std::string Estimate(const std::vector<std::string>& topGroups, const std::string& projectName = "岚澄大厦") {
+inline std::string Estimate(const std::vector<std::string>& topGroups,
+                            const std::string& projectName = "岚澄大厦") {
   return "{\"info\": {\"工程名称\": " + Str(projectName) + "}, \"root\": " + Group("root", topGroups) + "}";
 }
 

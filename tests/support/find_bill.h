@@ -9,7 +9,8 @@
 namespace vexil::testing {
 
 // The first bill item with this key, depth first in tree order; nullptr when there is none.
-inline automation::Ref<host::BillItem> FindBill(const automation::Ref<host::BillGroup>& group, std::string_view key) {
+inline automation::Ref<host::BillItem> FindBill(const automation::Ref<host::BillGroup>& group,
+                                                std::string_view key) {
   for (int32_t i = 1; i <= group->Count(); ++i) {
     automation::Ref<host::TreeEntry> entry = group->Item(i);
     if (entry->Kind() == host::kGroup) {

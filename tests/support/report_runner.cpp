@@ -59,7 +59,8 @@ std::vector<Ref<word::Document>> RunGenerators(const std::vector<Generator>& gen
 
   for (Generator generator : generators) {
     Ref<automation::Collection> bills;
-    reports::ReportContext context{component::ReportRunOf(run), bills, [&bills](const Ref<host::BillGroup>& group) { Collect(group, bills); },
+    reports::ReportContext context{component::ReportRunOf(run), bills,
+                                   [&bills](const Ref<host::BillGroup>& group) { Collect(group, bills); },
                                    templateFolder.string()};
     generator(context);
   }
@@ -98,7 +99,8 @@ std::vector<Ref<word::Document>> RunReport(Generator generator, const Ref<host::
   return RunReportOnInstalledWord(generator, project, templateFolder);
 }
 
-std::vector<Ref<word::Document>> RunReportOnInstalledWord(Generator generator, const Ref<host::ProjectDoc>& project,
+std::vector<Ref<word::Document>> RunReportOnInstalledWord(Generator generator,
+                                                          const Ref<host::ProjectDoc>& project,
                                                           const std::filesystem::path& templateFolder) {
   return RunGenerators({generator}, project, templateFolder, RunKind::kAlone);
 }

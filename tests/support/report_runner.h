@@ -35,14 +35,14 @@ std::vector<automation::Ref<word::Document>> RunReport(Generator generator,
 
 // RunReport with whatever Word word::CreateApplication() finds (nothing is installed); the
 // documents are still those the engine holds.
-std::vector<automation::Ref<word::Document>> RunReportOnInstalledWord(Generator generator,
-                                                                      const automation::Ref<host::ProjectDoc>& project,
-                                                                      const std::filesystem::path& templateFolder);
+std::vector<automation::Ref<word::Document>> RunReportOnInstalledWord(
+    Generator generator, const automation::Ref<host::ProjectDoc>& project,
+    const std::filesystem::path& templateFolder);
 // A merge run as the dialog's OK makes it, on whatever Word word::CreateApplication() finds:
 // chk_Union reads 1, mWordApp is a new Word with the blank mUnionDoc, the generators run in
 // order, then both are released. Gives the documents left open, in the engine's order.
-std::vector<automation::Ref<word::Document>> RunMergeOnInstalledWord(const std::vector<Generator>& generators,
-                                                                     const automation::Ref<host::ProjectDoc>& project,
-                                                                     const std::filesystem::path& templateFolder);
+std::vector<automation::Ref<word::Document>> RunMergeOnInstalledWord(
+    const std::vector<Generator>& generators, const automation::Ref<host::ProjectDoc>& project,
+    const std::filesystem::path& templateFolder);
 
 }  // namespace vexil::testing

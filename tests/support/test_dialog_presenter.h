@@ -39,7 +39,9 @@ class TestDialogPresenter : public component::DialogPresenter, public component:
 // Installs a presenter for the lifetime of a test and removes it afterwards.
 class ScopedDialogPresenter {
  public:
-  explicit ScopedDialogPresenter(component::DialogPresenter& presenter) { component::SetDialogPresenter(&presenter); }
+  explicit ScopedDialogPresenter(component::DialogPresenter& presenter) {
+    component::SetDialogPresenter(&presenter);
+  }
   ~ScopedDialogPresenter() { component::SetDialogPresenter(nullptr); }
   ScopedDialogPresenter(const ScopedDialogPresenter&) = delete;
   ScopedDialogPresenter& operator=(const ScopedDialogPresenter&) = delete;

@@ -67,7 +67,10 @@ class VectorList : public host::List<T> {
   std::vector<Ref<T>> items;
   Faults faults;
 
-  int32_t Count() override { faults.Check("Count"); return static_cast<int32_t>(items.size()); }
+  int32_t Count() override {
+    faults.Check("Count");
+    return static_cast<int32_t>(items.size());
+  }
   Ref<T> Item(int32_t index) override {
     faults.Check("Item");
     if (index < 1 || index > Count()) automation::errors::Raise(automation::errors::kSubscriptOutOfRange);
@@ -85,10 +88,22 @@ class TestDetailLine : public host::DetailLine {
   double rate = 0;
   Faults faults;
 
-  std::string FeeCode() override { faults.Check("FeeCode"); return feeCode; }
-  std::string FeeName() override { faults.Check("FeeName"); return feeName; }
-  std::string FeeBasis() override { faults.Check("FeeBasis"); return feeBasis; }
-  double Rate() override { faults.Check("Rate"); return rate; }
+  std::string FeeCode() override {
+    faults.Check("FeeCode");
+    return feeCode;
+  }
+  std::string FeeName() override {
+    faults.Check("FeeName");
+    return feeName;
+  }
+  std::string FeeBasis() override {
+    faults.Check("FeeBasis");
+    return feeBasis;
+  }
+  double Rate() override {
+    faults.Check("Rate");
+    return rate;
+  }
 };
 
 class TestResource : public host::ResourceItem {
@@ -98,13 +113,34 @@ class TestResource : public host::ResourceItem {
   double price = 0, amount = 0, rate = 0, sum = 0;
   Faults faults;
 
-  int32_t Kind() override { faults.Check("Kind"); return kind; }
-  std::string Name() override { faults.Check("Name"); return name; }
-  std::string Unit() override { faults.Check("Unit"); return unit; }
-  double Price() override { faults.Check("Price"); return price; }
-  double Amount() override { faults.Check("Amount"); return amount; }
-  double Rate() override { faults.Check("Rate"); return rate; }
-  double Sum() override { faults.Check("Sum"); return sum; }
+  int32_t Kind() override {
+    faults.Check("Kind");
+    return kind;
+  }
+  std::string Name() override {
+    faults.Check("Name");
+    return name;
+  }
+  std::string Unit() override {
+    faults.Check("Unit");
+    return unit;
+  }
+  double Price() override {
+    faults.Check("Price");
+    return price;
+  }
+  double Amount() override {
+    faults.Check("Amount");
+    return amount;
+  }
+  double Rate() override {
+    faults.Check("Rate");
+    return rate;
+  }
+  double Sum() override {
+    faults.Check("Sum");
+    return sum;
+  }
 };
 
 // An entry of a kind the component does not know, or a bare one of a known kind.
@@ -114,8 +150,14 @@ class TestEntry : public host::TreeEntry {
   std::string name;
   Faults faults;
 
-  int32_t Kind() override { faults.Check("Kind"); return kind; }
-  std::string Name() override { faults.Check("Name"); return name; }
+  int32_t Kind() override {
+    faults.Check("Kind");
+    return kind;
+  }
+  std::string Name() override {
+    faults.Check("Name");
+    return name;
+  }
 };
 
 class TestGroup : public host::BillGroup {
@@ -127,14 +169,32 @@ class TestGroup : public host::BillGroup {
   std::vector<Ref<host::TreeEntry>> children;
   Faults faults;
 
-  int32_t Kind() override { faults.Check("Kind"); return kind; }
-  std::string Name() override { faults.Check("Name"); return name; }
-  int32_t Count() override { faults.Check("Count"); return static_cast<int32_t>(children.size()); }
+  int32_t Kind() override {
+    faults.Check("Kind");
+    return kind;
+  }
+  std::string Name() override {
+    faults.Check("Name");
+    return name;
+  }
+  int32_t Count() override {
+    faults.Check("Count");
+    return static_cast<int32_t>(children.size());
+  }
   Ref<host::TreeEntry> Item(int32_t index) override;
   Ref<host::Enumerator<host::TreeEntry>> NewEnum() override;
-  std::string Remark() override { faults.Check("Remark"); return remark; }
-  double Total() override { faults.Check("Total"); return total; }
-  Ref<host::Fees> Fees() override { faults.Check("Fees"); return fees; }
+  std::string Remark() override {
+    faults.Check("Remark");
+    return remark;
+  }
+  double Total() override {
+    faults.Check("Total");
+    return total;
+  }
+  Ref<host::Fees> Fees() override {
+    faults.Check("Fees");
+    return fees;
+  }
 };
 
 class TestBill : public host::BillItem {
@@ -147,17 +207,44 @@ class TestBill : public host::BillItem {
   std::vector<Ref<host::TreeEntry>> children;
   Faults faults;
 
-  int32_t Kind() override { faults.Check("Kind"); return kind; }
-  std::string Name() override { faults.Check("Name"); return name; }
+  int32_t Kind() override {
+    faults.Check("Kind");
+    return kind;
+  }
+  std::string Name() override {
+    faults.Check("Name");
+    return name;
+  }
   Ref<host::Enumerator<host::TreeEntry>> NewEnum() override;
-  std::string Key() override { faults.Check("Key"); return key; }
-  std::string Code() override { faults.Check("Code"); return code; }
-  std::string Unit() override { faults.Check("Unit"); return unit; }
-  double Quantity() override { faults.Check("Quantity"); return quantity; }
-  double UnitPrice() override { faults.Check("UnitPrice"); return unitPrice; }
-  double Amount() override { faults.Check("Amount"); return amount; }
+  std::string Key() override {
+    faults.Check("Key");
+    return key;
+  }
+  std::string Code() override {
+    faults.Check("Code");
+    return code;
+  }
+  std::string Unit() override {
+    faults.Check("Unit");
+    return unit;
+  }
+  double Quantity() override {
+    faults.Check("Quantity");
+    return quantity;
+  }
+  double UnitPrice() override {
+    faults.Check("UnitPrice");
+    return unitPrice;
+  }
+  double Amount() override {
+    faults.Check("Amount");
+    return amount;
+  }
   int32_t ChildCount() override;
-  Ref<host::DetailList> FeeLines() override { faults.Check("FeeLines"); return feeLines; }
+  Ref<host::DetailList> FeeLines() override {
+    faults.Check("FeeLines");
+    return feeLines;
+  }
 };
 
 class TestQuota : public host::QuotaItem {
@@ -171,23 +258,74 @@ class TestQuota : public host::QuotaItem {
   Ref<VectorList<host::ResourceItem>> resources = MakeRef<VectorList<host::ResourceItem>>();
   Faults faults;
 
-  int32_t Kind() override { faults.Check("Kind"); return kind; }
-  std::string Name() override { faults.Check("Name"); return name; }
-  std::string Code() override { faults.Check("Code"); return code; }
-  std::string DisplayName() override { faults.Check("DisplayName"); return displayName; }
-  std::string Unit() override { faults.Check("Unit"); return unit; }
-  std::string ManagementFeeBasis() override { faults.Check("ManagementFeeBasis"); return managementFeeBasis; }
-  double Quantity() override { faults.Check("Quantity"); return quantity; }
-  double UnitPrice() override { faults.Check("UnitPrice"); return unitPrice; }
-  double Amount() override { faults.Check("Amount"); return amount; }
-  double LabourCost() override { faults.Check("LabourCost"); return labourCost; }
-  double MaterialCost() override { faults.Check("MaterialCost"); return materialCost; }
-  double MachineCost() override { faults.Check("MachineCost"); return machineCost; }
-  double ManagementFee() override { faults.Check("ManagementFee"); return managementFee; }
-  double Profit() override { faults.Check("Profit"); return profit; }
-  Ref<host::Fees> Fees() override { faults.Check("Fees"); return fees; }
-  Ref<host::DetailList> FeeLines() override { faults.Check("FeeLines"); return feeLines; }
-  Ref<host::List<host::ResourceItem>> Resources() override { faults.Check("Resources"); return resources; }
+  int32_t Kind() override {
+    faults.Check("Kind");
+    return kind;
+  }
+  std::string Name() override {
+    faults.Check("Name");
+    return name;
+  }
+  std::string Code() override {
+    faults.Check("Code");
+    return code;
+  }
+  std::string DisplayName() override {
+    faults.Check("DisplayName");
+    return displayName;
+  }
+  std::string Unit() override {
+    faults.Check("Unit");
+    return unit;
+  }
+  std::string ManagementFeeBasis() override {
+    faults.Check("ManagementFeeBasis");
+    return managementFeeBasis;
+  }
+  double Quantity() override {
+    faults.Check("Quantity");
+    return quantity;
+  }
+  double UnitPrice() override {
+    faults.Check("UnitPrice");
+    return unitPrice;
+  }
+  double Amount() override {
+    faults.Check("Amount");
+    return amount;
+  }
+  double LabourCost() override {
+    faults.Check("LabourCost");
+    return labourCost;
+  }
+  double MaterialCost() override {
+    faults.Check("MaterialCost");
+    return materialCost;
+  }
+  double MachineCost() override {
+    faults.Check("MachineCost");
+    return machineCost;
+  }
+  double ManagementFee() override {
+    faults.Check("ManagementFee");
+    return managementFee;
+  }
+  double Profit() override {
+    faults.Check("Profit");
+    return profit;
+  }
+  Ref<host::Fees> Fees() override {
+    faults.Check("Fees");
+    return fees;
+  }
+  Ref<host::DetailList> FeeLines() override {
+    faults.Check("FeeLines");
+    return feeLines;
+  }
+  Ref<host::List<host::ResourceItem>> Resources() override {
+    faults.Check("Resources");
+    return resources;
+  }
 };
 
 class TestMaterial : public host::MaterialEntry {
@@ -199,18 +337,54 @@ class TestMaterial : public host::MaterialEntry {
   int32_t recalculations = 0;  // calls of Recalculate
   Faults faults;
 
-  int32_t Kind() override { faults.Check("Kind"); return kind; }
-  std::string Name() override { faults.Check("Name"); return name; }
-  std::string Code() override { faults.Check("Code"); return code; }
-  std::string Unit() override { faults.Check("Unit"); return unit; }
-  double Quantity() override { faults.Check("Quantity"); return quantity; }
-  double UnitPrice() override { faults.Check("UnitPrice"); return unitPrice; }
-  double Amount() override { faults.Check("Amount"); return amount; }
-  double MaterialCost() override { faults.Check("MaterialCost"); return materialCost; }
-  double Rate() override { faults.Check("Rate"); return rate; }
-  double Profit() override { faults.Check("Profit"); return profit; }
-  Ref<host::Fees> Fees() override { faults.Check("Fees"); return fees; }
-  void Recalculate(const Ref<host::ProjectDoc>&) override { faults.Check("Recalculate"); ++recalculations; }
+  int32_t Kind() override {
+    faults.Check("Kind");
+    return kind;
+  }
+  std::string Name() override {
+    faults.Check("Name");
+    return name;
+  }
+  std::string Code() override {
+    faults.Check("Code");
+    return code;
+  }
+  std::string Unit() override {
+    faults.Check("Unit");
+    return unit;
+  }
+  double Quantity() override {
+    faults.Check("Quantity");
+    return quantity;
+  }
+  double UnitPrice() override {
+    faults.Check("UnitPrice");
+    return unitPrice;
+  }
+  double Amount() override {
+    faults.Check("Amount");
+    return amount;
+  }
+  double MaterialCost() override {
+    faults.Check("MaterialCost");
+    return materialCost;
+  }
+  double Rate() override {
+    faults.Check("Rate");
+    return rate;
+  }
+  double Profit() override {
+    faults.Check("Profit");
+    return profit;
+  }
+  Ref<host::Fees> Fees() override {
+    faults.Check("Fees");
+    return fees;
+  }
+  void Recalculate(const Ref<host::ProjectDoc>&) override {
+    faults.Check("Recalculate");
+    ++recalculations;
+  }
 };
 
 class TestProjectInfo : public host::ProjectInfo {
@@ -227,8 +401,14 @@ class TestProjectDoc : public host::ProjectDoc {
   Ref<TestProjectInfo> info = MakeRef<TestProjectInfo>();
   Faults faults;
 
-  Ref<host::BillGroup> RootGroup() override { faults.Check("RootGroup"); return root; }
-  Ref<host::ProjectInfo> Info() override { faults.Check("Info"); return info; }
+  Ref<host::BillGroup> RootGroup() override {
+    faults.Check("RootGroup");
+    return root;
+  }
+  Ref<host::ProjectInfo> Info() override {
+    faults.Check("Info");
+    return info;
+  }
 };
 
 // Builders for literal trees.

@@ -22,7 +22,8 @@ inline std::vector<std::string> WrittenTexts(const WordCallLog& log) {
     const auto open = owner.find('(');
     if (open == std::string::npos) continue;
     const std::string target = owner.substr(open + 1, owner.size() - open - 2);
-    if (log.calls[k - 1] == "Cell.Range" || log.calls[k - 1] == "Bookmark.Range") writes.push_back(target + "=" + text);
+    if (log.calls[k - 1] == "Cell.Range" || log.calls[k - 1] == "Bookmark.Range")
+      writes.push_back(target + "=" + text);
   }
   return writes;
 }

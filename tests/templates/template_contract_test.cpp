@@ -33,24 +33,46 @@ void PrintTo(const Contract& contract, std::ostream* out) { *out << contract.fil
 
 const std::vector<Contract>& Contracts() {
   static const std::vector<Contract> contracts{
-      {"DecorationAnalysis", "report.rep",
-       {"PrjName", "BillName", "BillCode", "BillUnit", "BillSum", "start", "end", "end1"}, 16, 9, 2, true,
+      {"DecorationAnalysis",
+       "report.rep",
+       {"PrjName", "BillName", "BillCode", "BillUnit", "BillSum", "start", "end", "end1"},
+       16,
+       9,
+       2,
+       true,
        "综合单价分析表",
-       {"序号", "定额名称", "单位", "数量", "单价(元)", "合价(元)", "综合单价组成", "费用名称", "计算基础", "金额(元)",
-        "名称", "费率"}},
-      {"InstallationAnalysis", "report1.rep",
-       {"XM", "end", "GLRate", "LRRate", "QZ1Rate", "QZ2Rate", "YJFRate", "SJRate"}, 21, 6, 4, true,
+       {"序号", "定额名称", "单位", "数量", "单价(元)", "合价(元)", "综合单价组成", "费用名称", "计算基础",
+        "金额(元)", "名称", "费率"}},
+      {"InstallationAnalysis",
+       "report1.rep",
+       {"XM", "end", "GLRate", "LRRate", "QZ1Rate", "QZ2Rate", "YJFRate", "SJRate"},
+       21,
+       6,
+       4,
+       true,
        "综合单价分析表(安装工程)",
-       {"序号", "项目编码", "项目名称", "计量单位", "工程量", "综合单价(元)", "人工费", "主材费", "辅材费", "机械费",
-        "管理费", "利润", "强制性费用", "防汛费", "税金", "小计"}},
-      {"InstallationCalculation", "report2.rep",
+       {"序号", "项目编码", "项目名称", "计量单位", "工程量", "综合单价(元)", "人工费", "主材费", "辅材费",
+        "机械费", "管理费", "利润", "强制性费用", "防汛费", "税金", "小计"}},
+      {"InstallationCalculation",
+       "report2.rep",
        {"PrjName", "BillName", "BillCode", "BillUnit", "BillPrice", "BillGCL", "GLRate", "LRRate", "QZ1Rate",
         "QZ2Rate", "YJFRate", "SJRate"},
-       16, 6, 4, true, "综合单价计算表(安装工程)",
-       {"序号", "定额编号", "项目名称", "单位", "数量", "人工费", "主材费", "辅材费", "机械费", "管理费", "利润",
-        "强制性费用", "防汛费", "税金", "小计"}},
-      {"QuotationSummary", "分部分项工程量清单报价汇总表.rep", {"PrjName"}, 7, 4, 2, false,
-       "工程量清单报价汇总表(安装工程)", {"序号", "分部工程名称", "子分部工程名称", "金额(元)", "主材费", "安装费", "备注"}},
+       16,
+       6,
+       4,
+       true,
+       "综合单价计算表(安装工程)",
+       {"序号", "定额编号", "项目名称", "单位", "数量", "人工费", "主材费", "辅材费", "机械费", "管理费",
+        "利润", "强制性费用", "防汛费", "税金", "小计"}},
+      {"QuotationSummary",
+       "分部分项工程量清单报价汇总表.rep",
+       {"PrjName"},
+       7,
+       4,
+       2,
+       false,
+       "工程量清单报价汇总表(安装工程)",
+       {"序号", "分部工程名称", "子分部工程名称", "金额(元)", "主材费", "安装费", "备注"}},
   };
   return contracts;
 }
@@ -88,7 +110,8 @@ class TemplateContractTest : public testing::TestWithParam<Contract> {
 
 TEST_P(TemplateContractTest, IsAWordDocumentPackage) {
   const pugi::xml_document& types = package_->Part("[Content_Types].xml");
-  pugi::xml_node main = types.child("Types").find_child_by_attribute("Override", "PartName", "/word/document.xml");
+  pugi::xml_node main =
+      types.child("Types").find_child_by_attribute("Override", "PartName", "/word/document.xml");
   EXPECT_STREQ(main.attribute("ContentType").value(),
                "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
   pugi::xml_node office = package_->Part("_rels/.rels")
@@ -96,7 +119,8 @@ TEST_P(TemplateContractTest, IsAWordDocumentPackage) {
                               .find_child_by_attribute("Relationship", "Target", "word/document.xml");
   EXPECT_STREQ(office.attribute("Type").value(),
                "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument");
-  for (const char* part : {"word/styles.xml", "word/settings.xml", "word/fontTable.xml", "docProps/core.xml"}) {
+  for (const char* part :
+       {"word/styles.xml", "word/settings.xml", "word/fontTable.xml", "docProps/core.xml"}) {
     EXPECT_TRUE(package_->Parts().contains(part)) << part;
   }
   EXPECT_EQ(package_->Parts().begin()->first, "[Content_Types].xml");
@@ -178,14 +202,17 @@ TEST_P(TemplateContractTest, TableFitsTheA4Page) {
   EXPECT_EQ(std::min(width, height), 11906);
   EXPECT_EQ(std::max(width, height), 16838);
   EXPECT_EQ(width > height, contract.landscape);
-  EXPECT_EQ(section.child("w:pgSz").attribute("w:orient").value() == std::string("landscape"), contract.landscape);
+  EXPECT_EQ(section.child("w:pgSz").attribute("w:orient").value() == std::string("landscape"),
+            contract.landscape);
   pugi::xml_node margins = section.child("w:pgMar");
   int text_width = width - margins.attribute("w:left").as_int() - margins.attribute("w:right").as_int();
   pugi::xml_node table = package_->TableOne();
   EXPECT_LE(GridWidth(table), text_width);
   EXPECT_STREQ(table.child("w:tblPr").child("w:tblLayout").attribute("w:type").value(), "fixed");
   for (const char* edge : {"w:top", "w:left", "w:bottom", "w:right", "w:insideH", "w:insideV"}) {
-    EXPECT_STREQ(table.child("w:tblPr").child("w:tblBorders").child(edge).attribute("w:val").value(), "single") << edge;
+    EXPECT_STREQ(table.child("w:tblPr").child("w:tblBorders").child(edge).attribute("w:val").value(),
+                 "single")
+        << edge;
   }
 }
 
@@ -237,9 +264,10 @@ TEST_P(TemplateContractTest, FooterNumbersThePagesWithinTheBottomMargin) {
   EXPECT_FALSE(section.child("w:pgNumType").attribute("w:start"));
   pugi::xml_node reference = section.find_child_by_attribute("w:footerReference", "w:type", "default");
   ASSERT_TRUE(reference);
-  pugi::xml_node relationship = package_->Part("word/_rels/document.xml.rels")
-                                    .child("Relationships")
-                                    .find_child_by_attribute("Relationship", "Id", reference.attribute("r:id").value());
+  pugi::xml_node relationship =
+      package_->Part("word/_rels/document.xml.rels")
+          .child("Relationships")
+          .find_child_by_attribute("Relationship", "Id", reference.attribute("r:id").value());
   EXPECT_STREQ(relationship.attribute("Type").value(),
                "http://schemas.openxmlformats.org/officeDocument/2006/relationships/footer");
   const std::string part = std::string("word/") + relationship.attribute("Target").value();
@@ -265,7 +293,9 @@ TEST_P(TemplateContractTest, FooterNumbersThePagesWithinTheBottomMargin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, TemplateContractTest, testing::ValuesIn(Contracts()),
-                         [](const testing::TestParamInfo<Contract>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Contract>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TemplatePackage Open(const char* file) { return TemplatePackage(component::AppPath() + "/" + file); }
 
@@ -294,7 +324,8 @@ TEST(DecorationTemplateTest, BlockLiesBetweenStartAndEndWithEnd1AfterTheTable) {
 }
 
 TEST(DecorationTemplateTest, BlockRowsNameTheirFees) {
-  const std::vector<std::string> fees{"人工费", "材料费", "机械费", "管理费", "利润", "强制性费用", "堤防费及税金"};
+  const std::vector<std::string> fees{"人工费", "材料费",     "机械费",      "管理费",
+                                      "利润",   "强制性费用", "堤防费及税金"};
   TemplatePackage package = Open("report.rep");
   std::vector<pugi::xml_node> rows = Rows(package.TableOne());
   ASSERT_EQ(rows.size(), 9u);
@@ -303,7 +334,8 @@ TEST(DecorationTemplateTest, BlockRowsNameTheirFees) {
     ASSERT_EQ(cells.size(), 16u) << "row " << k + 3;
     EXPECT_EQ(Text(cells[6]), std::to_string(k + 1));
     EXPECT_EQ(Text(cells[7]), fees[k]);
-    for (int c : {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 14, 15}) EXPECT_EQ(Text(cells[static_cast<size_t>(c)]), "") << "column " << c + 1;
+    for (int c : {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 14, 15})
+      EXPECT_EQ(Text(cells[static_cast<size_t>(c)]), "") << "column " << c + 1;
   }
 }
 
@@ -344,7 +376,9 @@ TEST(InstallationTemplatesTest, TotalsRowIsFormattedLikeTheLineRow) {
       auto style = [](pugi::xml_node cell) {
         return std::string(cell.child("w:p").child("w:pPr").child("w:pStyle").attribute("w:val").value());
       };
-      auto width = [](pugi::xml_node cell) { return cell.child("w:tcPr").child("w:tcW").attribute("w:w").as_int(); };
+      auto width = [](pugi::xml_node cell) {
+        return cell.child("w:tcPr").child("w:tcW").attribute("w:w").as_int();
+      };
       EXPECT_EQ(style(totals[c]), style(line[c])) << file << " column " << c + 1;
       EXPECT_EQ(width(totals[c]), width(line[c])) << file << " column " << c + 1;
     }

@@ -19,7 +19,8 @@ std::string ReadEntry(zip_t* archive, zip_uint64_t index, const std::string& pat
   std::string bytes(stat.size, '\0');
   zip_int64_t read = zip_fread(file, bytes.data(), stat.size);
   zip_fclose(file);
-  if (read != static_cast<zip_int64_t>(stat.size)) throw std::runtime_error(path + ": short read of " + stat.name);
+  if (read != static_cast<zip_int64_t>(stat.size))
+    throw std::runtime_error(path + ": short read of " + stat.name);
   return bytes;
 }
 
@@ -28,7 +29,8 @@ std::string ReadEntry(zip_t* archive, zip_uint64_t index, const std::string& pat
 TemplatePackage::TemplatePackage(const std::string& path) : path_(path) {
   int error = 0;
   zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
-  if (!archive) throw std::runtime_error(path + ": not a zip package (libzip error " + std::to_string(error) + ")");
+  if (!archive)
+    throw std::runtime_error(path + ": not a zip package (libzip error " + std::to_string(error) + ")");
   zip_int64_t count = zip_get_num_entries(archive, 0);
   for (zip_int64_t i = 0; i < count; ++i) {
     const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
@@ -38,8 +40,8 @@ TemplatePackage::TemplatePackage(const std::string& path) : path_(path) {
   zip_close(archive);
   for (const auto& [name, bytes] : parts_) {
     if (!name.ends_with(".xml") && !name.ends_with(".rels")) continue;
-    pugi::xml_parse_result result = parsed_[name].load_buffer(bytes.data(), bytes.size(),
-                                                              pugi::parse_default | pugi::parse_ws_pcdata_single);
+    pugi::xml_parse_result result = parsed_[name].load_buffer(
+        bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
     if (!result) throw std::runtime_error(path + ": " + name + ": " + result.description());
   }
 }
@@ -50,7 +52,9 @@ const pugi::xml_document& TemplatePackage::Part(const std::string& name) const {
   return found->second;
 }
 
-pugi::xml_node TemplatePackage::Body() const { return Part("word/document.xml").child("w:document").child("w:body"); }
+pugi::xml_node TemplatePackage::Body() const {
+  return Part("word/document.xml").child("w:document").child("w:body");
+}
 
 pugi::xml_node TemplatePackage::TableOne() const { return Body().child("w:tbl"); }
 
@@ -82,7 +86,9 @@ std::vector<pugi::xml_node> Rows(pugi::xml_node table) { return Children(table, 
 
 std::vector<pugi::xml_node> Cells(pugi::xml_node row) { return Children(row, "w:tc"); }
 
-int GridSpan(pugi::xml_node cell) { return cell.child("w:tcPr").child("w:gridSpan").attribute("w:val").as_int(1); }
+int GridSpan(pugi::xml_node cell) {
+  return cell.child("w:tcPr").child("w:gridSpan").attribute("w:val").as_int(1);
+}
 
 bool IsMergeContinuation(pugi::xml_node cell) {
   pugi::xml_node merge = cell.child("w:tcPr").child("w:vMerge");
@@ -101,7 +107,8 @@ int GridColumns(pugi::xml_node table) {
 
 int GridWidth(pugi::xml_node table) {
   int width = 0;
-  for (pugi::xml_node column : table.child("w:tblGrid").children("w:gridCol")) width += column.attribute("w:w").as_int();
+  for (pugi::xml_node column : table.child("w:tblGrid").children("w:gridCol"))
+    width += column.attribute("w:w").as_int();
   return width;
 }
 

@@ -87,7 +87,8 @@ TEST_F(DocumentStepsTest, BlockBookmarksStandAtTheBlocksEdges) {
 }
 
 TEST(TemplatePathTest, JoinsFolderAndFileWithSlash) {
-  EXPECT_EQ(TemplatePath("/opt/vexil", kQuotationSummaryTemplate), "/opt/vexil/分部分项工程量清单报价汇总表.rep");
+  EXPECT_EQ(TemplatePath("/opt/vexil", kQuotationSummaryTemplate),
+            "/opt/vexil/分部分项工程量清单报价汇总表.rep");
 }
 
 // n blocks for every block count: the template's own one and n - 1 pasted directly below it.
@@ -243,8 +244,9 @@ TEST_F(DocumentStepsTest, MissingTemplateGivesNoDocument) {
 TEST_F(DocumentStepsTest, ActivatedTemplateIsTheDocumentAdded) {
   StepFailure failure;
   Ref<Document> collector = CollectorDocument(app_, failure);
-  Ref<Document> document = TemplateDocument(app_, TemplatePath(component::AppPath(), kInstallationCalculationTemplate),
-                                            failure, TemplateTaken::kActivated);
+  Ref<Document> document =
+      TemplateDocument(app_, TemplatePath(component::AppPath(), kInstallationCalculationTemplate), failure,
+                       TemplateTaken::kActivated);
   ASSERT_TRUE(document);
   EXPECT_EQ(app_->ActiveDocument(), document);
   EXPECT_FALSE(document == collector);
@@ -320,7 +322,9 @@ TEST_F(DocumentStepsFaultTest, CollectorAppendPastesNothingAndKeepsTheBillWhenTh
 
 TEST_F(DocumentStepsFaultTest, MergeAppendKeepsTheReportOpenWhenThePasteFails) {
   MergeBox merge(1);
-  auto append = [](World& world) { return MergeAppend(world.app, world.bill, component::MergeRunOf(world.run)); };
+  auto append = [](World& world) {
+    return MergeAppend(world.app, world.bill, component::MergeRunOf(world.run));
+  };
   auto log = std::make_shared<vexil::testing::WordCallLog>();
   World world = Prepare(log);
   log->failAt = CallNumber("Selection.Paste", append);
@@ -351,7 +355,8 @@ TEST_F(DocumentStepsFaultTest, AppendsPasteNothingAndKeepTheirDocumentWhenTheTar
     c.append(dry);
     int32_t failAt = 0;
     for (int32_t seen = 0, k = 0; k < static_cast<int32_t>(probe->calls.size()) && !failAt; ++k)
-      if (probe->calls[static_cast<size_t>(k)] == "Document.Activate" && ++seen == c.activation) failAt = k + 1;
+      if (probe->calls[static_cast<size_t>(k)] == "Document.Activate" && ++seen == c.activation)
+        failAt = k + 1;
     ASSERT_GT(failAt, 0);
 
     auto log = std::make_shared<vexil::testing::WordCallLog>();
@@ -388,7 +393,8 @@ TEST_F(DocumentStepsFaultTest, AFailingCallNeverEscapesAStep) {
   };
   const std::vector<Step> steps{
       {"block replication", [](World& w) { ReplicateBlock(w.app, w.bill, 3); }},
-      {"header bookmark", [](World& w) { SetBookmarkText(w.bill, "BillName", [] { return std::string("x"); }); }},
+      {"header bookmark",
+       [](World& w) { SetBookmarkText(w.bill, "BillName", [] { return std::string("x"); }); }},
       {"collector append", [](World& w) { CollectorAppend(w.app, w.bill, w.collector); }},
       {"merge append", [](World& w) { MergeAppend(w.app, w.bill, component::MergeRunOf(w.run)); }},
   };

@@ -10,8 +10,8 @@ namespace vexil::com {
 
 // Runs `call`, the host's call of `method` (`exportKey` is Export's argument, else empty), and
 // does what the server needs around it. Whatever `call` raises leaves the wrapper unchanged.
-using ReportCallWrapper =
-    std::function<void(std::string_view method, std::string_view exportKey, const std::function<void()>& call)>;
+using ReportCallWrapper = std::function<void(std::string_view method, std::string_view exportKey,
+                                             const std::function<void()>& call)>;
 
 // Installs the wrapper of this server (none, the default, to remove it).
 void SetReportCallWrapper(ReportCallWrapper wrapper);

@@ -22,10 +22,8 @@ bool IsUnboundKey(const MSG& message) {
   switch (message.message) {
     case WM_KEYDOWN:
     case WM_KEYUP:
-    case WM_CHAR:
-      return message.wParam == VK_RETURN || message.wParam == VK_ESCAPE;
-    default:
-      return false;
+    case WM_CHAR: return message.wParam == VK_RETURN || message.wParam == VK_ESCAPE;
+    default: return false;
   }
 }
 
@@ -124,16 +122,14 @@ INT_PTR frmRptSelDialog::Handle(UINT message, WPARAM wParam, LPARAM) {
     return TRUE;
   }
   switch (message) {
-    case WM_INITDIALOG:
-      return FALSE;  // the focus is set already
+    case WM_INITDIALOG: return FALSE;  // the focus is set already
     case WM_COMMAND:
       if (HIWORD(wParam) == BN_CLICKED) Command(LOWORD(wParam));
       return TRUE;
     case WM_CLOSE:  // the close box unloads the form
       Run([this] { form_.Form_Unload(); });
       return TRUE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 
@@ -200,24 +196,13 @@ void frmRptSelDialog::AddToolTip() {
 
 void frmRptSelDialog::Command(int id) {
   switch (id) {
-    case IDC_CMD_OK:
-      Run([this] { form_.cmd_OK_Click(); });
-      break;
-    case IDC_CMD_EXIT:
-      Run([this] { form_.cmd_Exit_Click(); });
-      break;
-    case IDC_CMD_ALL:
-      Run([this] { form_.cmd_All_Click(); });
-      break;
-    case IDC_CMD_CLEAR:
-      Run([this] { form_.cmd_Clear_Click(); });
-      break;
+    case IDC_CMD_OK: Run([this] { form_.cmd_OK_Click(); }); break;
+    case IDC_CMD_EXIT: Run([this] { form_.cmd_Exit_Click(); }); break;
+    case IDC_CMD_ALL: Run([this] { form_.cmd_All_Click(); }); break;
+    case IDC_CMD_CLEAR: Run([this] { form_.cmd_Clear_Click(); }); break;
     // A BS_CHECKBOX does not tick itself: its value is the model's.
-    case IDC_CHK_UNION:
-      Run([this] { form_.ClickUnionBox(); });
-      break;
-    default:
-      break;  // IDOK and IDCANCEL, from the dialog manager, are bound to nothing
+    case IDC_CHK_UNION: Run([this] { form_.ClickUnionBox(); }); break;
+    default: break;  // IDOK and IDCANCEL, from the dialog manager, are bound to nothing
   }
 }
 

@@ -107,8 +107,7 @@ LRESULT CALLBACK ReportTreeView::Subclass(HWND window, UINT message, WPARAM wPar
       case WM_CHAR:
         if (wParam == L' ') return 0;  // the control would tick the item itself
         break;
-      default:
-        break;
+      default: break;
     }
   } catch (...) {
     KeepCurrentException();

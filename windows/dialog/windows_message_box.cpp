@@ -14,20 +14,11 @@ constexpr int32_t vbCritical = 16, vbQuestion = 32, vbExclamation = 48;
 UINT MessageBoxFlags(int32_t style) {
   UINT flags = MB_OK | MB_SETFOREGROUND;
   switch (style & kIconBits) {
-    case vbCritical:
-      flags |= MB_ICONERROR;
-      break;
-    case vbQuestion:
-      flags |= MB_ICONQUESTION;
-      break;
-    case vbExclamation:
-      flags |= MB_ICONWARNING;
-      break;
-    case automation::vbInformation:
-      flags |= MB_ICONINFORMATION;
-      break;
-    default:
-      break;
+    case vbCritical: flags |= MB_ICONERROR; break;
+    case vbQuestion: flags |= MB_ICONQUESTION; break;
+    case vbExclamation: flags |= MB_ICONWARNING; break;
+    case automation::vbInformation: flags |= MB_ICONINFORMATION; break;
+    default: break;
   }
   return flags;
 }

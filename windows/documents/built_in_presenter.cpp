@@ -22,7 +22,8 @@ void RunWholeProjectAnalysis() {
 }
 
 // A report method the host calls itself: what it leaves open is saved and opened as a run's is.
-void KeepDocumentsOfHostCall(std::string_view method, std::string_view exportKey, const std::function<void()>& call) {
+void KeepDocumentsOfHostCall(std::string_view method, std::string_view exportKey,
+                             const std::function<void()>& call) {
   HostCallScope scope(method, exportKey);
   call();
 }

@@ -34,7 +34,8 @@ void DocumentKeeper::RunStarting(bool merge) {
   if (tracker_) Finish();         // an earlier run that ended in an error
   const std::optional<std::filesystem::path> folder = OutputFolderOrMessage();
   if (!folder) return;
-  tracker_.emplace(*folder, CurrentProjectName(), [this](const std::filesystem::path& path) { saved_.push_back(path); });
+  tracker_.emplace(*folder, CurrentProjectName(),
+                   [this](const std::filesystem::path& path) { saved_.push_back(path); });
   tracker_->RunStarting(merge);
 }
 
@@ -58,7 +59,8 @@ void DocumentKeeper::HostCallStarting() {
   if (hostCalls_++ > 0 || tracker_) return;  // part of what is going on already
   const std::optional<std::filesystem::path> folder = OutputFolderOrMessage();
   if (!folder) return;
-  tracker_.emplace(*folder, CurrentProjectName(), [this](const std::filesystem::path& path) { saved_.push_back(path); });
+  tracker_.emplace(*folder, CurrentProjectName(),
+                   [this](const std::filesystem::path& path) { saved_.push_back(path); });
   tracker_->HostCallStarting();
   trackingHostCall_ = true;
 }

@@ -18,14 +18,10 @@ constexpr INT_PTR kLastShellError = 32;
 
 std::string ShellErrorText(INT_PTR code) {
   switch (code) {
-    case SE_ERR_NOASSOC:
-      return "没有与 .docx 关联的程序";
-    case SE_ERR_FNF:
-      return "找不到文件";
-    case SE_ERR_ACCESSDENIED:
-      return "拒绝访问";
-    default:
-      return "错误 " + std::to_string(code);
+    case SE_ERR_NOASSOC: return "没有与 .docx 关联的程序";
+    case SE_ERR_FNF: return "找不到文件";
+    case SE_ERR_ACCESSDENIED: return "拒绝访问";
+    default: return "错误 " + std::to_string(code);
   }
 }
 

@@ -222,16 +222,11 @@ Ref<host::TreeEntry> WrapTreeEntry(const Ref<ForeignDispatch>& entry) {
     return automation::MakeRef<UnreadableEntry>(entry, error);
   }
   switch (kind) {
-    case host::kGroup:
-      return automation::MakeRef<BillGroupAdapter>(entry, kind);
-    case host::kBill:
-      return automation::MakeRef<BillItemAdapter>(entry, kind);
-    case host::kQuota:
-      return automation::MakeRef<QuotaItemAdapter>(entry, kind);
-    case host::kMaterial:
-      return automation::MakeRef<MaterialEntryAdapter>(entry, kind);
-    default:
-      return automation::MakeRef<EntryAdapter<host::TreeEntry>>(entry, kind);
+    case host::kGroup: return automation::MakeRef<BillGroupAdapter>(entry, kind);
+    case host::kBill: return automation::MakeRef<BillItemAdapter>(entry, kind);
+    case host::kQuota: return automation::MakeRef<QuotaItemAdapter>(entry, kind);
+    case host::kMaterial: return automation::MakeRef<MaterialEntryAdapter>(entry, kind);
+    default: return automation::MakeRef<EntryAdapter<host::TreeEntry>>(entry, kind);
   }
 }
 

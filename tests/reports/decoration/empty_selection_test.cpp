@@ -30,7 +30,8 @@ TEST(DecorationEmptySelectionTest, ShowsTheMessageAndStartsNoWord) {
   const struct {
     const char* name;
     automation::Ref<automation::Collection> bills;
-  } cases[] = {{"empty collection", automation::MakeRef<automation::Collection>()}, {"no collection", nullptr}};
+  } cases[] = {{"empty collection", automation::MakeRef<automation::Collection>()},
+               {"no collection", nullptr}};
   for (const auto& c : cases) {
     component::CurrentRunState().mBillArr = c.bills;
     auto object = automation::MakeRef<component::clsVexil>();

@@ -81,9 +81,10 @@ TEST_F(InstallationAnalysisTest, ThreeQuotaLinesTakeFourRowsAndTheNextBillStarts
               ElementsAre("1", "030411001001", "配管", "m", "2.000", "123.46", "电线管敷设", "100m", "0.50",
                           "400.00", "40.00", "10.00", "4.00", "1.00", "14.00", "4.80", "0.60", "0.20", "0.04",
                           "2.00", "200.00"));
-  EXPECT_THAT(RowTexts(view, kTable, 6),
-              ElementsAreArray(Continuation({"管内穿线", "100m单线", "2.000", "50.00", "0.13", "3.50", "0.00",
-                                             "0.00", "0.38", "0.00", "0.00", "0.00", "0.00", "0.00", "100.00"})));
+  EXPECT_THAT(
+      RowTexts(view, kTable, 6),
+      ElementsAreArray(Continuation({"管内穿线", "100m单线", "2.000", "50.00", "0.13", "3.50", "0.00", "0.00",
+                                     "0.38", "0.00", "0.00", "0.00", "0.00", "0.00", "100.00"})));
   EXPECT_THAT(RowTexts(view, kTable, 7),
               ElementsAreArray(Continuation({"接线盒", "个", "8.000", "3.30", "0.50", "0.00", "0.00", "0.00",
                                              "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "26.40"})));
@@ -92,13 +93,13 @@ TEST_F(InstallationAnalysisTest, ThreeQuotaLinesTakeFourRowsAndTheNextBillStarts
   EXPECT_THAT(RowTexts(view, kTable, 8),
               ElementsAreArray(Totals({"40.62", "13.50", "4.00", "1.00", "14.38", "4.80", "0.60", "0.20",
                                        "0.04", "2.00", "326.40"})));
-  EXPECT_THAT(RowTexts(view, kTable, 9),
-              ElementsAre("2", "030411004001", "配线", "m", "1.000", "7.50", "穿线", "m", "1.000", "7.50",
-                          "1.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00",
-                          "7.50"));
+  EXPECT_THAT(
+      RowTexts(view, kTable, 9),
+      ElementsAre("2", "030411004001", "配线", "m", "1.000", "7.50", "穿线", "m", "1.000", "7.50", "1.00",
+                  "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "7.50"));
   EXPECT_THAT(RowTexts(view, kTable, 10),
-              ElementsAreArray(Totals({"1.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00",
-                                       "0.00", "7.50"})));
+              ElementsAreArray(Totals(
+                  {"1.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "7.50"})));
 }
 
 // The document steps in their order: the template read back as the active document, the bill
@@ -107,14 +108,15 @@ TEST_F(InstallationAnalysisTest, ThreeQuotaLinesTakeFourRowsAndTheNextBillStarts
 // the first bill in its fee lines' order, then the merge append.
 TEST_F(InstallationAnalysisTest, DocumentStepsRunInTheirOrder) {
   LoadEstimate(kTwoBills);
-  EXPECT_THAT(DocumentStepCalls(reports::ExportQDFX2),
-              ElementsAre("Documents.Add(template)", "Application.ActiveDocument", "Bookmarks.Item(XM)",
-                          "Bookmark.Select", "Selection.Copy", "Bookmarks.Item(end)", "Bookmark.Select",
-                          "Selection.Paste", "Tables.Item(1)", "Application.SetVisible", "Selection.Rows.Add",
-                          "Selection.Rows.Add", "Selection.Rows.Add", "Selection.Rows.Delete", "Selection.Rows.Add",
-                          "Selection.Rows.Delete", "Bookmarks.Item(GLRate)", "Bookmarks.Item(LRRate)",
-                          "Bookmarks.Item(QZ1Rate)", "Document.Activate", "Selection.WholeStory", "Selection.Copy",
-                          "Document.Activate", "Selection.EndKey", "Selection.Paste", "Document.Close"));
+  EXPECT_THAT(
+      DocumentStepCalls(reports::ExportQDFX2),
+      ElementsAre("Documents.Add(template)", "Application.ActiveDocument", "Bookmarks.Item(XM)",
+                  "Bookmark.Select", "Selection.Copy", "Bookmarks.Item(end)", "Bookmark.Select",
+                  "Selection.Paste", "Tables.Item(1)", "Application.SetVisible", "Selection.Rows.Add",
+                  "Selection.Rows.Add", "Selection.Rows.Add", "Selection.Rows.Delete", "Selection.Rows.Add",
+                  "Selection.Rows.Delete", "Bookmarks.Item(GLRate)", "Bookmarks.Item(LRRate)",
+                  "Bookmarks.Item(QZ1Rate)", "Document.Activate", "Selection.WholeStory", "Selection.Copy",
+                  "Document.Activate", "Selection.EndKey", "Selection.Paste", "Document.Close"));
 }
 
 // Regression: the closing deletion assumed that every line's row insertion had succeeded. When
@@ -125,11 +127,13 @@ TEST_F(InstallationAnalysisTest, DocumentStepsRunInTheirOrder) {
 TEST_F(InstallationAnalysisTest, AFailingRowInsertionChangesNoRow) {
   LoadEstimate(kTwoBills);
   std::vector<std::string> calls;
-  const std::vector<std::vector<std::string>> expected = AllRows(RunWithFailingCall(reports::ExportQDFX2, 0, &calls));
+  const std::vector<std::vector<std::string>> expected =
+      AllRows(RunWithFailingCall(reports::ExportQDFX2, 0, &calls));
   const std::vector<int32_t> failing = FailingCallsOf(calls, "Selection.Rows.Add");
   EXPECT_EQ(failing.size(), 8u);
   for (int32_t failAt : failing)
-    EXPECT_EQ(AllRows(RunWithFailingCall(reports::ExportQDFX2, failAt)), expected) << calls[static_cast<size_t>(failAt - 1)] << " " << failAt;
+    EXPECT_EQ(AllRows(RunWithFailingCall(reports::ExportQDFX2, failAt)), expected)
+        << calls[static_cast<size_t>(failAt - 1)] << " " << failAt;
 }
 
 // A spare row whose deletion fails stays in its block as an empty row; the totals go below it,
@@ -137,11 +141,13 @@ TEST_F(InstallationAnalysisTest, AFailingRowInsertionChangesNoRow) {
 TEST_F(InstallationAnalysisTest, AFailingRowDeletionLeavesAnEmptyRow) {
   LoadEstimate(kTwoBills);
   std::vector<std::string> calls;
-  const std::vector<std::vector<std::string>> expected = FilledRows(RunWithFailingCall(reports::ExportQDFX2, 0, &calls));
+  const std::vector<std::vector<std::string>> expected =
+      FilledRows(RunWithFailingCall(reports::ExportQDFX2, 0, &calls));
   const std::vector<int32_t> failing = FailingCallsOf(calls, "Selection.Rows.Delete");
   EXPECT_EQ(failing.size(), 4u);
   for (int32_t failAt : failing)
-    EXPECT_EQ(FilledRows(RunWithFailingCall(reports::ExportQDFX2, failAt)), expected) << calls[static_cast<size_t>(failAt - 1)] << " " << failAt;
+    EXPECT_EQ(FilledRows(RunWithFailingCall(reports::ExportQDFX2, failAt)), expected)
+        << calls[static_cast<size_t>(failAt - 1)] << " " << failAt;
 }
 
 TEST_F(InstallationAnalysisTest, RateBookmarksComeFromTheFirstBillOnly) {
@@ -150,9 +156,10 @@ TEST_F(InstallationAnalysisTest, RateBookmarksComeFromTheFirstBillOnly) {
   docx::DocumentView view = ResultDocument();
 
   // Codes compare exactly ("glf" names none); codes bill A lacks keep the template's "—".
-  EXPECT_THAT(ParagraphsStartingWith(view, "管理费率"),
-              ElementsAre("管理费率：35　　利润率：12.5　　强制性费用(一)费率：0.35　　强制性费用(二)费率：—　　"
-            "防汛费率：—　　税率：—"));
+  EXPECT_THAT(
+      ParagraphsStartingWith(view, "管理费率"),
+      ElementsAre("管理费率：35　　利润率：12.5　　强制性费用(一)费率：0.35　　强制性费用(二)费率：—　　"
+                  "防汛费率：—　　税率：—"));
 }
 
 TEST_F(InstallationAnalysisTest, LineFactorWithZeroQuantities) {
@@ -203,9 +210,9 @@ TEST_F(InstallationAnalysisTest, MainMaterialLineShowsNoLabourNorAuxiliaryFeesBu
 
   ASSERT_EQ(view.RowCount(kTable), 7);
   EXPECT_THAT(RowTexts(view, kTable, 5),
-              ElementsAre("1", "030801001001", "镀锌钢管", "t", "1.500", "9.90", "镀锌钢管 DN25", "kg", "3.000",
-                          "5.20", "0.00", "7.50", "0.00", "0.00", "0.13", "0.00", "0.00", "0.00", "0.00", "0.50",
-                          "15.60"));
+              ElementsAre("1", "030801001001", "镀锌钢管", "t", "1.500", "9.90", "镀锌钢管 DN25", "kg",
+                          "3.000", "5.20", "0.00", "7.50", "0.00", "0.00", "0.13", "0.00", "0.00", "0.00",
+                          "0.00", "0.50", "15.60"));
   // Labour: only the quota line's 2; material fee: the scaled "ZCF" 1.5 (not the 7.50 shown)
   // plus 1; auxiliary and machine fees count although the material line shows 0.00.
   EXPECT_THAT(RowTexts(view, kTable, 7),
@@ -228,12 +235,11 @@ TEST_F(InstallationAnalysisTest, BillWithoutLinesKeepsItsRowAndTheNextBlockStart
   docx::DocumentView view = ResultDocument();
 
   ASSERT_EQ(view.RowCount(kTable), 8);
-  EXPECT_THAT(RowTexts(view, kTable, 5),
-              ElementsAre("1", "030499001001", "其他", "项", "1.000", "88.00", "", "", "", "", "", "", "", "", "",
-                          "", "", "", "", "", ""));
+  EXPECT_THAT(RowTexts(view, kTable, 5), ElementsAre("1", "030499001001", "其他", "项", "1.000", "88.00", "",
+                                                     "", "", "", "", "", "", "", "", "", "", "", "", "", ""));
   EXPECT_THAT(RowTexts(view, kTable, 6),
-              ElementsAreArray(Totals({"0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00",
-                                       "0.00", "0.00"})));
+              ElementsAreArray(Totals(
+                  {"0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00"})));
   EXPECT_EQ(view.CellText(kTable, 7, 1), "2");
   EXPECT_EQ(view.CellText(kTable, 7, 7), "敷设");
   EXPECT_EQ(view.CellText(kTable, 8, 7), kTotalsLabel);
@@ -270,7 +276,8 @@ TEST_F(InstallationAnalysisTest, NoBillsLeaveTheTemplateAsItIs) {
   EXPECT_EQ(view.CellText(kTable, 6, 7), kTotalsLabel);
   EXPECT_EQ(view.CellText(kTable, 6, 11), "");
   EXPECT_THAT(ParagraphsStartingWith(view, "管理费率"),
-              ElementsAre("管理费率：—　　利润率：—　　强制性费用(一)费率：—　　强制性费用(二)费率：—　　防汛费率：—　　税率：—"));
+              ElementsAre("管理费率：—　　利润率：—　　强制性费用(一)费率：—　　强制性费用(二)"
+                          "费率：—　　防汛费率：—　　税率：—"));
 }
 
 // A main-material entry whose figures are stale until the host recalculates it.
@@ -322,7 +329,8 @@ TEST_F(InstallationAnalysisTest, InstallationReportsYieldAfterEveryChild) {
     const char* name;
     Generator generator;
   };
-  for (const ReportCase& c : {ReportCase{"analysis", reports::ExportQDFX2}, ReportCase{"calculation", reports::ExportQDFX3}}) {
+  for (const ReportCase& c :
+       {ReportCase{"analysis", reports::ExportQDFX2}, ReportCase{"calculation", reports::ExportQDFX3}}) {
     std::vector<std::string> trace;
     auto quota = automation::MakeRef<TracedEntry<test_host::TestQuota>>();
     auto note = automation::MakeRef<TracedEntry<test_host::TestEntry>>();

@@ -54,10 +54,12 @@ TEST_F(InstallationCalculationTest, OnePagePerChosenBillInSelectionOrderEachNumb
   ASSERT_EQ(view.TableCount(), 3);
   EXPECT_THAT(ParagraphsStartingWith(view, "工程名称"),
               ElementsAre("工程名称：岚澄大厦", "工程名称：岚澄大厦", "工程名称：岚澄大厦"));
-  EXPECT_THAT(ParagraphsStartingWith(view, "项目编码"),
-              ElementsAre("项目编码：030411001003\t项目名称：灯具\t计量单位：台\t工程量：2.000\t综合单价(元)：40.00",
-                          "项目编码：030411001001\t项目名称：配管\t计量单位：m\t工程量：2.45\t综合单价(元)：12.50",
-                          "项目编码：030411001002\t项目名称：接线箱\t计量单位：台\t工程量：3.000\t综合单价(元)：88.00"));
+  EXPECT_THAT(
+      ParagraphsStartingWith(view, "项目编码"),
+      ElementsAre(
+          "项目编码：030411001003\t项目名称：灯具\t计量单位：台\t工程量：2.000\t综合单价(元)：40.00",
+          "项目编码：030411001001\t项目名称：配管\t计量单位：m\t工程量：2.45\t综合单价(元)：12.50",
+          "项目编码：030411001002\t项目名称：接线箱\t计量单位：台\t工程量：3.000\t综合单价(元)：88.00"));
   // Each page carries its own bill's rates; a code a bill lacks keeps the template's "—".
   EXPECT_THAT(ParagraphsStartingWith(view, "管理费率"),
               ElementsAre("管理费率：25.5　　利润率：—　　强制性费用(一)费率：—　　强制性费用(二)费率：—　　"
@@ -70,25 +72,23 @@ TEST_F(InstallationCalculationTest, OnePagePerChosenBillInSelectionOrderEachNumb
   // Page of R: one line, then the totals row ending with the unit price.
   ASSERT_EQ(view.RowCount(1), 6);
   EXPECT_THAT(RowTexts(view, 1, 5),
-              ElementsAre("1", "2-1589", "吸顶灯", "套", "2.000", "3.00", "0.00", "0.00", "0.00", "0.00", "0.00",
-                          "0.00", "0.00", "0.00", "0.00", "3.00"));
-  EXPECT_THAT(RowTexts(view, 1, 6),
-              ElementsAre("", "", "合计", "", "", "3.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00",
-                          "0.00", "0.00", "40.00"));
+              ElementsAre("1", "2-1589", "吸顶灯", "套", "2.000", "3.00", "0.00", "0.00", "0.00", "0.00",
+                          "0.00", "0.00", "0.00", "0.00", "0.00", "3.00"));
+  EXPECT_THAT(RowTexts(view, 1, 6), ElementsAre("", "", "合计", "", "", "3.00", "0.00", "0.00", "0.00",
+                                                "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "40.00"));
 
   // Page of P, numbered from 1 again: fees unscaled, "SUM" in column 16, the main-material line
   // without labour.
   ASSERT_EQ(view.RowCount(2), 7);
   EXPECT_THAT(RowTexts(view, 2, 5),
-              ElementsAre("1", "2-1130", "砖、混凝土结构暗配 钢管 DN20", "100m", "0.02", "120.50", "0.00", "10.13",
-                          "1.00", "40.00", "12.00", "1.50", "0.50", "0.10", "6.60", "192.33"));
+              ElementsAre("1", "2-1130", "砖、混凝土结构暗配 钢管 DN20", "100m", "0.02", "120.50", "0.00",
+                          "10.13", "1.00", "40.00", "12.00", "1.50", "0.50", "0.10", "6.60", "192.33"));
   EXPECT_THAT(RowTexts(view, 2, 6),
-              ElementsAre("2", "Z001", "钢管 DN20", "m", "2.50", "0.00", "25.75", "0.00", "0.00", "0.00", "0.00",
-                          "0.00", "0.00", "0.00", "0.00", "25.75"));
+              ElementsAre("2", "Z001", "钢管 DN20", "m", "2.50", "0.00", "25.75", "0.00", "0.00", "0.00",
+                          "0.00", "0.00", "0.00", "0.00", "0.00", "25.75"));
   // Sums of the lines rounded half to even (10.125 adds 10.12); the material line adds no labour.
-  EXPECT_THAT(RowTexts(view, 2, 7),
-              ElementsAre("", "", "合计", "", "", "120.50", "25.75", "10.12", "1.00", "40.00", "12.00", "1.50",
-                          "0.50", "0.10", "6.60", "12.50"));
+  EXPECT_THAT(RowTexts(view, 2, 7), ElementsAre("", "", "合计", "", "", "120.50", "25.75", "10.12", "1.00",
+                                                "40.00", "12.00", "1.50", "0.50", "0.10", "6.60", "12.50"));
 }
 
 // The document steps in their order: the collector made visible first; per page the template
@@ -99,21 +99,24 @@ TEST_F(InstallationCalculationTest, DocumentStepsRunInTheirOrder) {
   LoadEstimate(kThreeBills);
   SelectBills({"Q", "R"});
   const std::vector<std::string> page = {
-      "Documents.Add(template)", "Document.Activate", "Tables.Item(1)", "Bookmarks.Item(PrjName)",
-      "Bookmarks.Item(BillName)", "Bookmarks.Item(BillCode)", "Bookmarks.Item(BillUnit)", "Bookmarks.Item(BillPrice)",
-      "Bookmarks.Item(BillGCL)"};
-  const std::vector<std::string> collectorAppend = {"Selection.WholeStory", "Selection.Copy", "Document.Activate",
-                                                    "Selection.Paste", "Document.Close"};
+      "Documents.Add(template)",  "Document.Activate",         "Tables.Item(1)",
+      "Bookmarks.Item(PrjName)",  "Bookmarks.Item(BillName)",  "Bookmarks.Item(BillCode)",
+      "Bookmarks.Item(BillUnit)", "Bookmarks.Item(BillPrice)", "Bookmarks.Item(BillGCL)"};
+  const std::vector<std::string> collectorAppend = {"Selection.WholeStory", "Selection.Copy",
+                                                    "Document.Activate", "Selection.Paste", "Document.Close"};
   std::vector<std::string> expected = {"Documents.Add()", "Application.SetVisible"};
-  auto append = [&](const std::vector<std::string>& calls) { expected.insert(expected.end(), calls.begin(), calls.end()); };
+  auto append = [&](const std::vector<std::string>& calls) {
+    expected.insert(expected.end(), calls.begin(), calls.end());
+  };
   append(page);  // Q: no lines, its rate "LRF"
   append({"Selection.Rows.Delete", "Bookmarks.Item(LRRate)"});
   append(collectorAppend);
   append(page);  // R: one line, its rates "GLF" and "FXF"
-  append({"Selection.Rows.Add", "Selection.Rows.Delete", "Bookmarks.Item(GLRate)", "Bookmarks.Item(YJFRate)"});
+  append(
+      {"Selection.Rows.Add", "Selection.Rows.Delete", "Bookmarks.Item(GLRate)", "Bookmarks.Item(YJFRate)"});
   append(collectorAppend);
-  append({"Document.Activate", "Selection.WholeStory", "Selection.Copy", "Document.Activate", "Selection.EndKey",
-          "Selection.Paste", "Document.Close"});
+  append({"Document.Activate", "Selection.WholeStory", "Selection.Copy", "Document.Activate",
+          "Selection.EndKey", "Selection.Paste", "Document.Close"});
   EXPECT_EQ(DocumentStepCalls(reports::ExportQDFX3), expected);
 }
 
@@ -142,11 +145,13 @@ TEST_F(InstallationCalculationTest, AFailingRowInsertionChangesNoRow) {
   LoadEstimate(kThreeBills);
   SelectBills({"P", "R"});
   std::vector<std::string> calls;
-  const std::vector<std::vector<std::string>> expected = AllRows(RunWithFailingCall(reports::ExportQDFX3, 0, &calls));
+  const std::vector<std::vector<std::string>> expected =
+      AllRows(RunWithFailingCall(reports::ExportQDFX3, 0, &calls));
   const std::vector<int32_t> failing = FailingCallsOf(calls, "Selection.Rows.Add");
   EXPECT_EQ(failing.size(), 6u);
   for (int32_t failAt : failing)
-    EXPECT_EQ(AllRows(RunWithFailingCall(reports::ExportQDFX3, failAt)), expected) << calls[static_cast<size_t>(failAt - 1)] << " " << failAt;
+    EXPECT_EQ(AllRows(RunWithFailingCall(reports::ExportQDFX3, failAt)), expected)
+        << calls[static_cast<size_t>(failAt - 1)] << " " << failAt;
 }
 
 // A spare row whose deletion fails stays in its block as an empty row; the totals go below it,
@@ -155,11 +160,13 @@ TEST_F(InstallationCalculationTest, AFailingRowDeletionLeavesAnEmptyRow) {
   LoadEstimate(kThreeBills);
   SelectBills({"P", "R"});
   std::vector<std::string> calls;
-  const std::vector<std::vector<std::string>> expected = FilledRows(RunWithFailingCall(reports::ExportQDFX3, 0, &calls));
+  const std::vector<std::vector<std::string>> expected =
+      FilledRows(RunWithFailingCall(reports::ExportQDFX3, 0, &calls));
   const std::vector<int32_t> failing = FailingCallsOf(calls, "Selection.Rows.Delete");
   EXPECT_EQ(failing.size(), 4u);
   for (int32_t failAt : failing)
-    EXPECT_EQ(FilledRows(RunWithFailingCall(reports::ExportQDFX3, failAt)), expected) << calls[static_cast<size_t>(failAt - 1)] << " " << failAt;
+    EXPECT_EQ(FilledRows(RunWithFailingCall(reports::ExportQDFX3, failAt)), expected)
+        << calls[static_cast<size_t>(failAt - 1)] << " " << failAt;
 }
 
 TEST_F(InstallationCalculationTest, BillWithoutLinesGetsHeadingsAndTotalsOnly) {
@@ -171,9 +178,8 @@ TEST_F(InstallationCalculationTest, BillWithoutLinesGetsHeadingsAndTotalsOnly) {
   ASSERT_EQ(view.TableCount(), 1);
   ASSERT_EQ(view.RowCount(1), 5);
   EXPECT_EQ(view.CellText(1, 4, 1), "1");  // the column-number heading row
-  EXPECT_THAT(RowTexts(view, 1, 5),
-              ElementsAre("", "", "合计", "", "", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00",
-                          "0.00", "0.00", "88.00"));
+  EXPECT_THAT(RowTexts(view, 1, 5), ElementsAre("", "", "合计", "", "", "0.00", "0.00", "0.00", "0.00",
+                                                "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "88.00"));
 }
 
 // Each host read is a statement of its own: a failing bill code, quota name or fee-line rate
@@ -195,8 +201,10 @@ TEST_F(InstallationCalculationTest, FailingHostReadsLeaveOnlyTheirOwnBookmarkOrC
     line->rate = 5;
     bill->feeLines->items.push_back(line);
   }
-  static_cast<test_host::TestDetailLine*>(bill->feeLines->items[1].get())->faults.Fail("Rate", 440, "host failed");
-  run().mcDoc = test_host::Project(test_host::Group("root", {test_host::Group("电气", {bill})}), {{"工程名称", "岚澄大厦"}});
+  static_cast<test_host::TestDetailLine*>(bill->feeLines->items[1].get())
+      ->faults.Fail("Rate", 440, "host failed");
+  run().mcDoc = test_host::Project(test_host::Group("root", {test_host::Group("电气", {bill})}),
+                                   {{"工程名称", "岚澄大厦"}});
   run().mBillArr = automation::MakeRef<automation::Collection>();
   run().mBillArr->Add(automation::Ref<host::BillItem>(bill));
 
@@ -209,8 +217,8 @@ TEST_F(InstallationCalculationTest, FailingHostReadsLeaveOnlyTheirOwnBookmarkOrC
               ElementsAre("管理费率：5　　利润率：—　　强制性费用(一)费率：—　　强制性费用(二)费率：—　　"
                           "防汛费率：—　　税率：5"));
   EXPECT_THAT(RowTexts(view, 1, 5),
-              ElementsAre("1", "2-1130", "", "m", "2.50", "4.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00",
-                          "0.00", "0.00", "0.00", "0.00"));
+              ElementsAre("1", "2-1130", "", "m", "2.50", "4.00", "0.00", "0.00", "0.00", "0.00", "0.00",
+                          "0.00", "0.00", "0.00", "0.00", "0.00"));
   EXPECT_EQ(view.CellText(1, 6, 6), "4.00");
 }
 
@@ -220,7 +228,8 @@ TEST_F(InstallationCalculationTest, EmptySelectionShowsTheMessageAndStartsNoWord
     const char* name;
     bool collection;
   };
-  for (const SelectionCase& c : {SelectionCase{"an empty collection", true}, SelectionCase{"no collection", false}}) {
+  for (const SelectionCase& c :
+       {SelectionCase{"an empty collection", true}, SelectionCase{"no collection", false}}) {
     messages_.shown.clear();
     run().mBillArr = c.collection ? automation::MakeRef<automation::Collection>() : nullptr;
     Run(reports::ExportQDFX3);

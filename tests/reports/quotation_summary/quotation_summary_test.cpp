@@ -86,16 +86,17 @@ TEST_F(QuotationSummaryTest, DivisionsWithTheirSubDivisionsAndMergedCells) {
 // the divisions with three sub-divisions and with none, the three formulas, the merge append.
 TEST_F(QuotationSummaryTest, DocumentStepsRunInTheirOrder) {
   LoadEstimate(kDivisions);
-  EXPECT_THAT(DocumentStepCalls(reports::ExportQDFXHZ),
-              ElementsAre("Documents.Add(template)", "Application.ActiveDocument", "Tables.Item(1)",
-                          "Application.SetVisible", "Bookmarks.Item(PrjName)", "Selection.Rows.Add",
-                          "Selection.Rows.Add", "Selection.Rows.Add", "Selection.Rows.Add", "Selection.Rows.Add",
-                          "Selection.Rows.Add", "Selection.Rows.Add", "Selection.MoveUp(2)", "Selection.Cells.Merge",
-                          "Selection.MoveUp(2)", "Selection.Cells.Merge", "Selection.MoveRight(1)",
-                          "Selection.Cells.Merge", "Selection.Rows.Add", "Selection.MoveRight(1)",
-                          "Selection.Cells.Merge", "Selection.InsertFormula", "Selection.InsertFormula",
-                          "Selection.InsertFormula", "Document.Activate", "Selection.WholeStory", "Selection.Copy",
-                          "Document.Activate", "Selection.EndKey", "Selection.Paste", "Document.Close"));
+  EXPECT_THAT(
+      DocumentStepCalls(reports::ExportQDFXHZ),
+      ElementsAre("Documents.Add(template)", "Application.ActiveDocument", "Tables.Item(1)",
+                  "Application.SetVisible", "Bookmarks.Item(PrjName)", "Selection.Rows.Add",
+                  "Selection.Rows.Add", "Selection.Rows.Add", "Selection.Rows.Add", "Selection.Rows.Add",
+                  "Selection.Rows.Add", "Selection.Rows.Add", "Selection.MoveUp(2)", "Selection.Cells.Merge",
+                  "Selection.MoveUp(2)", "Selection.Cells.Merge", "Selection.MoveRight(1)",
+                  "Selection.Cells.Merge", "Selection.Rows.Add", "Selection.MoveRight(1)",
+                  "Selection.Cells.Merge", "Selection.InsertFormula", "Selection.InsertFormula",
+                  "Selection.InsertFormula", "Document.Activate", "Selection.WholeStory", "Selection.Copy",
+                  "Document.Activate", "Selection.EndKey", "Selection.Paste", "Document.Close"));
 }
 
 TEST_F(QuotationSummaryTest, TotalsAreSumAboveFieldsShowingTheirResults) {
@@ -161,7 +162,8 @@ TEST_F(QuotationSummaryTest, AFailingMergeLeavesEveryTextAndTotalInPlace) {
     EXPECT_EQ(NonEmptyTexts(view), NonEmptyTexts(clean)) << call;
     ASSERT_EQ(view.Fields().size(), 3u) << call;
     for (size_t f = 0; f < 3; ++f) EXPECT_EQ(view.Fields()[f].result, clean.Fields()[f].result) << call;
-    EXPECT_EQ(view.CellText(kTable, 6, view.CellCount(kTable, 6)), "无分部") << call;  // the remark stays last
+    EXPECT_EQ(view.CellText(kTable, 6, view.CellCount(kTable, 6)), "无分部")
+        << call;  // the remark stays last
   }
 }
 
@@ -176,12 +178,13 @@ TEST_F(QuotationSummaryTest, NoRowNorFormulaWithoutItsCellSelected) {
   const std::vector<docx::FieldInfo> cleanFields = clean.Fields();
 
   const std::vector<int32_t> insertions = FailingCallsOf(calls, "Selection.Rows.Add");
-  ASSERT_EQ(insertions.size(), 2u * 8);  // four divisions, four sub-divisions
+  ASSERT_EQ(insertions.size(), 2u * 8);                // four divisions, four sub-divisions
   for (size_t i = 0; i < insertions.size(); i += 2) {  // the selections
     const docx::DocumentView view = RunWithFailingCall(reports::ExportQDFXHZ, insertions[i]);
     EXPECT_EQ(NonEmptyTexts(view), cleanRows) << "call " << insertions[i];
     ASSERT_EQ(view.Fields().size(), 3u);
-    for (size_t f = 0; f < 3; ++f) EXPECT_EQ(view.Fields()[f].result, cleanFields[f].result) << "call " << insertions[i];
+    for (size_t f = 0; f < 3; ++f)
+      EXPECT_EQ(view.Fields()[f].result, cleanFields[f].result) << "call " << insertions[i];
   }
 
   const std::vector<int32_t> formulas = FailingCallsOf(calls, "Selection.InsertFormula");
@@ -195,7 +198,8 @@ TEST_F(QuotationSummaryTest, NoRowNorFormulaWithoutItsCellSelected) {
     std::vector<docx::FieldInfo> expected = cleanFields;
     expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(i / 2));
     ASSERT_EQ(view.Fields().size(), 2u) << "call " << formulas[i];
-    for (size_t f = 0; f < 2; ++f) EXPECT_EQ(view.Fields()[f].result, expected[f].result) << "call " << formulas[i];
+    for (size_t f = 0; f < 2; ++f)
+      EXPECT_EQ(view.Fields()[f].result, expected[f].result) << "call " << formulas[i];
   }
 }
 
@@ -225,7 +229,8 @@ TEST_F(QuotationSummaryTest, MoneyTextsKeepTheirDecimalsUnderACommaLocale) {
   std::setlocale(LC_NUMERIC, "C");
   docx::DocumentView view = ResultDocument();
 
-  EXPECT_EQ(RowTexts(view, kTable, 3), (std::vector<std::string>{"1", "电气工程", "照明", "12,5", "7,25", "0,38", ""}));
+  EXPECT_EQ(RowTexts(view, kTable, 3),
+            (std::vector<std::string>{"1", "电气工程", "照明", "12,5", "7,25", "0,38", ""}));
 }
 
 TEST_F(QuotationSummaryTest, MissingTemplateReachesTheUser) {

@@ -1,9 +1,9 @@
 #include "tests/reports/support/engine_word.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "docx/engine.h"
 #include "docx/readback.h"
@@ -23,7 +23,8 @@ void SaveDocx(const automation::Ref<word::Document>& document, const std::string
 
 docx::DocumentView ReadBack(const automation::Ref<word::Document>& document) {
   static std::atomic<int> saved{0};
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("vexil-report-tests-" + std::to_string(getpid()));
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("vexil-report-tests-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   const std::filesystem::path path = folder / ("document-" + std::to_string(++saved) + ".docx");
   docx::SaveDocument(document, path, docx::Overwrite::kReplace);

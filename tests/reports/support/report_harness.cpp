@@ -63,9 +63,17 @@ std::vector<std::string> ReportHarness::DocumentStepCalls(Generator generator) {
   Run(generator);
   run().dialog = nullptr;
 
-  const std::string_view traffic[] = {"Table.Cell", "Table.Rows", "Cell.", "Range.", "Bookmark.Range",
-                                      "Application.Selection", "Application.Documents", "Document.Bookmarks",
-                                      "Document.Tables", "Selection.Rows", "Selection.Cells"};
+  const std::string_view traffic[] = {"Table.Cell",
+                                      "Table.Rows",
+                                      "Cell.",
+                                      "Range.",
+                                      "Bookmark.Range",
+                                      "Application.Selection",
+                                      "Application.Documents",
+                                      "Document.Bookmarks",
+                                      "Document.Tables",
+                                      "Selection.Rows",
+                                      "Selection.Cells"};
   std::vector<std::string> steps;
   for (const std::string& call : log->calls) {
     const bool isTraffic = std::any_of(std::begin(traffic), std::end(traffic), [&](std::string_view prefix) {
@@ -107,7 +115,8 @@ std::vector<std::vector<std::string>> ReportHarness::FilledRows(const docx::Docu
   return rows;
 }
 
-std::vector<int32_t> ReportHarness::FailingCallsOf(const std::vector<std::string>& calls, std::string_view operation) {
+std::vector<int32_t> ReportHarness::FailingCallsOf(const std::vector<std::string>& calls,
+                                                   std::string_view operation) {
   std::vector<int32_t> numbers;
   for (size_t k = 0; k < calls.size(); ++k) {
     if (calls[k] != operation) continue;

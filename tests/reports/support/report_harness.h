@@ -55,12 +55,14 @@ class ReportHarness : public ::testing::Test {
 
   // Runs the generator in a merge run on a fresh Word whose call number failAt fails (0: none),
   // and returns the merge document saved and read back; `calls` receives the calls made.
-  docx::DocumentView RunWithFailingCall(Generator generator, int32_t failAt, std::vector<std::string>* calls = nullptr);
+  docx::DocumentView RunWithFailingCall(Generator generator, int32_t failAt,
+                                        std::vector<std::string>* calls = nullptr);
   // Every table's cell texts, row by row; FilledRows leaves out rows whose cells are all empty.
   static std::vector<std::vector<std::string>> AllRows(const docx::DocumentView& view);
   static std::vector<std::vector<std::string>> FilledRows(const docx::DocumentView& view);
   // The numbers (1-based) of each `operation` in `calls` and of the cell selection before it.
-  static std::vector<int32_t> FailingCallsOf(const std::vector<std::string>& calls, std::string_view operation);
+  static std::vector<int32_t> FailingCallsOf(const std::vector<std::string>& calls,
+                                             std::string_view operation);
 
   // The Word instances the runs of this test started, in order.
   std::vector<docx::LiveApplication> NewApplications() const;
@@ -70,7 +72,8 @@ class ReportHarness : public ::testing::Test {
 
   static std::string TemplateFolder();
   // Texts of the body paragraphs that begin with `label`, in document order.
-  static std::vector<std::string> ParagraphsStartingWith(const docx::DocumentView& view, std::string_view label);
+  static std::vector<std::string> ParagraphsStartingWith(const docx::DocumentView& view,
+                                                         std::string_view label);
   // The cells' texts of one table row, cell by cell.
   static std::vector<std::string> RowTexts(const docx::DocumentView& view, int32_t table, int32_t row);
 

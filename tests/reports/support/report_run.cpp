@@ -37,8 +37,8 @@ struct ReportRun::State {
   std::optional<std::string> templateFolder;
   std::string mergeContent;
   bool mergeRun = false;
-  Ref<word::Application> mergeApp;    // the merge run's instance (engine side)
-  Ref<word::Document> mergeDoc;       // mUnionDoc
+  Ref<word::Application> mergeApp;              // the merge run's instance (engine side)
+  Ref<word::Document> mergeDoc;                 // mUnionDoc
   std::vector<Ref<word::Application>> created;  // engine side of every instance the report made
 
   // The engine instance a report gets when it creates Word; made before the run, so that
@@ -73,7 +73,8 @@ struct ReportRun::State {
       }
       if (templateFolder) {
         Ref<automation::Collection> bills;
-        if (direct) RunGenerator(direct, run, bills, *templateFolder, [](const automation::AutomationError&) {});
+        if (direct)
+          RunGenerator(direct, run, bills, *templateFolder, [](const automation::AutomationError&) {});
       } else {
         auto object = MakeRef<component::clsVexil>();
         viaObject(*object);
@@ -139,7 +140,8 @@ void ReportRun::ExportWholeProject() {
 int32_t ReportRun::WordInstances() const { return static_cast<int32_t>(state_->created.size()); }
 
 int32_t ReportRun::DocumentCount(int32_t instance) const {
-  const Ref<word::Application>& app = instance == 0 ? state_->mergeApp : state_->created.at(static_cast<size_t>(instance - 1));
+  const Ref<word::Application>& app =
+      instance == 0 ? state_->mergeApp : state_->created.at(static_cast<size_t>(instance - 1));
   return app->Documents()->Count();
 }
 

@@ -10,8 +10,8 @@
 
 #include "automation/object.h"
 #include "docx/readback.h"
-#include "tests/reports/support/table_view.h"
 #include "host/project_model.h"
+#include "tests/reports/support/table_view.h"
 #include "tests/support/failing_word.h"
 #include "word/word.h"
 

@@ -30,14 +30,10 @@ std::string GuidText(const GUID& id) {
 
 const char* KindName(TYPEKIND kind) {
   switch (kind) {
-    case TKIND_DISPATCH:
-      return "dispatch";
-    case TKIND_INTERFACE:
-      return "interface";
-    case TKIND_COCLASS:
-      return "coclass";
-    default:
-      return "other";
+    case TKIND_DISPATCH: return "dispatch";
+    case TKIND_INTERFACE: return "interface";
+    case TKIND_COCLASS: return "coclass";
+    default: return "other";
   }
 }
 
@@ -54,14 +50,10 @@ std::string Flags(WORD flags) {
 
 const char* InvokeKindName(INVOKEKIND kind) {
   switch (kind) {
-    case INVOKE_FUNC:
-      return "method";
-    case INVOKE_PROPERTYGET:
-      return "get";
-    case INVOKE_PROPERTYPUT:
-      return "put";
-    default:
-      return "putref";
+    case INVOKE_FUNC: return "method";
+    case INVOKE_PROPERTYGET: return "get";
+    case INVOKE_PROPERTYPUT: return "put";
+    default: return "putref";
   }
 }
 
@@ -191,8 +183,7 @@ int TypeLibrary(const wchar_t* server) {
       result = dispatch->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
       if (SUCCEEDED(result))
         std::printf("  %s 0x%08lX\n", Narrow(member).c_str(), static_cast<unsigned long>(id));
-      else
-        std::printf("  %s unknown 0x%08lX\n", Narrow(member).c_str(), static_cast<unsigned long>(result));
+      else std::printf("  %s unknown 0x%08lX\n", Narrow(member).c_str(), static_cast<unsigned long>(result));
     }
     dispatch->Release();
   }

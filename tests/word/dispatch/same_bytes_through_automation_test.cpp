@@ -8,8 +8,8 @@
 
 #include "docx/engine.h"
 #include "reports/generators.h"
-#include "tests/support/report_runner.h"
 #include "tests/support/fixed_document_date.h"
+#include "tests/support/report_runner.h"
 #include "tests/word/dispatch/engine_server.h"
 
 namespace vexil::testing {

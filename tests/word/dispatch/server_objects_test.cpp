@@ -119,20 +119,19 @@ const ErrorCase kErrorCases[] = {
     ErrorCase{"NoDocumentOpen",
               [](ServerObjectsTest&) { Get(Variant(NewEngineServerApplication()), "ActiveDocument"); }, 4248,
               "This command is not available because no document is open."},
-    ErrorCase{"SaveAs2InAnotherFormat",
-              [](ServerObjectsTest& fixture) {
-                Call(fixture.document, "SaveAs2",
-                     {Variant((fixture.folder / "out.pdf").string()), Variant(17)});
-              },
-              4605,
-              "This command is not available. (FileFormat 17: this engine saves .docx only "
-              "(wdFormatXMLDocument 12, wdFormatDocumentDefault 16))"},
+    ErrorCase{
+        "SaveAs2InAnotherFormat",
+        [](ServerObjectsTest& fixture) {
+          Call(fixture.document, "SaveAs2", {Variant((fixture.folder / "out.pdf").string()), Variant(17)});
+        },
+        4605,
+        "This command is not available. (FileFormat 17: this engine saves .docx only "
+        "(wdFormatXMLDocument 12, wdFormatDocumentDefault 16))"},
     ErrorCase{
         "SaveAs2WithPassword",
         [](ServerObjectsTest& fixture) {
           Call(fixture.document, "SaveAs2",
-               {Variant((fixture.folder / "out.docx").string()), Variant(), Variant(),
-                Variant("secret")});
+               {Variant((fixture.folder / "out.docx").string()), Variant(), Variant(), Variant("secret")});
         },
         4605,
         "This command is not available. (Password, WritePassword: this engine saves without protection)"},

@@ -36,22 +36,14 @@ constexpr std::array<DispatchFailure, 14> kDispatchFailures{{
 
 std::string DispatchFailureText(int32_t number) {
   switch (number) {
-    case 6:
-      return "Overflow";
-    case 7:
-      return "Out of memory";
-    case 11:
-      return "Division by zero";
-    case 430:
-      return "Class doesn't support Automation";
-    case 446:
-      return "Object doesn't support named arguments";
-    case 448:
-      return "Named argument not found";
-    case 449:
-      return "Argument not optional";
-    default:
-      return errors::StandardDescription(number);
+    case 6: return "Overflow";
+    case 7: return "Out of memory";
+    case 11: return "Division by zero";
+    case 430: return "Class doesn't support Automation";
+    case 446: return "Object doesn't support named arguments";
+    case 448: return "Named argument not found";
+    case 449: return "Argument not optional";
+    default: return errors::StandardDescription(number);
   }
 }
 

@@ -96,10 +96,8 @@ HRESULT RuntimeDispatch::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS*
       (put && named != 1))
     return DISP_E_NONAMEDARGS;
   InvokeKind kind = InvokeKind::Method;
-  if (put)
-    kind = InvokeKind::PropertyPut;
-  else if (!(flags & DISPATCH_METHOD) && (flags & DISPATCH_PROPERTYGET))
-    kind = InvokeKind::PropertyGet;
+  if (put) kind = InvokeKind::PropertyPut;
+  else if (!(flags & DISPATCH_METHOD) && (flags & DISPATCH_PROPERTYGET)) kind = InvokeKind::PropertyGet;
   try {
     // rgvarg holds the arguments last first; a put value is rgvarg[0], which goes last.
     const UINT total = parameters->cArgs;

@@ -100,60 +100,39 @@ Variant VariantFromCom(const VARIANT& value) {
   switch (type) {
     case VT_EMPTY:
     case VT_NULL:
-    case VT_ERROR:
-      return {};
-    case VT_I2:
-      return Variant::Integer(value.iVal);
-    case VT_I1:
-      return Variant(static_cast<int32_t>(value.cVal));
-    case VT_UI1:
-      return Variant(static_cast<int32_t>(value.bVal));
-    case VT_UI2:
-      return Variant(static_cast<int32_t>(value.uiVal));
-    case VT_I4:
-      return Variant(static_cast<int32_t>(value.lVal));
-    case VT_INT:
-      return Variant(static_cast<int32_t>(value.intVal));
-    case VT_UI4:
-      return WholeNumber(static_cast<double>(value.ulVal));
-    case VT_UINT:
-      return WholeNumber(static_cast<double>(value.uintVal));
-    case VT_I8:
-      return WholeNumber(static_cast<double>(value.llVal));
-    case VT_UI8:
-      return WholeNumber(static_cast<double>(value.ullVal));
-    case VT_R4:
-      return Variant(static_cast<double>(value.fltVal));
-    case VT_R8:
-      return Variant(value.dblVal);
-    case VT_DATE:
-      return Variant(value.date);
-    case VT_CY:
-      return Variant(static_cast<double>(value.cyVal.int64) / 10000.0);
+    case VT_ERROR: return {};
+    case VT_I2: return Variant::Integer(value.iVal);
+    case VT_I1: return Variant(static_cast<int32_t>(value.cVal));
+    case VT_UI1: return Variant(static_cast<int32_t>(value.bVal));
+    case VT_UI2: return Variant(static_cast<int32_t>(value.uiVal));
+    case VT_I4: return Variant(static_cast<int32_t>(value.lVal));
+    case VT_INT: return Variant(static_cast<int32_t>(value.intVal));
+    case VT_UI4: return WholeNumber(static_cast<double>(value.ulVal));
+    case VT_UINT: return WholeNumber(static_cast<double>(value.uintVal));
+    case VT_I8: return WholeNumber(static_cast<double>(value.llVal));
+    case VT_UI8: return WholeNumber(static_cast<double>(value.ullVal));
+    case VT_R4: return Variant(static_cast<double>(value.fltVal));
+    case VT_R8: return Variant(value.dblVal);
+    case VT_DATE: return Variant(value.date);
+    case VT_CY: return Variant(static_cast<double>(value.cyVal.int64) / 10000.0);
     case VT_DECIMAL: {
       double number = 0;
       if (FAILED(VarR8FromDec(const_cast<DECIMAL*>(&value.decVal), &number)))
         errors::Raise(errors::kTypeMismatch);
       return Variant(number);
     }
-    case VT_BSTR:
-      return Variant(Utf8FromBstr(value.bstrVal));
-    case VT_BOOL:
-      return Variant(value.boolVal != VARIANT_FALSE);
-    case VT_DISPATCH:
-      return Variant(ObjectFromCom(value.pdispVal));
-    case VT_UNKNOWN:
-      return Variant(ObjectFromCom(value.punkVal));
-    default:
-      errors::Raise(errors::kTypeMismatch);
+    case VT_BSTR: return Variant(Utf8FromBstr(value.bstrVal));
+    case VT_BOOL: return Variant(value.boolVal != VARIANT_FALSE);
+    case VT_DISPATCH: return Variant(ObjectFromCom(value.pdispVal));
+    case VT_UNKNOWN: return Variant(ObjectFromCom(value.punkVal));
+    default: errors::Raise(errors::kTypeMismatch);
   }
 }
 
 void VariantToCom(const Variant& value, VARIANT& out, ObjectIdentity identity) {
   VariantInit(&out);
   switch (value.Type()) {
-    case automation::VariantType::Empty:
-      return;
+    case automation::VariantType::Empty: return;
     case automation::VariantType::Integer:
       out.vt = VT_I2;
       out.iVal = static_cast<SHORT>(value.ToLong());
@@ -174,8 +153,7 @@ void VariantToCom(const Variant& value, VARIANT& out, ObjectIdentity identity) {
       out.bstrVal = BstrFromUtf8(value.ToString());
       out.vt = VT_BSTR;
       return;
-    case automation::VariantType::Object:
-      break;
+    case automation::VariantType::Object: break;
   }
   const Ref<automation::Object> object = value.ToObject();
   if (!object) {
