@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the whole test suite: once in an optimised build (Release, with
-# debug information), then vexil.dll for both Windows architectures with its tests under Wine,
-# then the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer. Warnings are
-# errors in every build here (VEXIL_WERROR; the Windows build always).
+# Sets up, builds and runs the whole test suite: once in an optimised build (Release, without
+# debug information: it costs a quarter of the compile time on a small CI machine), then
+# vexil.dll for both Windows architectures with its tests under Wine, then the unit tests again
+# under AddressSanitizer and UndefinedBehaviorSanitizer (a Debug build, with debug information).
+# Warnings are errors in every build here (VEXIL_WERROR; the Windows build always).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -11,7 +12,7 @@ jobs=$(nproc)
 # The sources as .clang-format lays them out (the generated ones aside).
 bash scripts/check-format.sh
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g -DVEXIL_WERROR=ON >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXIL_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
