@@ -26,8 +26,18 @@ cmake --build build-product -j "$jobs"
 
 # vexil.dll for x86-64 and i686 (mingw-w64; the third-party libraries are built once and kept in
 # build-windows/deps/), registered and driven under Wine, its documents compared with those of
-# the Release build's vexil.
-bash scripts/test-windows.sh
+# the Release build's vexil. It runs beside the sanitizer build and the fuzzers: the Wine tests
+# mostly wait on windows and processes, so on a small machine they overlap the compiling. Their
+# output is shown when they end.
+windows_log=$(mktemp "${TMPDIR:-/tmp}/vexil-windows-tests.XXXXXX")
+# In a process group of its own, so that a failure here stops Wine and the tests' programs too.
+setsid bash scripts/test-windows.sh >"$windows_log" 2>&1 &
+windows_tests=$!
+stop_windows_tests() {
+  kill -- -"$windows_tests" 2>/dev/null || true
+  rm -f "$windows_log"
+}
+trap stop_windows_tests EXIT
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEXIL_SANITIZE=ON -DVEXIL_WERROR=ON >/dev/null
 cmake --build build-asan -j "$jobs"
@@ -37,3 +47,11 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 
 # The libFuzzer targets, side by side, for a bounded time each (clang build of its own).
 bash fuzz/run.sh "${FUZZ_SECONDS:-60}"
+
+windows_status=0
+wait "$windows_tests" || windows_status=$?
+cat "$windows_log"
+if [ "$windows_status" -ne 0 ]; then
+  echo "test.sh: the Windows tests failed (status $windows_status)" >&2
+  exit 1
+fi
