@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "docx/block_pieces.h"
 #include "docx/content_ops.h"
 #include "docx/string_writer.h"
 #include "docx/wml.h"
@@ -164,7 +165,7 @@ class ResourceImporter {
     for (pugi::xml_node n : root.children("w:num"))
       nextNum = std::max(nextNum, n.attribute("w:numId").as_llong() + 1);
 
-    std::unordered_map<std::string, std::string> numIds;
+    std::unordered_map<std::string, std::string>& numIds = numIds_;
     for (pugi::xml_node use : uses) {
       std::string old = use.attribute("w:val").value();
       if (!numIds.count(old)) {
@@ -253,6 +254,7 @@ class ResourceImporter {
   const SourceSnapshot& source_;
   std::unordered_map<std::string, std::string> ids_;
   std::unordered_map<std::string, std::string> parts_;
+  std::unordered_map<std::string, std::string> numIds_;  // the source's list ids to the target's
 };
 
 // The body's own section properties, which follow its last block: looked for from the end, so
@@ -340,8 +342,23 @@ void PasteText(DocumentModel& target, const Fragment& fragment, bool foreign) {
   importer.ImportReferences(nodes);
 }
 
+// The w:sectPr of the section a story pasted before p lands in: that of the first paragraph from
+// p on that ends a section, else the body's own; empty when the body has none.
+pugi::xml_node ReceivingSection(pugi::xml_node p, pugi::xml_node body) {
+  for (pugi::xml_node n = p; n; n = NextElement(n))
+    if (Is(n, "w:p"))
+      if (pugi::xml_node sectPr = n.child("w:pPr").child("w:sectPr")) return sectPr;
+  return BodySectionProperties(body);
+}
+
 void PasteBlocks(DocumentModel& target, const Fragment& fragment, bool foreign) {
   SelectionState& sel = target.Selection();
+  if (target.HasSealed()) {
+    // Pasted at the first live block, the story closes a sealed block with a section break.
+    pugi::xml_node top = InlineStartOf(sel).paragraph;
+    while (top && top.parent() != target.LiveBody()) top = top.parent();
+    if (top && !PreviousBlock(top)) target.Thaw();
+  }
   if (!InlineStartOf(sel).paragraph)
     RaiseWord(kCommandNotAvailable, "a document's content can be pasted only at an insertion point");
   DeleteSelectedSpan(target, "content cannot replace a selection over several paragraphs");
@@ -349,18 +366,16 @@ void PasteBlocks(DocumentModel& target, const Fragment& fragment, bool foreign) 
   pugi::xml_node p = point.paragraph;
   if (!PointAtParagraphStart(point)) p = SplitParagraph(target, point);
   pugi::xml_node parent = p.parent();
-  pugi::xml_node body = target.Body();
-  const bool bodyLevel = parent == body;
+  const bool bodyLevel = parent == target.LiveBody();
   pugi::xml_node previous = PreviousBlock(p);
-  const bool targetEmpty = bodyLevel && !previous && !HasInlineContent(p) && !Is(NextElement(p), "w:p") &&
+  const bool hadPrevious = static_cast<bool>(previous);
+  const bool targetEmpty = bodyLevel && !hadPrevious && !HasInlineContent(p) && !Is(NextElement(p), "w:p") &&
                            !Is(NextElement(p), "w:tbl");
   const bool sectioned = fragment.wholeStory && bodyLevel;
 
-  pugi::xml_node receiving;  // the w:sectPr of the section the story lands in
   if (sectioned) {
-    for (pugi::xml_node n = p; n && !receiving; n = NextElement(n))
-      if (Is(n, "w:p")) receiving = n.child("w:pPr").child("w:sectPr");
-    if (!receiving) receiving = BodySectionProperties(body);
+    pugi::xml_node body = target.LiveBody();
+    pugi::xml_node receiving = ReceivingSection(p, body);
     if (!receiving) receiving = target.InsertElementBefore(body, {}, "w:sectPr");
     if (previous) {
       if (Is(previous, "w:p") && !previous.child("w:pPr").child("w:sectPr")) {
@@ -372,39 +387,57 @@ void PasteBlocks(DocumentModel& target, const Fragment& fragment, bool foreign) 
     }
   }
 
-  // A foreign paste walks the new nodes for their references anyway: that walk finds the bookmarks.
-  const auto bookmarks =
-      foreign ? DocumentModel::Bookmarks::kLeftToCaller : DocumentModel::Bookmarks::kRegister;
-  auto nodes = WithoutBlanks(target.InsertParsedBefore(parent, p, fragment.contentXml, bookmarks));
   std::unique_ptr<ResourceImporter> importer;
   if (foreign) {
     importer = std::make_unique<ResourceImporter>(target, *fragment.source);
     importer->ImportNamespaces();
     importer->ImportStyles(targetEmpty && fragment.wholeStory);
-    std::vector<pugi::xml_node> markers;
-    importer->ImportReferences(nodes, &markers);
-    target.RegisterMarkers(markers, nodes);
-    nodes = WithoutBlanks(std::move(nodes));
+  }
+  // The selection waits before the pasted content: sealing between the pieces of a long story
+  // keeps its block in the tree, and finds p again through it.
+  sel = InsertionPoint{ParagraphStart(p)};
+  // A foreign paste walks the new nodes for their references anyway: that walk finds the bookmarks.
+  const auto bookmarks =
+      foreign ? DocumentModel::Bookmarks::kLeftToCaller : DocumentModel::Bookmarks::kRegister;
+  // A long story goes in piece by piece, and what is pasted is sealed as it goes.
+  const std::vector<std::string_view> pieces =
+      sectioned ? SplitBlocks(fragment.contentXml, DocumentModel::SealBytes())
+                : std::vector<std::string_view>{fragment.contentXml};
+  // The story's first section starts on a new page: the first pasted section break, or else the
+  // receiving section's properties.
+  bool newPageSet = !(sectioned && hadPrevious);
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    auto nodes = WithoutBlanks(target.InsertParsedBefore(parent, p, pieces[k], bookmarks));
+    if (importer) {
+      std::vector<pugi::xml_node> markers;
+      importer->ImportReferences(nodes, &markers);
+      target.RegisterMarkers(markers, nodes);
+      nodes = WithoutBlanks(std::move(nodes));
+    }
+    for (size_t n = 0; n < nodes.size() && !newPageSet; ++n)
+      if (pugi::xml_node s = nodes[n].child("w:pPr").child("w:sectPr")) {
+        StartOnNewPage(target, s);
+        newPageSet = true;
+      }
+    if (k + 1 < pieces.size()) {
+      target.MaybeSeal();
+      p = std::get<InsertionPoint>(sel).at.paragraph;
+      parent = p.parent();
+    }
   }
   if (sectioned) {
     // A story without section properties keeps the receiving section's page set-up.
+    pugi::xml_node receiving = ReceivingSection(p, target.LiveBody());
     pugi::xml_node section = receiving;
     if (fragment.Section()) {
       section = target.InsertCopyBefore(receiving.parent(), receiving.next_sibling(), fragment.Section());
       target.Remove(receiving);
       if (importer) importer->Remap(section);
     }
-    if (previous) {
-      pugi::xml_node first = section;
-      for (pugi::xml_node n : nodes)
-        if (pugi::xml_node s = n.child("w:pPr").child("w:sectPr")) {
-          first = s;
-          break;
-        }
-      StartOnNewPage(target, first);
-    }
+    if (!newPageSet) StartOnNewPage(target, section);
   }
   sel = InsertionPoint{ParagraphStart(p)};
+  target.MaybeSeal();
 }
 
 }  // namespace
@@ -425,11 +458,18 @@ std::shared_ptr<Fragment> CopyRows(DocumentModel& model, pugi::xml_node firstRow
 std::shared_ptr<Fragment> CopyStory(DocumentModel& model) {
   auto fragment = NewFragment(Fragment::Kind::kBlocks, model);
   fragment->wholeStory = true;
-  StringWriter content(fragment->contentXml);
-  for (pugi::xml_node c : model.Body().children()) {
+  std::string live;
+  StringWriter content(live);
+  for (pugi::xml_node c : model.LiveBody().children()) {
     if (c.type() != pugi::node_element) continue;
     if (Is(c, "w:sectPr")) fragment->xml.child("fragment").child("section").append_copy(c);
     else c.print(content, "", pugi::format_raw);
+  }
+  if (model.HasSealed()) {
+    fragment->contentXml = model.SealedBlocksXml(live.size());
+    fragment->contentXml += live;
+  } else {
+    fragment->contentXml = std::move(live);
   }
   return fragment;
 }

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <sstream>
 
+#include "docx/deflate_writer.h"
 #include "docx/parallel_deflate.h"
 #include "docx/wml.h"
 #include "docx/zip_archive.h"
@@ -18,7 +19,6 @@ constexpr std::string_view kTemplateMainPlain =
     "application/vnd.openxmlformats-officedocument.wordprocessingml.template.main+xml";
 constexpr std::string_view kDocumentMain =
     "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
 
 std::atomic<uint64_t> nextDocumentId{1};
 
@@ -43,7 +43,8 @@ std::string FoldBookmarkName(std::string_view name) {
 
 std::shared_ptr<StyleSheet> StyleSheet::Parse(std::string_view xml) {
   auto sheet = std::make_shared<StyleSheet>();
-  pugi::xml_parse_result result = sheet->xml.load_buffer(xml.data(), xml.size(), kParseOptions);
+  pugi::xml_parse_result result =
+      sheet->xml.load_buffer(xml.data(), xml.size(), DocumentModel::kParseOptions);
   if (!result || !sheet->xml.child("w:styles"))
     throw PackageError(std::string("word/styles.xml: malformed XML (") + result.description() + ")");
   sheet->Reindex();
@@ -109,16 +110,23 @@ DocumentModel::DocumentModel(Package package) : id_(nextDocumentId++), package_(
     pugi::xml_node sectPr = body_.child("w:sectPr");
     sectPr ? body_.insert_child_before("w:p", sectPr) : body_.append_child("w:p");
   }
-  graveyard_ = xml_.append_child("removed");
-  prototypes_ = xml_.append_child("prototypes");
-  static constexpr char kPrototypes[] =
-      "<w:p/><w:r/><w:t/><w:tc/><w:tr/><w:pPr/><w:rPr/><w:tab/><w:br/><w:fldChar/><w:instrText/><w:tcPr/>";
-  prototypes_.append_buffer(kPrototypes, sizeof kPrototypes - 1);
+  AdoptTree();
   BuildBookmarkTable();
   ResetSelection({});
   // A damaged style part refuses the package now, while the caller expects a PackageError,
   // rather than in the middle of a later copy or paste.
   Styles();
+}
+
+DocumentModel::~DocumentModel() = default;
+
+void DocumentModel::AdoptTree() {
+  body_ = xml_.document_element().child("w:body");
+  graveyard_ = xml_.append_child("removed");
+  prototypes_ = xml_.append_child("prototypes");
+  static constexpr char kPrototypes[] =
+      "<w:p/><w:r/><w:t/><w:tc/><w:tr/><w:pPr/><w:rPr/><w:tab/><w:br/><w:fldChar/><w:instrText/><w:tcPr/>";
+  prototypes_.append_buffer(kPrototypes, sizeof kPrototypes - 1);
 }
 
 const std::shared_ptr<StyleSheet>& DocumentModel::Styles() {
@@ -157,20 +165,28 @@ std::string DocumentModel::StylesPartName() const {
 }
 
 std::string DocumentModel::ToZip(DeflatePool* pool) const {
-  struct StreamWriter : pugi::xml_writer {
-    explicit StreamWriter(DeflateStream& target) : stream(target) {}
-    void write(const void* data, size_t size) override {
-      stream.Write({static_cast<const char*>(data), size});
-    }
-    DeflateStream& stream;
-  };
   auto printed = [](pugi::xml_node element) {
     return [element](DeflateStream& stream) {
       stream.Write(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
                    "\n");
-      StreamWriter writer(stream);
+      DeflateWriter writer(stream);
       element.print(writer, "", pugi::format_raw);
     };
+  };
+  // A sealed main part goes on from the stream its sealed blocks are in.
+  auto continued = [this](DeflateStream& stream) {
+    auto [head, foot] = Frame();
+    sealed_->Settle();
+    if (head == sealedHead_) {
+      stream.ContinueFrom(*sealed_);
+    } else {
+      stream.Write(head);
+      stream.Write(SealedBlocksXml());
+    }
+    DeflateWriter writer(stream);
+    for (pugi::xml_node n = body_.first_child(); n; n = n.next_sibling())
+      n.print(writer, "", pugi::format_raw);
+    stream.Write(foot);
   };
   // The content types first, then the package's parts in their order, then those the document
   // added (main part, its relationships, the style part).
@@ -185,15 +201,18 @@ std::string DocumentModel::ToZip(DeflatePool* pool) const {
   zip.Add("[Content_Types].xml", types_.Serialize());
   for (const std::string& name : names) {
     if (name == "[Content_Types].xml") continue;
-    if (name == mainPart_) zip.Add(name, printed(xml_.document_element()));
-    else if (name == relsPart) zip.Add(name, mainRels_.Serialize());
+    if (name == mainPart_) {
+      if (sealed_) zip.Add(name, continued);
+      else zip.Add(name, printed(xml_.document_element()));
+    } else if (name == relsPart) zip.Add(name, mainRels_.Serialize());
     else if (stylesOut && name == stylesPart) zip.Add(name, printed(styles_->xml.document_element()));
     else zip.Add(name, *package_.Find(name));
   }
   return zip.Finish();
 }
 
-std::string DocumentModel::BodyXml() const {
+std::string DocumentModel::BodyXml() {
+  Thaw();
   std::ostringstream out;
   for (pugi::xml_node child : body_.children()) child.print(out, "", pugi::format_raw);
   return out.str();
@@ -281,6 +300,7 @@ std::vector<pugi::xml_node> DocumentModel::InsertParsedBefore(pugi::xml_node par
                                                               std::string_view xml, Bookmarks bookmarks) {
   const bool rows = Is(parent, "w:tbl");
   int32_t beforeIndex = rows && before && Is(before, "w:tr") ? IndexOfRow(before) : 0;
+  parsedSinceSeal_ += xml.size();
   std::vector<pugi::xml_node> nodes;
   if (!rows || before) {
     pugi::xml_node scratch = xml_.append_child("scratch");
@@ -512,11 +532,20 @@ void DocumentModel::SelectionLeaves(pugi::xml_node subtree) {
 }
 
 void DocumentModel::ResetSelection(pugi::xml_node avoid) {
+  // Bringing sealed blocks back here would pull the tree from under the operation that removes
+  // `avoid`: the selection waits at the first live paragraph, and moves when next asked for.
+  selectionAtStart_ = sealed_ != nullptr;
   pugi::xml_node first = body_.find_node(
       [&](pugi::xml_node n) { return Is(n, "w:p") && !(avoid && IsAncestorOrSelf(avoid, n)); });
   pugi::xml_node before = first.first_child();
   while (before && Is(before, "w:pPr")) before = before.next_sibling();
   selection_ = InsertionPoint{InlinePoint{first, before}};
+}
+
+void DocumentModel::SelectStoryStart() {
+  selectionAtStart_ = false;
+  Thaw();
+  ResetSelection({});
 }
 
 DocumentModel::TableLocator& DocumentModel::Locator(pugi::xml_node tbl) {
@@ -635,14 +664,17 @@ void DocumentModel::RemoveRow(pugi::xml_node tr,
   locators_[tbl.internal_object()] = saved;
 }
 
-const BookmarkMarkers* DocumentModel::FindBookmark(std::string_view name) const {
+const BookmarkMarkers* DocumentModel::FindBookmark(std::string_view name) {
   auto it = bookmarks_.find(FoldBookmarkName(name));
-  return it == bookmarks_.end() ? nullptr : &it->second;
+  if (it == bookmarks_.end()) return nullptr;
+  if (!it->second.start) Thaw();  // values change, the table's keys do not
+  return &it->second;
 }
 
 void DocumentModel::DeleteBookmark(std::string_view name) {
   auto it = bookmarks_.find(FoldBookmarkName(name));
   if (it == bookmarks_.end()) return;
+  if (!it->second.start) Thaw();
   bookmarkIdToKey_.erase(it->second.start.attribute("w:id").value());
   pugi::xml_node start = it->second.start, end = it->second.end;
   bookmarks_.erase(it);
@@ -663,11 +695,16 @@ std::vector<std::string> DocumentModel::BookmarkNames() const {
 
 const PositionIndex& DocumentModel::Positions() {
   if (staleBlock_ != kPositionsHold) {
-    ResumePositionIndex(positions_, body_, staleBlock_);
+    ResumePositionIndex(positions_, body_, staleBlock_, sealedCharacters_);
     staleBlock_ = kPositionsHold;
     lastTouched_ = pugi::xml_node();
   }
   return positions_;
+}
+
+const PositionIndex& DocumentModel::PositionsFrom(int32_t position) {
+  if (sealed_ && position < sealedCharacters_) Thaw();
+  return Positions();
 }
 
 }  // namespace vexil::docx::detail

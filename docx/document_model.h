@@ -4,6 +4,13 @@
 // Every change to the main part's tree goes through the primitives here (Insert*, Append*, Move*,
 // Remove*, Set*, ChildOrNew), which keep the bookmark table, the row locators, the character
 // positions and the selection consistent with the tree. The operations above only read the tree.
+//
+// A long body can be sealed: its first blocks, which nothing holds any more, are printed into
+// the main part's deflate stream and leave the tree, which is parsed anew from the blocks that
+// stay (so the memory of the text parsed in goes too). A document gathered from thousands of
+// pages keeps its finished pages at about the size they are saved at. Body() and every lookup
+// that can reach a sealed block (a position before the live blocks, a sealed bookmark) bring the
+// sealed blocks back into the tree first; code that works at the live end uses LiveBody().
 #pragma once
 
 #include <pugixml.hpp>
@@ -16,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "docx/node_path.h"
 #include "docx/package.h"
 #include "docx/positions.h"
 #include "docx/selection_state.h"
@@ -23,6 +31,7 @@
 namespace vexil::docx::detail {
 
 class DeflatePool;
+class DeflateStream;
 
 // The parsed style part: shared read-only by clipboard snapshots, copied before a change.
 struct StyleSheet {
@@ -47,9 +56,19 @@ class DocumentModel {
   explicit DocumentModel(Package package);
   DocumentModel(const DocumentModel&) = delete;
   DocumentModel& operator=(const DocumentModel&) = delete;
+  ~DocumentModel();
+
+  static constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
 
   [[nodiscard]] uint64_t Id() const { return id_; }
-  [[nodiscard]] pugi::xml_node Body() const { return body_; }
+  // The whole body, sealed blocks brought back first.
+  [[nodiscard]] pugi::xml_node Body() {
+    Thaw();
+    return body_;
+  }
+  // The body's blocks still in the tree: all of them when nothing is sealed, else those after
+  // the sealed ones. Only for code that works at the end of the story.
+  [[nodiscard]] pugi::xml_node LiveBody() const { return body_; }
   [[nodiscard]] pugi::xml_node Root() const { return body_.parent(); }  // w:document
   [[nodiscard]] const std::string& MainPartName() const { return mainPart_; }
   [[nodiscard]] const Package& RawPackage() const { return package_; }
@@ -62,7 +81,23 @@ class DocumentModel {
   // The saved .docx: the package with the document's XML trees printed straight into the
   // deflater, never whole in memory. pool may be null (one thread); the bytes do not depend on it.
   [[nodiscard]] std::string ToZip(DeflatePool* pool) const;
-  [[nodiscard]] std::string BodyXml() const;  // the body, raw, for tests and diagnostics
+  [[nodiscard]] std::string BodyXml();  // the body, raw, for tests and diagnostics
+
+  // Seals the body's first blocks when at least SealBytes() of XML has been parsed into the tree
+  // since the last seal and nothing holds a node there: no handle holds a node, and the
+  // selection's block, the block before it and everything after stay, as do the blocks of a
+  // bookmark that reaches into them. Nothing visible changes: positions, bookmarks, the
+  // selection and the saved bytes are what they were.
+  void MaybeSeal();
+  // Brings the sealed blocks back into the tree (nothing when none are sealed).
+  void Thaw();
+  [[nodiscard]] bool HasSealed() const { return sealed_ != nullptr; }
+  // The sealed blocks' XML, as printed (empty when none are sealed), with room for `extra` bytes.
+  [[nodiscard]] std::string SealedBlocksXml(size_t extra = 0) const;
+  // VEXIL_SEAL_BYTES when set to a positive number, else 8 MiB; or what SetSealBytes set.
+  [[nodiscard]] static size_t SealBytes();
+  static void SetSealBytes(size_t bytes);     // 0: back to the variable or the default
+  [[nodiscard]] static uint64_t SealsMade();  // in this process, for tests and diagnostics
 
   // Tree surgery. Inserted copies have their bookmarks registered; a bookmark whose name the
   // document already has is dropped, ids are renumbered.
@@ -122,8 +157,8 @@ class DocumentModel {
                                                     const std::vector<pugi::xml_node>& protos);
   void RemoveRow(pugi::xml_node tr, std::optional<std::pair<pugi::xml_node, pugi::xml_node>> relocate);
 
-  // Bookmarks by name, without regard to letter case.
-  [[nodiscard]] const BookmarkMarkers* FindBookmark(std::string_view name) const;  // nullptr when none
+  // Bookmarks by name, without regard to letter case. A sealed bookmark's blocks are brought back.
+  [[nodiscard]] const BookmarkMarkers* FindBookmark(std::string_view name);  // nullptr when none
   [[nodiscard]] int32_t BookmarkCount() const { return static_cast<int32_t>(bookmarks_.size()); }
   void DeleteBookmark(std::string_view name);  // nothing when there is no such bookmark
   [[nodiscard]] std::vector<std::string> BookmarkNames() const;
@@ -131,8 +166,13 @@ class DocumentModel {
   // Character positions. Kept from one call to the next: a change makes stale only the positions
   // from its body-level block on, and only those are counted again.
   [[nodiscard]] const PositionIndex& Positions();
+  // The index as Positions() gives it, with the blocks that hold `position` in the tree.
+  [[nodiscard]] const PositionIndex& PositionsFrom(int32_t position);
 
-  SelectionState& Selection() { return selection_; }
+  SelectionState& Selection() {
+    if (selectionAtStart_) SelectStoryStart();
+    return selection_;
+  }
 
   // Handles (tables, cells, ranges) that hold nodes of this tree. A removed subtree that holds a
   // node some handle holds is kept aside, not freed, so that the handle can tell it was deleted;
@@ -164,6 +204,19 @@ class DocumentModel {
   // Unlinks node from its parent (or moves it to `keep` when given), positions made stale first.
   void Unlink(pugi::xml_node node, pugi::xml_node keep = {});
 
+  // Sealing (sealing.cpp).
+  struct SelectionPaths;
+  void Seal(pugi::xml_node boundary);
+  // The main part's text before the first block and after the last one.
+  std::pair<std::string, std::string> Frame() const;
+  // Parses the main part anew from xml; the paths lead to the live bookmarks' markers (by key)
+  // and the selection's nodes in the new tree.
+  void Reload(const std::string& xml,
+              const std::unordered_map<std::string, std::pair<NodePath, NodePath>>& marks,
+              const SelectionPaths& selection);
+  SelectionPaths PathsOfSelection(int64_t shift) const;
+  void AdoptTree();         // body_, graveyard_, prototypes_ of a freshly parsed xml_
+  void SelectStoryStart();  // the selection put off by ResetSelection while blocks were sealed
   uint64_t id_;
   Package package_;
   std::string mainPart_;
@@ -187,6 +240,18 @@ class DocumentModel {
   static constexpr size_t kPositionsHold = static_cast<size_t>(-1);
   int64_t handles_ = 0;
   std::unordered_map<const void*, int32_t> held_;  // node -> handles holding it
+
+  std::unique_ptr<DeflateStream> sealed_;  // the main part as printed up to the live blocks
+  std::string sealedHead_;                 // what the stream starts with, before the first block
+  size_t sealedChildren_ = 0;              // body children sealed
+  int32_t sealedCharacters_ = 0;           // character positions they hold
+  // Sealed bookmarks (their markers are empty in bookmarks_): where the markers are among all the
+  // body's children.
+  std::unordered_map<std::string, std::pair<NodePath, NodePath>> sealedMarks_;
+  size_t parsedSinceSeal_ = 0;  // bytes of XML parsed into the tree since the last seal
+  // The selection lost its node while the story's start was sealed: it goes to the start of the
+  // story when next asked for (the sealed blocks brought back then, between two operations).
+  bool selectionAtStart_ = false;
 };
 
 [[nodiscard]] std::string FoldBookmarkName(std::string_view name);

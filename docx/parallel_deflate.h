@@ -44,6 +44,16 @@ class DeflateStream {
   // Deflates what is left with the final block. Raises std::runtime_error when zlib fails.
   [[nodiscard]] Deflated Finish();
 
+  // Waits for the chunks in flight. A settled stream can be continued by another one.
+  void Settle();
+  // Takes up where a settled stream stands, as if everything written to it had been written
+  // here: the stream it ends as is the one `other` would end as. This stream must be new.
+  void ContinueFrom(const DeflateStream& other);
+  // Everything written so far, inflated back from the chunks deflated and joined with the data
+  // not yet deflated, with room for `extra` bytes more. Settles the stream first.
+  [[nodiscard]] std::string Written(size_t extra = 0);
+  [[nodiscard]] uint64_t Size() const { return out_.size + chunk_.size(); }
+
  private:
   struct Pending;
   void Dispatch(bool last);
@@ -71,6 +81,10 @@ class DeflatePool {
   int threads_;
   std::unique_ptr<Impl> impl_;
 };
+
+// A pool of DeflateThreads() threads for the whole process, started when first asked for: for
+// streams that outlive one save.
+[[nodiscard]] DeflatePool& SharedDeflatePool();
 
 // One whole buffer, as DeflateStream would deflate it.
 [[nodiscard]] Deflated DeflateAll(std::string_view data, DeflatePool* pool);

@@ -121,12 +121,12 @@ PositionIndex BuildPositionIndex(pugi::xml_node body) {
   return index;
 }
 
-void ResumePositionIndex(PositionIndex& index, pugi::xml_node body, size_t firstStale) {
+void ResumePositionIndex(PositionIndex& index, pugi::xml_node body, size_t firstStale, int32_t firstStart) {
   firstStale = std::min(firstStale, index.blocks.size());
   // The stale block itself may be gone from the tree: resume after the last block that holds.
   pugi::xml_node first =
       firstStale == 0 ? body.first_child() : index.blocks[firstStale - 1].node.next_sibling();
-  int32_t start = 0;
+  int32_t start = firstStart;
   size_t paragraphs = 0, rows = 0, markers = 0;
   if (firstStale < index.blocks.size()) {
     const PositionIndex::Block& stale = index.blocks[firstStale];

@@ -52,8 +52,9 @@ struct PositionIndex {
 
 [[nodiscard]] PositionIndex BuildPositionIndex(pugi::xml_node body);
 // Counts again from blocks[firstStale] on (from the end of the last block when firstStale is
-// blocks.size()); the blocks before it must be unchanged and still in the body.
-void ResumePositionIndex(PositionIndex& index, pugi::xml_node body, size_t firstStale);
+// blocks.size()); the blocks before it must be unchanged and still in the body. Counting from the
+// first block starts at `start`: the characters of blocks before the body's first child.
+void ResumePositionIndex(PositionIndex& index, pugi::xml_node body, size_t firstStale, int32_t start = 0);
 
 // Characters an inline node (run, hyperlink, field, ...) occupies.
 [[nodiscard]] int32_t InlineLength(pugi::xml_node node);

@@ -115,7 +115,7 @@ std::pair<int32_t, int32_t> GridColumnsOf(const CellBlock& cells) {
 // The table in which the block holding `node` sits at body level.
 pugi::xml_node BodyTableOf(DocumentModel& model, pugi::xml_node node) {
   pugi::xml_node tbl;
-  for (pugi::xml_node n = node; n && n != model.Body(); n = n.parent())
+  for (pugi::xml_node n = node; n && n != model.LiveBody(); n = n.parent())
     if (Is(n, "w:tbl")) tbl = n;
   return tbl;
 }
@@ -220,7 +220,7 @@ std::string TextOf(DocumentModel& model, const SelectionState& state) {
 }
 
 SelectionState StateForPositions(DocumentModel& model, int32_t start, int32_t end) {
-  const PositionIndex& index = model.Positions();
+  const PositionIndex& index = model.PositionsFrom(std::min(start, end));
   if (start > end) std::swap(start, end);
   start = std::clamp(start, 0, index.storyEnd - 1);
   end = std::clamp(end, 0, index.storyEnd);
@@ -417,7 +417,7 @@ int32_t EndKey(DocumentModel& model, int32_t unit, int32_t extend) {
   if (unit != word::wdStory) RaiseWord(kCommandNotAvailable, "only the end of the story is supported");
   SelectionState& s = model.Selection();
   int32_t before = SpanOf(model, s).second;
-  pugi::xml_node last = model.Body().last_child();
+  pugi::xml_node last = model.LiveBody().last_child();
   while (last && !Is(last, "w:p")) last = last.previous_sibling();
   InlinePoint end{last, {}};
   if (const auto* point = std::get_if<InsertionPoint>(&s); point && extend == word::wdExtend)

@@ -55,6 +55,27 @@ uint32_t Crc(const std::string& data) {
   return static_cast<uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(data.data()), data.size()));
 }
 
+TEST(ParallelDeflateTest, AStreamContinuedElsewhereEndsAsTheUnbrokenOne) {
+  // Cut before, at and after a chunk's end; the first part read back whole each time.
+  const std::string data = ReportLikeData(3 * kDeflateChunkSize + 777);
+  DeflatePool four(4);
+  const Deflated unbroken = detail::DeflateAll(data, &four);
+  for (size_t cut : {size_t{0}, size_t{100}, kDeflateChunkSize, 2 * kDeflateChunkSize + 5, data.size()}) {
+    SCOPED_TRACE(cut);
+    DeflateStream first(&four);
+    first.Write(std::string_view(data).substr(0, cut));
+    EXPECT_EQ(first.Written(), data.substr(0, cut));
+    EXPECT_EQ(first.Size(), cut);
+    DeflateStream second(nullptr);
+    second.ContinueFrom(first);
+    second.Write(std::string_view(data).substr(cut));
+    const Deflated continued = second.Finish();
+    EXPECT_TRUE(continued.bytes == unbroken.bytes);
+    EXPECT_EQ(continued.crc, unbroken.crc);
+    EXPECT_EQ(continued.size, data.size());
+  }
+}
+
 TEST(ParallelDeflateTest, SameBytesOnAnyNumberOfThreadsAndAnyWritePieces) {
   const size_t window = 32 * 1024;
   DeflatePool four(4);

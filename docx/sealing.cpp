@@ -1,0 +1,280 @@
+// Sealing a document's first blocks into the main part's deflate stream, and bringing them back.
+//
+// The sealed blocks are exactly the text a save would print for them, deflated in the chunks a
+// save would cut: saving a sealed document continues that stream, and its bytes are those of
+// the same document never sealed. What stays in the tree is printed and parsed anew, so that
+// the buffers the sealed blocks were parsed from are freed with them; handles into the tree do
+// not survive that, which is why nothing may hold a node when blocks are sealed.
+#include <atomic>
+#include <cassert>
+#include <cstdlib>
+#include <unordered_map>
+
+#include "docx/deflate_writer.h"
+#include "docx/document_model.h"
+#include "docx/string_writer.h"
+#include "docx/wml.h"
+
+namespace vexil::docx::detail {
+
+namespace {
+
+constexpr size_t kDefaultSealBytes = size_t{8} << 20;
+
+pugi::xml_node TopOf(pugi::xml_node node, pugi::xml_node body) {
+  while (node && node.parent() != body) node = node.parent();
+  return node;
+}
+
+std::atomic<size_t> sealBytesSet{0};
+std::atomic<uint64_t> sealsMade{0};
+
+}  // namespace
+
+struct DocumentModel::SelectionPaths {
+  size_t kind = 0;  // the alternative of SelectionState
+  NodePath a, b, c, d;
+};
+
+void DocumentModel::SetSealBytes(size_t bytes) { sealBytesSet = bytes; }
+
+uint64_t DocumentModel::SealsMade() { return sealsMade; }
+
+size_t DocumentModel::SealBytes() {
+  if (const size_t set = sealBytesSet) return set;
+  static const size_t bytes = [] {
+    if (const char* text = std::getenv("VEXIL_SEAL_BYTES")) {
+      const long long value = std::atoll(text);
+      if (value > 0) return static_cast<size_t>(value);
+    }
+    return kDefaultSealBytes;
+  }();
+  return bytes;
+}
+
+std::pair<std::string, std::string> DocumentModel::Frame() const {
+  // The root printed with a stand-in for the body's children, cut where the stand-in stands.
+  pugi::xml_document frame;
+  pugi::xml_node root = Root();
+  pugi::xml_node copy = frame.append_child(root.name());
+  for (pugi::xml_attribute a : root.attributes()) copy.append_copy(a);
+  pugi::xml_node cut;
+  for (pugi::xml_node child : root.children()) {
+    if (child != body_) {
+      copy.append_copy(child);
+      continue;
+    }
+    pugi::xml_node body = copy.append_child(body_.name());
+    for (pugi::xml_attribute a : body_.attributes()) body.append_copy(a);
+    cut = body.append_child("vexil-cut");
+  }
+  std::string printed = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+                        "\n";
+  StringWriter out(printed);
+  copy.print(out, "", pugi::format_raw);
+  std::string stand;
+  StringWriter standOut(stand);
+  cut.print(standOut, "", pugi::format_raw);
+  const size_t at = printed.rfind(stand);
+  assert(at != std::string::npos);
+  return {printed.substr(0, at), printed.substr(at + stand.size())};
+}
+
+DocumentModel::SelectionPaths DocumentModel::PathsOfSelection(int64_t shift) const {
+  SelectionPaths paths;
+  paths.kind = selection_.index();
+  auto of = [&](pugi::xml_node n) { return PathOf(n, body_, shift); };
+  std::visit(Overloaded{[&](const InsertionPoint& s) {
+                          paths.a = of(s.at.paragraph);
+                          paths.b = of(s.at.before);
+                        },
+                        [&](const InlineSpan& s) {
+                          paths.a = of(s.start.paragraph);
+                          paths.b = of(s.start.before);
+                          paths.c = of(s.end.paragraph);
+                          paths.d = of(s.end.before);
+                        },
+                        [&](const CellBlock& s) {
+                          paths.a = of(s.anchor);
+                          paths.b = of(s.active);
+                        },
+                        [&](const RowSpan& s) {
+                          paths.a = of(s.first);
+                          paths.b = of(s.last);
+                        },
+                        [](const WholeStory&) {}},
+             selection_);
+  return paths;
+}
+
+void DocumentModel::MaybeSeal() {
+  if (parsedSinceSeal_ < SealBytes() || !held_.empty() || graveyard_.first_child() || selectionAtStart_)
+    return;
+  pugi::xml_node at = std::visit(
+      Overloaded{[](const InsertionPoint& s) { return s.at.paragraph; },
+                 [](const InlineSpan& s) { return s.start.paragraph; },
+                 [](const CellBlock& s) { return s.anchor; }, [](const RowSpan& s) { return s.first; },
+                 [](const WholeStory&) { return pugi::xml_node(); }},
+      selection_);
+  at = TopOf(at, body_);
+  if (!at) return;
+  // The block before the selection's stays too: a paste there closes it with a section break.
+  pugi::xml_node boundary = at;
+  for (pugi::xml_node n = at.previous_sibling(); n; n = n.previous_sibling())
+    if (n.type() == pugi::node_element && !IsMarker(n)) {
+      boundary = n;
+      break;
+    }
+  std::unordered_map<const void*, size_t> indexOf;
+  std::vector<pugi::xml_node> children;
+  for (pugi::xml_node n = body_.first_child(); n != boundary; n = n.next_sibling()) {
+    indexOf.emplace(n.internal_object(), children.size());
+    children.push_back(n);
+  }
+  // A bookmark is sealed whole or not at all.
+  size_t count = children.size();
+  auto indexOfTop = [&](pugi::xml_node marker) {
+    auto it = indexOf.find(TopOf(marker, body_).internal_object());
+    return it == indexOf.end() ? children.size() : it->second;
+  };
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (const auto& [key, markers] : bookmarks_) {
+      if (!markers.start) continue;
+      const size_t first = std::min(indexOfTop(markers.start), indexOfTop(markers.end));
+      const size_t last = std::max(indexOfTop(markers.start), indexOfTop(markers.end));
+      if (first < count && last >= count) {
+        count = first;
+        moved = true;
+      }
+    }
+  }
+  if (count == 0) return;
+  Seal(count < children.size() ? children[count] : boundary);
+}
+
+void DocumentModel::Seal(pugi::xml_node boundary) {
+  auto [head, foot] = Frame();
+  if (sealed_ && head != sealedHead_) {
+    // The root changed since the first seal (a paste declared a namespace): the stream no
+    // longer starts as the part does, so it is made again from the whole body.
+    Thaw();
+    parsedSinceSeal_ = SealBytes();
+    return MaybeSeal();
+  }
+  const PositionIndex& index = Positions();
+  pugi::xml_node firstBlock = boundary;
+  while (firstBlock && !index.blockByNode.count(firstBlock.internal_object()))
+    firstBlock = firstBlock.next_sibling();
+  assert(firstBlock);
+  const int32_t characters = index.blocks[index.blockByNode.at(firstBlock.internal_object())].start;
+
+  size_t count = 0;
+  for (pugi::xml_node n = body_.first_child(); n != boundary; n = n.next_sibling()) ++count;
+  const int64_t liveShift = -static_cast<int64_t>(count);
+  std::unordered_map<std::string, std::pair<NodePath, NodePath>> live;
+  std::vector<std::string> sealedKeys;
+  for (const auto& [key, markers] : bookmarks_) {
+    if (!markers.start) continue;
+    pugi::xml_node top = TopOf(markers.start, body_);
+    bool sealedHere = false;
+    for (pugi::xml_node n = top; n; n = n.next_sibling())
+      if (n == boundary) {
+        sealedHere = true;
+        break;
+      }
+    if (sealedHere) {
+      sealedMarks_[key] = {PathOf(markers.start, body_, static_cast<int64_t>(sealedChildren_)),
+                           PathOf(markers.end, body_, static_cast<int64_t>(sealedChildren_))};
+      sealedKeys.push_back(key);
+    } else {
+      live[key] = {PathOf(markers.start, body_, liveShift), PathOf(markers.end, body_, liveShift)};
+    }
+  }
+  const SelectionPaths selection = PathsOfSelection(liveShift);
+
+  if (!sealed_) {
+    sealed_ = std::make_unique<DeflateStream>(&SharedDeflatePool());
+    sealed_->Write(head);
+    sealedHead_ = head;
+  }
+  DeflateWriter sealedOut(*sealed_);
+  std::string xml = std::move(head);
+  StringWriter liveOut(xml);
+  bool reached = false;
+  for (pugi::xml_node n = body_.first_child(); n; n = n.next_sibling()) {
+    reached = reached || n == boundary;
+    n.print(reached ? static_cast<pugi::xml_writer&>(liveOut) : sealedOut, "", pugi::format_raw);
+  }
+  xml += foot;
+
+  sealedChildren_ += count;
+  sealedCharacters_ = characters;
+  ++sealsMade;
+  for (const std::string& key : sealedKeys) bookmarks_.at(key).start = bookmarks_.at(key).end = {};
+  Reload(xml, live, selection);
+}
+
+void DocumentModel::Thaw() {
+  if (!sealed_) return;
+  auto [head, foot] = Frame();
+  std::string live;
+  StringWriter liveOut(live);
+  for (pugi::xml_node n = body_.first_child(); n; n = n.next_sibling())
+    n.print(liveOut, "", pugi::format_raw);
+  std::string xml = sealed_->Written(head.size() + live.size() + foot.size());
+  xml.replace(0, sealedHead_.size(), head);
+  xml += live;
+  xml += foot;
+  const int64_t shift = static_cast<int64_t>(sealedChildren_);
+  std::unordered_map<std::string, std::pair<NodePath, NodePath>> marks = std::move(sealedMarks_);
+  for (const auto& [key, markers] : bookmarks_)
+    if (markers.start) marks[key] = {PathOf(markers.start, body_, shift), PathOf(markers.end, body_, shift)};
+  const SelectionPaths selection = PathsOfSelection(shift);
+  sealed_.reset();
+  sealedHead_.clear();
+  sealedMarks_.clear();
+  sealedChildren_ = 0;
+  sealedCharacters_ = 0;
+  Reload(xml, marks, selection);
+}
+
+std::string DocumentModel::SealedBlocksXml(size_t extra) const {
+  if (!sealed_) return {};
+  std::string xml = sealed_->Written(extra);
+  xml.erase(0, sealedHead_.size());
+  return xml;
+}
+
+void DocumentModel::Reload(const std::string& xml,
+                           const std::unordered_map<std::string, std::pair<NodePath, NodePath>>& marks,
+                           const SelectionPaths& selection) {
+  xml_.reset();
+  pugi::xml_parse_result parsed = xml_.load_buffer(xml.data(), xml.size(), kParseOptions);
+  assert(parsed);
+  (void)parsed;
+  AdoptTree();
+  for (const auto& [key, paths] : marks) {
+    BookmarkMarkers& markers = bookmarks_.at(key);
+    markers.start = NodeAt(body_, paths.first);
+    markers.end = NodeAt(body_, paths.second);
+    assert(markers.start && markers.end);
+  }
+  auto at = [&](const NodePath& path) { return NodeAt(body_, path); };
+  switch (selection.kind) {
+    case 0: selection_ = InsertionPoint{{at(selection.a), at(selection.b)}}; break;
+    case 1:
+      selection_ = InlineSpan{{at(selection.a), at(selection.b)}, {at(selection.c), at(selection.d)}};
+      break;
+    case 2: selection_ = CellBlock{at(selection.a), at(selection.b)}; break;
+    case 3: selection_ = RowSpan{at(selection.a), at(selection.b)}; break;
+    default: selection_ = WholeStory{}; break;
+  }
+  positions_ = PositionIndex();
+  staleBlock_ = 0;
+  lastTouched_ = pugi::xml_node();
+  locators_.clear();
+  parsedSinceSeal_ = 0;
+}
+
+}  // namespace vexil::docx::detail
