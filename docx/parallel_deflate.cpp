@@ -199,9 +199,12 @@ void DeflateStream::ContinueFrom(const DeflateStream& other) {
 std::string DeflateStream::Written(size_t extra) {
   Settle();
   std::string data;
-  data.reserve(out_.size + chunk_.size() + extra);
-  data.resize(out_.size);
-  if (out_.size > 0) {
+  if (out_.size > data.max_size() - chunk_.size() - extra)
+    throw std::length_error("inflate: the stream is larger than a string can hold");
+  const auto size = static_cast<size_t>(out_.size);
+  data.reserve(size + chunk_.size() + extra);
+  data.resize(size);
+  if (size > 0) {
     z_stream stream{};
     if (inflateInit2(&stream, -15) != Z_OK) throw std::runtime_error("inflate: cannot start a stream");
     struct End {
