@@ -38,33 +38,47 @@ bool NameIs(std::string_view tag, std::string_view name) {
 
 }  // namespace
 
-std::vector<std::string_view> SplitBlocks(std::string_view xml, size_t pieceBytes) {
-  std::vector<std::string_view> pieces;
-  size_t pieceStart = 0, at = 0;
-  long depth = 0, openBookmarks = 0;
-  while (true) {
-    at = xml.find('<', at);
-    if (at == std::string_view::npos) break;
-    const size_t end = MarkupEnd(xml, at);
-    if (end == std::string_view::npos) return {xml};  // unfinished markup
-    std::string_view tag = xml.substr(at, end - at);
+size_t BlockCutter::NextCut(std::string_view text, size_t least) {
+  while (!malformed_) {
+    const size_t open = text.find('<', at_);
+    if (open == std::string_view::npos) {
+      at_ = text.size();
+      return std::string_view::npos;
+    }
+    const size_t end = MarkupEnd(text, open);
+    if (end == std::string_view::npos) {
+      at_ = open;  // unfinished: scanned again when more text has come
+      return std::string_view::npos;
+    }
+    std::string_view tag = text.substr(open, end - open);
     const bool markup = tag.size() > 1 && tag[1] != '!' && tag[1] != '?';
     if (markup && tag[1] == '/') {
-      --depth;
+      --depth_;
     } else if (markup) {
-      if (NameIs(tag, kBookmarkStart)) ++openBookmarks;
-      else if (NameIs(tag, kBookmarkEnd) && openBookmarks > 0) --openBookmarks;
-      if (!tag.ends_with("/>")) ++depth;
+      if (NameIs(tag, kBookmarkStart)) ++openBookmarks_;
+      else if (NameIs(tag, kBookmarkEnd) && openBookmarks_ > 0) --openBookmarks_;
+      if (!tag.ends_with("/>")) ++depth_;
     }
-    at = end;
-    if (depth < 0) return {xml};  // not a sequence of elements
-    if (depth == 0 && openBookmarks == 0 && at - pieceStart >= pieceBytes && at < xml.size()) {
-      pieces.push_back(xml.substr(pieceStart, at - pieceStart));
-      pieceStart = at;
-    }
+    at_ = end;
+    if (depth_ < 0) malformed_ = true;
+    else if (depth_ == 0 && openBookmarks_ == 0 && at_ >= least) return at_;
   }
-  if (depth != 0) return {xml};
-  pieces.push_back(xml.substr(pieceStart));
+  return std::string_view::npos;
+}
+
+std::vector<std::string_view> SplitBlocks(std::string_view xml, size_t pieceBytes) {
+  std::vector<std::string_view> pieces;
+  BlockCutter cutter;
+  std::string_view rest = xml;
+  for (;;) {
+    const size_t cut = cutter.NextCut(rest, pieceBytes);
+    if (cut == std::string_view::npos || cut == rest.size()) break;
+    pieces.push_back(rest.substr(0, cut));
+    rest.remove_prefix(cut);
+    cutter.Drop(cut);
+  }
+  if (!cutter.Complete(rest)) return {xml};
+  pieces.push_back(rest);
   return pieces;
 }
 

@@ -7,10 +7,31 @@
 
 namespace vexil::docx::detail {
 
-// Cuts xml (a sequence of elements, as pugixml prints them) between two top-level elements,
-// each piece at least pieceBytes long, except the last; never inside a bookmark (between a
-// w:bookmarkStart and the w:bookmarkEnd after it), so that each piece brings its bookmarks whole.
-// Text that is not such a sequence comes back as one piece.
+// Finds the places where a sequence of elements, as pugixml prints them, can be cut: between two
+// top-level elements, and never inside a bookmark (between a w:bookmarkStart and the
+// w:bookmarkEnd after it), so that each piece brings its bookmarks whole. The text may arrive
+// in parts: each call scans on from where the last one stopped.
+class BlockCutter {
+ public:
+  // The first cut at least `least` bytes into text, or npos when text ends first (or is not
+  // such a sequence: Malformed). text is what the earlier calls saw, and maybe more, less what
+  // Drop took from its start.
+  [[nodiscard]] size_t NextCut(std::string_view text, size_t least);
+  void Drop(size_t bytes) { at_ -= bytes; }  // the caller took text's first bytes, up to a cut
+  [[nodiscard]] bool Malformed() const { return malformed_; }
+  // Whether text, as far as it was scanned, ends at the top level.
+  [[nodiscard]] bool Complete(std::string_view text) const {
+    return !malformed_ && depth_ == 0 && at_ == text.size();
+  }
+
+ private:
+  size_t at_ = 0;
+  long depth_ = 0, openBookmarks_ = 0;
+  bool malformed_ = false;
+};
+
+// xml cut into pieces of at least pieceBytes (the last may be shorter). Text that is not such a
+// sequence comes back as one piece.
 [[nodiscard]] std::vector<std::string_view> SplitBlocks(std::string_view xml, size_t pieceBytes);
 
 }  // namespace vexil::docx::detail

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unordered_map>
@@ -10,6 +12,7 @@
 
 #include "docx/block_pieces.h"
 #include "docx/content_ops.h"
+#include "docx/parallel_deflate.h"
 #include "docx/string_writer.h"
 #include "docx/wml.h"
 #include "docx/word_errors.h"
@@ -342,6 +345,59 @@ void PasteText(DocumentModel& target, const Fragment& fragment, bool foreign) {
   importer.ImportReferences(nodes);
 }
 
+// A story's text in pieces of at least pieceBytes, cut by SplitBlocks' rule: its sealed first
+// blocks read back only as the pieces are needed, then its printed rest.
+class StoryPieces {
+ public:
+  StoryPieces(const Fragment& fragment, size_t pieceBytes) : fragment_(fragment), pieceBytes_(pieceBytes) {
+    if (!fragment.sealedContent) {
+      whole_ = SplitBlocks(fragment.contentXml, pieceBytes);
+      return;
+    }
+    reader_.emplace(*fragment.sealedContent);
+    while (buffer_.size() < fragment.sealedSkip &&
+           reader_->ReadSome(buffer_, fragment.sealedSkip - buffer_.size()))
+      ;
+    buffer_.clear();
+  }
+
+  // The next piece, valid until the next call; empty at the end.
+  std::string_view Next() {
+    if (!reader_) return next_ < whole_.size() ? whole_[next_++] : std::string_view();
+    buffer_.erase(0, handedOut_);
+    cutter_.Drop(handedOut_);
+    handedOut_ = 0;
+    for (;;) {
+      const size_t cut = cutter_.NextCut(buffer_, pieceBytes_);
+      if (cut != std::string_view::npos) return HandOut(cut);
+      if (cutter_.Malformed() || !Refill()) return HandOut(buffer_.size());
+    }
+  }
+
+ private:
+  std::string_view HandOut(size_t bytes) {
+    handedOut_ = bytes;
+    return std::string_view(buffer_).substr(0, bytes);
+  }
+  bool Refill() {
+    if (reader_->ReadSome(buffer_, kDeflateChunkSize) > 0) return true;
+    if (restAdded_) return false;
+    restAdded_ = true;
+    buffer_ += fragment_.contentXml;
+    return !fragment_.contentXml.empty();
+  }
+
+  const Fragment& fragment_;
+  const size_t pieceBytes_;
+  std::vector<std::string_view> whole_;  // a story without sealed blocks, cut at once
+  size_t next_ = 0;
+  std::optional<DeflatedTextReader> reader_;
+  std::string buffer_;
+  size_t handedOut_ = 0;
+  bool restAdded_ = false;
+  BlockCutter cutter_;
+};
+
 // The w:sectPr of the section a story pasted before p lands in: that of the first paragraph from
 // p on that ends a section, else the body's own; empty when the body has none.
 pugi::xml_node ReceivingSection(pugi::xml_node p, pugi::xml_node body) {
@@ -400,14 +456,20 @@ void PasteBlocks(DocumentModel& target, const Fragment& fragment, bool foreign) 
   const auto bookmarks =
       foreign ? DocumentModel::Bookmarks::kLeftToCaller : DocumentModel::Bookmarks::kRegister;
   // A long story goes in piece by piece, and what is pasted is sealed as it goes.
-  const std::vector<std::string_view> pieces =
-      sectioned ? SplitBlocks(fragment.contentXml, DocumentModel::SealBytes())
-                : std::vector<std::string_view>{fragment.contentXml};
+  // Pasted elsewhere than at body level, the story goes in whole.
+  std::string wholeText;
+  if (!sectioned && fragment.sealedContent) {
+    wholeText = ReadAll(*fragment.sealedContent, fragment.contentXml.size());
+    wholeText.erase(0, fragment.sealedSkip);
+    wholeText += fragment.contentXml;
+  }
+  StoryPieces pieces(fragment, sectioned ? DocumentModel::SealBytes() : std::numeric_limits<size_t>::max());
   // The story's first section starts on a new page: the first pasted section break, or else the
   // receiving section's properties.
   bool newPageSet = !(sectioned && hadPrevious);
-  for (size_t k = 0; k < pieces.size(); ++k) {
-    auto nodes = WithoutBlanks(target.InsertParsedBefore(parent, p, pieces[k], bookmarks));
+  std::string_view piece = wholeText.empty() ? pieces.Next() : std::string_view(wholeText);
+  while (!piece.empty()) {
+    auto nodes = WithoutBlanks(target.InsertParsedBefore(parent, p, piece, bookmarks));
     if (importer) {
       std::vector<pugi::xml_node> markers;
       importer->ImportReferences(nodes, &markers);
@@ -419,7 +481,8 @@ void PasteBlocks(DocumentModel& target, const Fragment& fragment, bool foreign) 
         StartOnNewPage(target, s);
         newPageSet = true;
       }
-    if (k + 1 < pieces.size()) {
+    piece = wholeText.empty() ? pieces.Next() : std::string_view();
+    if (!piece.empty()) {
       target.MaybeSeal();
       p = std::get<InsertionPoint>(sel).at.paragraph;
       parent = p.parent();
@@ -465,12 +528,10 @@ std::shared_ptr<Fragment> CopyStory(DocumentModel& model) {
     if (Is(c, "w:sectPr")) fragment->xml.child("fragment").child("section").append_copy(c);
     else c.print(content, "", pugi::format_raw);
   }
-  if (model.HasSealed()) {
-    fragment->contentXml = model.SealedBlocksXml(live.size());
-    fragment->contentXml += live;
-  } else {
-    fragment->contentXml = std::move(live);
-  }
+  fragment->contentXml = std::move(live);
+  if (model.HasSealed())
+    fragment->sealedContent =
+        std::make_shared<DeflatedText>(model.SealedBlocksDeflated(fragment->sealedSkip));
   return fragment;
 }
 

@@ -23,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "docx/deflated_text.h"
 #include "docx/node_path.h"
 #include "docx/package.h"
 #include "docx/positions.h"
@@ -92,8 +93,10 @@ class DocumentModel {
   // Brings the sealed blocks back into the tree (nothing when none are sealed).
   void Thaw();
   [[nodiscard]] bool HasSealed() const { return sealed_ != nullptr; }
-  // The sealed blocks' XML, as printed (empty when none are sealed), with room for `extra` bytes.
-  [[nodiscard]] std::string SealedBlocksXml(size_t extra = 0) const;
+  // The sealed blocks' XML, as printed (empty when none are sealed).
+  [[nodiscard]] std::string SealedBlocksXml() const;
+  // The same kept deflated: the text from `skip` on (what comes before is the part's start).
+  [[nodiscard]] DeflatedText SealedBlocksDeflated(size_t& skip) const;
   // VEXIL_SEAL_BYTES when set to a positive number, else 8 MiB; or what SetSealBytes set.
   [[nodiscard]] static size_t SealBytes();
   static void SetSealBytes(size_t bytes);     // 0: back to the variable or the default

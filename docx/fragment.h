@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "docx/deflated_text.h"
 #include "docx/document_model.h"
 #include "docx/package.h"
 
@@ -39,6 +40,10 @@ struct Fragment {
   // The copied nodes as text: a paste parses them straight into the target, so the clipboard
   // holds one copy of the XML and no tree.
   std::string contentXml;
+  // A whole story copied from a document with sealed blocks: they come first, kept deflated
+  // (their text from `sealedSkip` on), and contentXml holds the rest.
+  std::shared_ptr<const DeflatedText> sealedContent;
+  size_t sealedSkip = 0;
   pugi::xml_document xml;  // root <fragment> with <table> and <section>
   std::shared_ptr<const SourceSnapshot> source;
 

@@ -196,46 +196,9 @@ void DeflateStream::ContinueFrom(const DeflateStream& other) {
   dictionary_ = other.dictionary_;
 }
 
-std::string DeflateStream::Written(size_t extra) {
+DeflatedText DeflateStream::Snapshot() {
   Settle();
-  std::string data;
-  if (out_.size > data.max_size() - chunk_.size() - extra)
-    throw std::length_error("inflate: the stream is larger than a string can hold");
-  const auto size = static_cast<size_t>(out_.size);
-  data.reserve(size + chunk_.size() + extra);
-  data.resize(size);
-  if (size > 0) {
-    z_stream stream{};
-    if (inflateInit2(&stream, -15) != Z_OK) throw std::runtime_error("inflate: cannot start a stream");
-    struct End {
-      z_stream* stream;
-      ~End() { inflateEnd(stream); }
-    } end{&stream};
-    // The chunks end with sync flushes and no final block: inflating consumes them all and stops
-    // with nothing left to read.
-    stream.next_in = reinterpret_cast<const Bytef*>(out_.bytes.data());
-    stream.next_out = reinterpret_cast<Bytef*>(data.data());
-    size_t unread = out_.bytes.size(), room = data.size();
-    constexpr size_t kStep = size_t{1} << 30;  // zlib counts in 32-bit units
-    for (;;) {
-      if (stream.avail_in == 0 && unread > 0) {
-        stream.avail_in = static_cast<uInt>(std::min(unread, kStep));
-        unread -= stream.avail_in;
-      }
-      if (stream.avail_out == 0 && room > 0) {
-        stream.avail_out = static_cast<uInt>(std::min(room, kStep));
-        room -= stream.avail_out;
-      }
-      const int result = inflate(&stream, Z_SYNC_FLUSH);
-      const bool done = stream.avail_in == 0 && unread == 0;
-      if (done && (result == Z_OK || result == Z_BUF_ERROR)) break;
-      if (result != Z_OK) throw std::runtime_error("inflate: the deflated chunks do not read back");
-    }
-    const size_t inflated = static_cast<size_t>(reinterpret_cast<char*>(stream.next_out) - data.data());
-    if (inflated != data.size()) throw std::runtime_error("inflate: the deflated chunks are short");
-  }
-  data += chunk_;
-  return data;
+  return DeflatedText{out_.bytes, out_.size, chunk_};
 }
 
 DeflatePool& SharedDeflatePool() {

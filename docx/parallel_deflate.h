@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "docx/deflated_text.h"
+
 namespace vexil::docx::detail {
 
 inline constexpr size_t kDeflateChunkSize = size_t{1} << 20;
@@ -49,9 +51,9 @@ class DeflateStream {
   // Takes up where a settled stream stands, as if everything written to it had been written
   // here: the stream it ends as is the one `other` would end as. This stream must be new.
   void ContinueFrom(const DeflateStream& other);
-  // Everything written so far, inflated back from the chunks deflated and joined with the data
-  // not yet deflated, with room for `extra` bytes more. Settles the stream first.
-  [[nodiscard]] std::string Written(size_t extra = 0);
+  // Everything written so far: the chunks deflated and the data not yet deflated (read back with
+  // deflated_text.h). Settles the stream first.
+  [[nodiscard]] DeflatedText Snapshot();
   [[nodiscard]] uint64_t Size() const { return out_.size + chunk_.size(); }
 
  private:

@@ -222,7 +222,7 @@ void DocumentModel::Thaw() {
   StringWriter liveOut(live);
   for (pugi::xml_node n = body_.first_child(); n; n = n.next_sibling())
     n.print(liveOut, "", pugi::format_raw);
-  std::string xml = sealed_->Written(head.size() + live.size() + foot.size());
+  std::string xml = ReadAll(sealed_->Snapshot(), head.size() + live.size() + foot.size());
   xml.replace(0, sealedHead_.size(), head);
   xml += live;
   xml += foot;
@@ -239,11 +239,16 @@ void DocumentModel::Thaw() {
   Reload(xml, marks, selection);
 }
 
-std::string DocumentModel::SealedBlocksXml(size_t extra) const {
+std::string DocumentModel::SealedBlocksXml() const {
   if (!sealed_) return {};
-  std::string xml = sealed_->Written(extra);
+  std::string xml = ReadAll(sealed_->Snapshot());
   xml.erase(0, sealedHead_.size());
   return xml;
+}
+
+DeflatedText DocumentModel::SealedBlocksDeflated(size_t& skip) const {
+  skip = sealedHead_.size();
+  return sealed_ ? sealed_->Snapshot() : DeflatedText{};
 }
 
 void DocumentModel::Reload(const std::string& xml,

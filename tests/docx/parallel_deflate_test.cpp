@@ -64,7 +64,7 @@ TEST(ParallelDeflateTest, AStreamContinuedElsewhereEndsAsTheUnbrokenOne) {
     SCOPED_TRACE(cut);
     DeflateStream first(&four);
     first.Write(std::string_view(data).substr(0, cut));
-    EXPECT_EQ(first.Written(), data.substr(0, cut));
+    EXPECT_EQ(detail::ReadAll(first.Snapshot()), data.substr(0, cut));
     EXPECT_EQ(first.Size(), cut);
     DeflateStream second(nullptr);
     second.ContinueFrom(first);
