@@ -67,6 +67,7 @@ size_t BlockCutter::NextCut(std::string_view text, size_t least) {
 }
 
 std::vector<std::string_view> SplitBlocks(std::string_view xml, size_t pieceBytes) {
+  if (xml.size() <= pieceBytes) return {xml};  // no cut can leave a piece after it
   std::vector<std::string_view> pieces;
   BlockCutter cutter;
   std::string_view rest = xml;
