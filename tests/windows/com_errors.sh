@@ -3,7 +3,7 @@
 # component's errors reach the script's Err with the runtime's numbers.
 source "$(dirname "$0")/com_support/wine_test_env.sh"
 run_wine regsvr32 /s "$server"
-script=$(winepath -w "$tests_dir/com_errors.vbs")
+script=$(host_script com_errors.vbs)
 VEXIL_TEST_REPORTS=QDFX1 run_wine cscript //nologo "$script" >"$work/out"
 expect "errors as the script sees them ($arch-bit)" "$tests_dir/com_errors.expected" "$work/out"
 # Date and time follow the user's locale: compared without them.

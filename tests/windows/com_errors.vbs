@@ -1,27 +1,8 @@
-' Errors both ways. A host whose first bill item raises from Key: the bill walk of the
-' installation analysis (catalog key QDFX1, run by the test server's VEXIL_TEST_REPORTS) logs it
-' with the host's number; a second bill item repeats a key in other letter case. Then errors the
-' component raises, as the script sees them in Err. Ends with a marker line.
-Option Explicit
-
-Class HostList
-  Private items_
-  Private count_
-  Private Sub Class_Initialize()
-    count_ = 0
-    ReDim items_(10)
-  End Sub
-  Public Sub Add(item)
-    count_ = count_ + 1
-    Set items_(count_) = item
-  End Sub
-  Public Property Get Count()
-    Count = count_
-  End Property
-  Public Property Get Item(i)
-    Set Item = items_(i)
-  End Property
-End Class
+' Appended to host_classes.vbs. Errors both ways. A host whose first bill item raises from Key:
+' the bill walk of the installation analysis (catalog key QDFX1, run by the test server's
+' VEXIL_TEST_REPORTS) logs it with the host's number; a second bill item repeats a key in other
+' letter case. Then errors the component raises, as the script sees them in Err. Ends with a
+' marker line.
 
 Class BrokenBill
   Public Property Get Kind()
@@ -32,43 +13,22 @@ Class BrokenBill
   End Property
 End Class
 
-Class HostBill
-  Public Kind
-  Public Key
-End Class
-
-Class HostGroup
-  Public Kind
-  Public Name
-  Public Children
-  Public Property Get Count()
-    Count = Children.Count
-  End Property
-  Public Property Get Item(i)
-    Set Item = Children.Item(i)
-  End Property
-End Class
-
-Class HostDoc
-  Public RootGroup
-End Class
-
 Dim doc, root, works, first, second, third
-Set first = New HostBill
+Set first = New HostBillItem
 first.Kind = 1 : first.Key = "b1"
-Set second = New HostBill
+Set second = New HostBillItem
 second.Kind = 1 : second.Key = "B1"
-Set works = New HostGroup
+Set works = New HostBillGroup
 works.Kind = 0 : works.Name = "Works"
 Set works.Children = New HostList
 works.Children.Add New BrokenBill
 works.Children.Add first
 works.Children.Add second
-Set root = New HostGroup
+Set root = New HostBillGroup
 root.Kind = 0
 Set root.Children = New HostList
 root.Children.Add works
-Set doc = New HostDoc
+Set doc = New HostProjectDoc
 Set doc.RootGroup = root
 
 Dim vexil

@@ -3,7 +3,7 @@
 # dump prints comes from the script's objects; Init passed by reference and by value.
 source "$(dirname "$0")/com_support/wine_test_env.sh"
 run_wine regsvr32 /s "$server"
-script=$(winepath -w "$tests_dir/com_host.vbs")
+script=$(host_script com_host.vbs)
 for form in byref byvalue; do
   VEXIL_TEST_DUMP=$work/dump-$form run_wine cscript //nologo "$script" "$form" >"$work/out-$form"
   expect "script output, Init $form ($arch-bit)" "$tests_dir/com_host.expected" "$work/out-$form"

@@ -1,7 +1,7 @@
-' A host written in VBScript: a project of one group holding one bill item with one quota item,
-' handed to Vexil.clsVexil. The test server dumps what the host adapters read (VEXIL_TEST_DUMP);
-' this script prints what it sees of the component. Ends with a marker line.
-Option Explicit
+' Appended to host_classes.vbs: a host written in VBScript, a project of one group holding one
+' bill item with one quota item, handed to Vexil.clsVexil. The test server dumps what the host
+' adapters read (VEXIL_TEST_DUMP); this script prints what it sees of the component. Ends with a
+' marker line.
 
 Class FeeTables
   Public Function Make(rgf, sum)
@@ -13,135 +13,39 @@ Class FeeTables
   End Function
 End Class
 
-Class HostResource
-  Public Kind
-  Public Name
-  Public Unit
-  Public Price
-  Public Amount
-  Public Rate
-  Public Sum
-End Class
-
-Class HostList
-  Private items_
-  Private count_
-  Private Sub Class_Initialize()
-    count_ = 0
-    ReDim items_(10)
-  End Sub
-  Public Sub Add(item)
-    count_ = count_ + 1
-    Set items_(count_) = item
-  End Sub
-  Public Property Get Count()
-    Count = count_
-  End Property
-  Public Property Get Item(i)
-    Set Item = items_(i)
-  End Property
-End Class
-
-Class HostQuota
-  Public Kind
-  Public Name
-  Public Code
-  Public DisplayName
-  Public Unit
-  Public ManagementFeeBasis
-  Public Quantity
-  Public UnitPrice
-  Public Amount
-  Public LabourCost
-  Public MaterialCost
-  Public MachineCost
-  Public ManagementFee
-  Public Profit
-  Public Fees
-  Public FeeLines
-  Public Resources
-End Class
-
-Class HostBill
-  Public Kind
-  Public Name
-  Public Key
-  Public Code
-  Public Unit
-  Public Quantity
-  Public UnitPrice
-  Public Amount
-  Public FeeLines
-  Public Children
-  Public Property Get ChildCount()
-    ChildCount = Children.Count
-  End Property
-  Public Property Get Count()
-    Count = Children.Count
-  End Property
-  Public Property Get Item(i)
-    Set Item = Children.Item(i)
-  End Property
-End Class
-
-Class HostGroup
-  Public Kind
-  Public Name
-  Public Remark
-  Public Total
-  Public Fees
-  Public Children
-  Public Property Get Count()
-    Count = Children.Count
-  End Property
-  Public Property Get Item(i)
-    Set Item = Children.Item(i)
-  End Property
-End Class
-
-Class HostInfo
-  Public Function GetValue(caption)
-    If caption = "Name" Then GetValue = "Script project" Else GetValue = ""
-  End Function
-End Class
-
-Class HostDoc
-  Public RootGroup
-  Public Info
-End Class
-
 Dim feesMaker, doc, root, top, bill, quota, resource, selection
 Set feesMaker = New FeeTables
 
-Set resource = New HostResource
+Set resource = New HostResourceItem
 resource.Kind = 1 : resource.Name = "Labour" : resource.Unit = "day" : resource.Price = 120.5 : resource.Amount = 2
 
-Set quota = New HostQuota
+Set quota = New HostQuotaItem
 quota.Kind = 2 : quota.Code = "Q-1" : quota.DisplayName = "Plaster" : quota.Unit = "m2"
 quota.Quantity = 3 : quota.UnitPrice = 10.25 : quota.LabourCost = 7.5
 Set quota.Fees = feesMaker.Make(4.5, "30.75")
 Set quota.Resources = New HostList
 quota.Resources.Add resource
 
-Set bill = New HostBill
+Set bill = New HostBillItem
 bill.Kind = 1 : bill.Key = "B1" : bill.Code = "011" : bill.Name = "Wall" : bill.Unit = "m2"
-bill.Quantity = 12 : bill.UnitPrice = 8.5
+bill.Quantity = 12 : bill.UnitPrice = 8.5 : bill.ChildCount = 1
 Set bill.Children = New HostList
 bill.Children.Add quota
 
-Set top = New HostGroup
+Set top = New HostBillGroup
 top.Kind = 0 : top.Name = "Works" : top.Total = 102
 Set top.Children = New HostList
 top.Children.Add bill
 
-Set root = New HostGroup
+Set root = New HostBillGroup
 root.Kind = 0 : root.Name = "Root" : root.Total = 102
 Set root.Children = New HostList
 root.Children.Add top
 
-Set doc = New HostDoc
+Set doc = New HostProjectDoc
 Set doc.RootGroup = root
-Set doc.Info = New HostInfo
+Set doc.Info = New HostProjectInfo
+doc.Info.Values.Add "Name", "Script project"
 
 Set selection = CreateObject("Scripting.Dictionary")
 selection.Add "B1", bill

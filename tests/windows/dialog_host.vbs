@@ -1,107 +1,10 @@
-' The host of the dialog tests: a project of one group holding one bill item with one quota item,
-' handed to Vexil.clsVexil's Init; the dialog's user is dialog_driver.exe. Arguments:
+' Appended to host_classes.vbs: the host of the dialog tests, a project of one group holding one
+' bill item with one quota item, handed to Vexil.clsVexil's Init; the dialog's user is
+' dialog_driver.exe. Arguments:
 '   selection   "all" hands the bill item over as the host's selection, "none" an empty one
 '   call        "init" (default) calls Init; a generator's name (ExportQDFX1, ...) or "Export KEY"
 '               calls that instead, with no Init before it
 ' Prints "returned" when the call has returned, then "done".
-Option Explicit
-
-Class HostResource
-  Public Kind
-  Public Name
-  Public Unit
-  Public Price
-  Public Amount
-  Public Rate
-  Public Sum
-End Class
-
-Class HostList
-  Private items_
-  Private count_
-  Private Sub Class_Initialize()
-    count_ = 0
-    ReDim items_(10)
-  End Sub
-  Public Sub Add(item)
-    count_ = count_ + 1
-    Set items_(count_) = item
-  End Sub
-  Public Property Get Count()
-    Count = count_
-  End Property
-  Public Property Get Item(i)
-    Set Item = items_(i)
-  End Property
-End Class
-
-Class HostQuota
-  Public Kind
-  Public Name
-  Public Code
-  Public DisplayName
-  Public Unit
-  Public ManagementFeeBasis
-  Public Quantity
-  Public UnitPrice
-  Public Amount
-  Public LabourCost
-  Public MaterialCost
-  Public MachineCost
-  Public ManagementFee
-  Public Profit
-  Public Fees
-  Public FeeLines
-  Public Resources
-End Class
-
-Class HostBill
-  Public Kind
-  Public Name
-  Public Key
-  Public Code
-  Public Unit
-  Public Quantity
-  Public UnitPrice
-  Public Amount
-  Public FeeLines
-  Public Children
-  Public Property Get ChildCount()
-    ChildCount = Children.Count
-  End Property
-  Public Property Get Count()
-    Count = Children.Count
-  End Property
-  Public Property Get Item(i)
-    Set Item = Children.Item(i)
-  End Property
-End Class
-
-Class HostGroup
-  Public Kind
-  Public Name
-  Public Remark
-  Public Total
-  Public Fees
-  Public Children
-  Public Property Get Count()
-    Count = Children.Count
-  End Property
-  Public Property Get Item(i)
-    Set Item = Children.Item(i)
-  End Property
-End Class
-
-Class HostInfo
-  Public Function GetValue(caption)
-    GetValue = "Dialog test project"
-  End Function
-End Class
-
-Class HostDoc
-  Public RootGroup
-  Public Info
-End Class
 
 Function Fees(rgf, sum)
   Dim d
@@ -112,37 +15,39 @@ Function Fees(rgf, sum)
 End Function
 
 Dim doc, root, top, bill, quota, resource, selection
-Set resource = New HostResource
+Set resource = New HostResourceItem
 resource.Kind = 1 : resource.Name = "Labour" : resource.Unit = "day" : resource.Price = 120.5 : resource.Amount = 2
 
-Set quota = New HostQuota
+Set quota = New HostQuotaItem
 quota.Kind = 2 : quota.Code = "Q-1" : quota.DisplayName = "Plaster" : quota.Unit = "m2"
 quota.Quantity = 3 : quota.UnitPrice = 10.25 : quota.LabourCost = 7.5
 Set quota.Fees = Fees(4.5, 30.75)
 Set quota.Resources = New HostList
 quota.Resources.Add resource
 
-Set bill = New HostBill
+Set bill = New HostBillItem
 bill.Kind = 1 : bill.Key = "B1" : bill.Code = "011" : bill.Name = "Wall" : bill.Unit = "m2"
-bill.Quantity = 12 : bill.UnitPrice = 8.5 : bill.Amount = 102
+bill.Quantity = 12 : bill.UnitPrice = 8.5 : bill.Amount = 102 : bill.ChildCount = 1
 Set bill.Children = New HostList
 bill.Children.Add quota
 
-Set top = New HostGroup
+Set top = New HostBillGroup
 top.Kind = 0 : top.Name = "Works" : top.Total = 102
 Set top.Fees = Fees(0, 102)
 Set top.Children = New HostList
 top.Children.Add bill
 
-Set root = New HostGroup
+Set root = New HostBillGroup
 root.Kind = 0 : root.Name = "Root" : root.Total = 102
 Set root.Fees = Fees(0, 102)
 Set root.Children = New HostList
 root.Children.Add top
 
-Set doc = New HostDoc
+Set doc = New HostProjectDoc
 Set doc.RootGroup = root
-Set doc.Info = New HostInfo
+' The project's name for every caption asked.
+Set doc.Info = New HostProjectInfo
+doc.Info.Otherwise = "Dialog test project"
 
 Set selection = CreateObject("Scripting.Dictionary")
 If WScript.Arguments(0) = "all" Then selection.Add "B1", bill

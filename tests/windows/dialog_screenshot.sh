@@ -26,7 +26,8 @@ source "$tests_dir/dialog_support/window_prefix.sh"
 prepare_window_prefix
 wine64=/usr/lib/wine/wine64
 
-cp "$dll_dir"/vexil.dll "$dll_dir"/*.rep "$driver_exe" "$tests_dir/dialog_host.vbs" "$work/"
+cp "$dll_dir"/vexil.dll "$dll_dir"/*.rep "$driver_exe" "$work/"
+cat "$tests_dir/host_classes.vbs" "$tests_dir/dialog_host.vbs" >"$work/dialog_host.vbs"
 cd "$work"
 "$wine64" regsvr32 /s "$(winepath -w "$work/vexil.dll")"
 VEXIL_OUT=$(winepath -w "$work/out") VEXIL_OPEN=0 "$wine64" cscript //nologo dialog_host.vbs all >/dev/null 2>&1 &

@@ -43,7 +43,7 @@ server_dir=$work/server
 mkdir -p "$server_dir"
 cp "$dll_dir"/vexil.dll "$dll_dir"/*.rep "$server_dir/"
 cp "$driver_exe" "$server_dir/dialog_driver.exe"
-cp "$tests_dir/dialog_host.vbs" "$server_dir/"
+cat "$tests_dir/host_classes.vbs" "$tests_dir/dialog_host.vbs" >"$server_dir/dialog_host.vbs"
 "$wine_cmd" regsvr32 /s "$(winepath -w "$server_dir/vexil.dll")"
 
 failures=0

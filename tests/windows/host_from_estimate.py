@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Writes a VBScript host from an estimate file: classes that play the host's project model
-(ProjectDoc, ProjectInfo, BillGroup, BillItem, QuotaItem, MaterialEntry, ResourceItem,
-DetailList, DetailLine and Fees as a Scripting.Dictionary with text keys) and the code that
-builds the estimate's tree from them, so the same estimate feeds `vexil export` on Linux and
-vexil.dll under a Windows script host.
+"""Writes a VBScript host from an estimate file: the classes of host_classes.vbs beside this
+script, which play the host's project model (ProjectDoc, ProjectInfo, BillGroup, BillItem,
+QuotaItem, MaterialEntry, ResourceItem, DetailList, DetailLine and Fees as a
+Scripting.Dictionary with text keys), and the code that builds the estimate's tree from them, so
+the same estimate feeds `vexil export` on Linux and vexil.dll under a Windows script host.
 
     host_from_estimate.py ESTIMATE OUT.vbs [--select KEY ...]
 
@@ -14,7 +14,7 @@ cuts its texts out of it by position. Numbers are written so that VBScript compu
 double the estimate reader reads: an integer literal where the value is an integer below 2^53,
 else the value's binary fraction (M / 2 ^ E), which VBScript divides exactly.
 
-The script defines, for a driver appended after it (it begins with Option Explicit):
+The script defines, for a driver appended after it (its first statement is Option Explicit):
     HostProject()    the project document (a new tree each call)
     HostSelection()  the chosen bill items of --select in the tree HostProject built last, in
                      that order, in a Scripting.Dictionary keyed by their Key (the collection a
@@ -28,143 +28,12 @@ bill's childCount as given or else the number of its quota and material children
 import argparse
 import json
 import math
+import os
 import sys
 
 KINDS = {"group": 0, "bill": 1, "quota": 2, "material": 3}
 
-CLASSES = r"""
-' A 1-based list: Count and Item(i). Script class instances cannot declare _NewEnum, so the
-' component walks them by Count and Item.
-Class HostList
-  Private items_
-  Private count_
-  Private Sub Class_Initialize()
-    count_ = 0
-    ReDim items_(8)
-  End Sub
-  Public Sub Add(item)
-    count_ = count_ + 1
-    If count_ > UBound(items_) Then ReDim Preserve items_(2 * count_)
-    Set items_(count_) = item
-  End Sub
-  Public Property Get Count()
-    Count = count_
-  End Property
-  Public Default Property Get Item(index)
-    If index < 1 Or index > count_ Then Err.Raise 9
-    Set Item = items_(index)
-  End Property
-End Class
-
-Class HostProjectInfo
-  Public Values
-  Public Function GetValue(caption)
-    If Values.Exists(caption) Then GetValue = Values(caption) Else GetValue = ""
-  End Function
-End Class
-
-Class HostProjectDoc
-  Public RootGroup
-  Public Info
-End Class
-
-Class HostBillGroup
-  Public Kind
-  Public Name
-  Public Remark
-  Public Total
-  Public Fees
-  Public Children
-  Public Property Get Count()
-    Count = Children.Count
-  End Property
-  Public Property Get Item(index)
-    Set Item = Children.Item(index)
-  End Property
-End Class
-
-Class HostBillItem
-  Public Kind
-  Public Name
-  Public Key
-  Public Code
-  Public Unit
-  Public Quantity
-  Public UnitPrice
-  Public Amount
-  Public ChildCount
-  Public FeeLines
-  Public Children
-  Public Property Get Count()
-    Count = Children.Count
-  End Property
-  Public Property Get Item(index)
-    Set Item = Children.Item(index)
-  End Property
-End Class
-
-Class HostQuotaItem
-  Public Kind
-  Public Name
-  Public Code
-  Public DisplayName
-  Public Unit
-  Public ManagementFeeBasis
-  Public Quantity
-  Public UnitPrice
-  Public Amount
-  Public LabourCost
-  Public MaterialCost
-  Public MachineCost
-  Public ManagementFee
-  Public Profit
-  Public Fees
-  Public FeeLines
-  Public Resources
-End Class
-
-Class HostMaterialEntry
-  Public Kind
-  Public Name
-  Public Code
-  Public Unit
-  Public Quantity
-  Public UnitPrice
-  Public Amount
-  Public MaterialCost
-  Public Rate
-  Public Profit
-  Public Fees
-  Public RecalculateCalls
-  ' The values were set from the estimate and are current: the request is only counted.
-  Public Sub Recalculate(doc)
-    RecalculateCalls = RecalculateCalls + 1
-  End Sub
-End Class
-
-' An entry of a kind the component does not read: a kind and a name only.
-Class HostOtherEntry
-  Public Kind
-  Public Name
-End Class
-
-Class HostResourceItem
-  Public Kind
-  Public Name
-  Public Unit
-  Public Price
-  Public Amount
-  Public Rate
-  Public Sum
-End Class
-
-Class HostDetailLine
-  Public FeeCode
-  Public FeeName
-  Public FeeBasis
-  Public Rate
-End Class
-
+FUNCTIONS = r"""
 Dim hostTexts_
 hostTexts_ = Empty
 
@@ -250,6 +119,12 @@ Function NewFeeLine(code, name, basis, rate)
   Set NewFeeLine = e
 End Function
 """
+
+
+def host_classes():
+    """The shared host classes; the file begins the script (its Option Explicit first)."""
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "host_classes.vbs"), encoding="ascii") as f:
+        return f.read()
 
 
 class EstimateError(Exception):
@@ -423,7 +298,6 @@ def host_script(estimate, select, texts_name):
     if root is not None and Writer.kind_of(root) != 0:
         raise EstimateError("expected the root to be a group")
     writer.emit("Dim info : Set info = New HostProjectInfo")
-    writer.emit('Set info.Values = CreateObject("Scripting.Dictionary")')
     for caption, value in (estimate.get("info") or {}).items():
         writer.emit(f"info.Values.Add {writer.text(caption)}, {writer.text(value)}")
     if root is None:
@@ -450,9 +324,9 @@ def host_script(estimate, select, texts_name):
     chosen = [f"  chosen.Add {writer.text(k)}, hostBills_.Item({writer.text(k)})" for k in selection]
     texts = "".join(writer.texts)
     parts = [
-        "Option Explicit",
         "' Written by tests/windows/host_from_estimate.py; do not edit.",
-        CLASSES % {"texts": texts_name, "texts_length": writer.text_length},
+        *host_classes().splitlines(),
+        FUNCTIONS % {"texts": texts_name, "texts_length": writer.text_length},
         "Dim hostBills_",
         "",
         "' The project document: a new tree on each call.",

@@ -8,6 +8,7 @@
 
 #include "reports/common/progress.h"
 #include "reports/common/report_failure.h"
+#include "tests/reports/support/bill_document_steps.h"
 #include "tests/reports/support/block_rows.h"
 #include "tests/reports/support/report_run.h"
 #include "tests/support/document_step_calls.h"
@@ -287,27 +288,7 @@ TEST(DecorationReportTest, MainMaterialBlockWritesExactlyItsCells) {
 // pasted ChildCount - 1 times before the header bookmarks, each bill's document goes to the
 // collector, and in a merge run the collector goes to the end of the merge document.
 TEST(DecorationReportTest, DocumentStepsRunInTheirOrder) {
-  const std::vector<std::string> perBill = {
-      "Documents.Add(template)",
-      "Application.ActiveDocument",
-      "Bookmarks.Item(start)",
-      "Bookmarks.Item(end)",
-      "Range.Copy",
-      "Tables.Item(1)",
-      "Bookmarks.Item(end1)",
-      "Bookmark.Select",
-      "Selection.Paste",
-      "Bookmarks.Item(PrjName)",
-      "Bookmarks.Item(BillName)",
-      "Bookmarks.Item(BillCode)",
-      "Bookmarks.Item(BillUnit)",
-      "Bookmarks.Item(BillSum)",
-      "Selection.WholeStory",
-      "Selection.Copy",
-      "Document.Activate",
-      "Selection.Paste",
-      "Document.Close",
-  };
+  const std::vector<std::string> perBill = BillDocumentSteps();
   const std::vector<std::string> mergeAppend = {
       "Document.Activate", "Selection.WholeStory", "Selection.Copy", "Document.Activate",
       "Selection.EndKey",  "Selection.Paste",      "Document.Close"};

@@ -11,6 +11,7 @@
 #include "component/cls_vexil.h"
 #include "component/run_state.h"
 #include "reports/common/report_failure.h"
+#include "tests/reports/support/bill_document_steps.h"
 #include "tests/reports/support/block_rows.h"
 #include "tests/reports/support/engine_word.h"
 #include "tests/reports/support/report_run.h"
@@ -303,30 +304,10 @@ TEST(ProjectReportTest, DocumentStepsRunInTheirOrder) {
       lit::Estimate({lit::Group("安装工程", {lit::Bill("B1", "配管", {Material("M1"), Material("M2")})})}));
   run.FailWordCall(0);
   run.ExportWholeProject();
-  const std::vector<std::string> expected = {
-      "Documents.Add()",
-      "Application.SetVisible",
-      "Documents.Add(template)",
-      "Application.ActiveDocument",
-      "Bookmarks.Item(start)",
-      "Bookmarks.Item(end)",
-      "Range.Copy",
-      "Tables.Item(1)",
-      "Bookmarks.Item(end1)",
-      "Bookmark.Select",
-      "Selection.Paste",
-      "Bookmarks.Item(PrjName)",
-      "Bookmarks.Item(BillName)",
-      "Bookmarks.Item(BillCode)",
-      "Bookmarks.Item(BillUnit)",
-      "Bookmarks.Item(BillSum)",
-      "Selection.WholeStory",
-      "Selection.Copy",
-      "Document.Activate",
-      "Selection.Paste",
-      "Document.Close",
-      "Application.SetVisible",
-  };
+  std::vector<std::string> expected = {"Documents.Add()", "Application.SetVisible"};
+  const std::vector<std::string> perBill = BillDocumentSteps();
+  expected.insert(expected.end(), perBill.begin(), perBill.end());
+  expected.push_back("Application.SetVisible");
   EXPECT_EQ(DocumentStepCalls(run.CallLog()), expected);
 }
 

@@ -34,6 +34,13 @@ mkdir -p "$server_dir"
 cp "$build_dir/vexil_com_test.dll" "$build_dir/com_client.exe" "$server_dir/"
 server=$(winepath -w "$server_dir/vexil_com_test.dll")
 
+# host_script NAME.vbs: the Windows path of that test script appended to the shared host classes
+# (cscript has no include).
+host_script() {
+  cat "$tests_dir/host_classes.vbs" "$tests_dir/$1" >"$work/$1"
+  winepath -w "$work/$1"
+}
+
 failures=0
 # expect NAME EXPECTED_FILE ACTUAL_FILE: the whole output must match.
 expect() {
