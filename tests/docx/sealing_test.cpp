@@ -30,6 +30,7 @@ const std::string kPage = Para(Marked("title", 1, R("Title"))) + kItem +
 class SealingTest : public EngineTest {
  public:
   using EngineTest::app;
+  using EngineTest::folder;
   void SetUp() override {
     EngineTest::SetUp();
     // Both runs' documents carry the same dates.
@@ -149,6 +150,29 @@ std::vector<SealCase> Cases() {
          self.Gather(collector, self.PageTemplate(), 8, 6);
          SealingTest::SeeBookmarks(collector, seen);
          return collector;
+       }},
+      {"AStoryWithASectionBreakPastedAroundARead",
+       [](SealingTest& self, Seen& seen) {
+         const Ref<word::Application>& app = self.app;
+         std::ofstream(self.folder / "sectioned.docx", std::ios::binary) << PackageWithBody(
+             "<w:p><w:bookmarkStart w:id=\"0\" w:name=\"PrjName\"/><w:r><w:t>a</w:t></w:r><w:bookmarkEnd "
+             "w:id=\"0\"/></w:p><w:tbl><w:tblGrid><w:gridCol w:w=\"100\"/><w:gridCol "
+             "w:w=\"100\"/></w:tblGrid><w:tr><w:tc><w:tcPr><w:gridSpan "
+             "w:val=\"2\"/></w:tcPr><w:p><w:r><w:t>1</w:t></w:r></w:p></w:tc></"
+             "w:tr><w:tr><w:tc><w:tcPr><w:vMerge "
+             "w:val=\"restart\"/></w:tcPr><w:p/></w:tc><w:tc><w:p/></w:tc></"
+             "w:tr><w:tr><w:tc><w:tcPr><w:vMerge/></w:tcPr><w:p/></w:tc><w:tc><w:p/></w:tc></w:tr></"
+             "w:tbl><w:p><w:pPr><w:sectPr/></w:pPr></w:p><w:sectPr/>");
+         Ref<word::Document> page = app->Documents()->Add((self.folder / "sectioned.docx").string());
+         app->Selection()->WholeStory();
+         app->Selection()->Copy();
+         Ref<word::Document> target = app->Documents()->Add();
+         for (int k = 0; k < 3; ++k) {
+           target->Activate();
+           app->Selection()->Paste();
+           if (k == 1) seen.push_back(target->Range(0, 1)->Text());
+         }
+         return target;
        }},
       {"GatheredStoryCopiedIntoAMergeDocument",
        [](SealingTest& self, Seen& seen) {
