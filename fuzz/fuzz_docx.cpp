@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "automation/error.h"
+#include "docx/document_model.h"
 #include "docx/engine.h"
 #include "docx/readback.h"
 #include "word/word.h"
@@ -64,6 +66,7 @@ void UseAsTemplate(const std::string& bytes) {
   static const TemplateFile file;
   const std::filesystem::path& path = file.path;
   static Ref<word::Application> app = [] {
+    setenv("SOURCE_DATE_EPOCH", "1767225600", 1);  // the two saves compared carry the same dates
     docx::InstallWord();
     return word::CreateApplication();
   }();
@@ -94,15 +97,32 @@ void UseAsTemplate(const std::string& bytes) {
     app->Selection()->Cells()->Merge();
     table->Cell(1, 1)->Range()->SetText("\x01x");
   });
+  // The whole story pasted three times into two blank documents, one sealing its first blocks at every
+  // chance and one never: both must save the same bytes, also after a read that reaches the
+  // sealed blocks and one more paste.
   Statement([&] {
     app->Selection()->WholeStory();
     app->Selection()->Copy();
-    blank->Activate();
-    app->Selection()->Paste();
   });
-  (void)docx::SerializeDocument(blank);
+  Ref<word::Document> sealedBlank = app->Documents()->Add();
+  std::string saved[2];
+  for (int sealed = 0; sealed < 2; ++sealed) {
+    const Ref<word::Document>& target = sealed ? sealedBlank : blank;
+    docx::detail::DocumentModel::SetSealBytes(sealed ? 1 : SIZE_MAX);
+    for (int k = 0; k < 3; ++k) {
+      Statement([&] {
+        target->Activate();
+        app->Selection()->Paste();
+      });
+      if (k == 1) Statement([&] { target->Range(0, 1)->Text(); });
+    }
+    saved[sealed] = docx::SerializeDocument(target);
+  }
+  docx::detail::DocumentModel::SetSealBytes(0);
+  if (saved[0] != saved[1]) std::abort();  // sealing changed the document
   doc->Close(false);
   blank->Close(false);
+  sealedBlank->Close(false);
 }
 
 }  // namespace
