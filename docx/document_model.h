@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "docx/deflated_text.h"
@@ -175,6 +176,12 @@ class DocumentModel {
   SelectionState& Selection() {
     if (selectionAtStart_) SelectStoryStart();
     return selection_;
+  }
+  // Sets the selection to a state computed beforehand (Selection() could bring sealed blocks
+  // back and leave that state's nodes behind).
+  void Select(SelectionState state) {
+    selectionAtStart_ = false;
+    selection_ = std::move(state);
   }
 
   // Handles (tables, cells, ranges) that hold nodes of this tree. A removed subtree that holds a

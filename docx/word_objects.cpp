@@ -134,7 +134,7 @@ class BookmarkImpl : public word::Bookmark {
   int32_t End() override { return document_->Model().Positions().MarkerPosition(Markers().end); }
   void Select() override {
     DocumentModel& model = document_->Model();
-    model.Selection() = StateForBookmark(model, Markers());
+    model.Select(StateForBookmark(model, Markers()));
   }
 
  private:
@@ -168,7 +168,7 @@ class CellImpl : public word::Cell, NodeHandle {
   CellImpl(Ref<DocumentImpl> document, pugi::xml_node tc) : NodeHandle(std::move(document), tc) {}
   std::string ClassName() const override { return "Cell"; }
   Ref<word::Range> Range() override { return RangeImpl::OfCell(document_, Node()); }
-  void Select() override { Model().Selection() = StateForCell(Node()); }
+  void Select() override { Model().Select(StateForCell(Node())); }
 };
 
 // Table.Rows: Add appends a row like the last one; Delete deletes the table's rows.
@@ -288,7 +288,7 @@ class SelectionImpl : public word::Selection {
     return detail::MoveRight(Model(), unit, count, extend);
   }
   int32_t EndKey(int32_t unit, int32_t extend) override { return detail::EndKey(Model(), unit, extend); }
-  void WholeStory() override { Model().Selection() = detail::WholeStory{}; }
+  void WholeStory() override { Model().Select(detail::WholeStory{}); }
   void Copy() override { SetClipboard(CopyState(Model(), Model().Selection())); }
   void Paste() override {
     std::shared_ptr<const Fragment> clip = Clipboard();
