@@ -311,7 +311,7 @@ class Skeleton {
     copy(text.size());
   }
 
-  const simdjson::padded_string& Text() const { return text_; }
+  simdjson::padded_string_view Text() const { return text_; }
 
   // The offset in the whole text of one in this text (outside a placeholder).
   size_t Original(size_t offset) const {
@@ -349,7 +349,7 @@ class Skeleton {
 class Reader {
  public:
   // skeleton: the text is a Skeleton's, whose runs the reader takes in their places.
-  Reader(const simdjson::padded_string& text, UnknownFields unknownFields, bool keepNotes,
+  Reader(simdjson::padded_string_view text, UnknownFields unknownFields, bool keepNotes,
          Skeleton* skeleton = nullptr)
       : text_(text), unknownFields_(unknownFields), keepNotes_(keepNotes), skeleton_(skeleton) {}
 
@@ -1021,7 +1021,7 @@ class Reader {
     return entry;
   }
 
-  const simdjson::padded_string& text_;
+  const simdjson::padded_string_view text_;
   const UnknownFields unknownFields_;
   const bool keepNotes_;
   Skeleton* const skeleton_;
@@ -1060,7 +1060,7 @@ int ReadThreads(const ReadOptions& options, size_t size) {
 // Reads the runs of entries on several threads, then the rest of the text. Nothing when the text
 // gives no runs, or any part of it fails: it is to be read on one thread then. The notes, from
 // all parts, are gathered into `notes` as they were met.
-Ref<host::ProjectDoc> ReadInParallel(const simdjson::padded_string& text, const ReadOptions& options,
+Ref<host::ProjectDoc> ReadInParallel(simdjson::padded_string_view text, const ReadOptions& options,
                                      int threads, std::vector<UnknownFieldNote>& notes) {
   const std::string_view json(text.data(), text.size());
   const size_t target = std::max(kSmallestRun, json.size() / (static_cast<size_t>(threads) * 4));
@@ -1123,7 +1123,7 @@ void Warn(std::string_view json, std::string_view sourceName, std::vector<Unknow
   }
 }
 
-Ref<host::ProjectDoc> ParsePaddedInParallel(const simdjson::padded_string& text, std::string_view sourceName,
+Ref<host::ProjectDoc> ParsePaddedInParallel(simdjson::padded_string_view text, std::string_view sourceName,
                                             const ReadOptions& options, int threads) {
   std::vector<UnknownFieldNote> notes;
   Ref<host::ProjectDoc> doc = ReadInParallel(text, options, threads, notes);
@@ -1131,7 +1131,7 @@ Ref<host::ProjectDoc> ParsePaddedInParallel(const simdjson::padded_string& text,
   return doc;
 }
 
-Ref<host::ProjectDoc> ParsePadded(const simdjson::padded_string& text, std::string_view sourceName,
+Ref<host::ProjectDoc> ParsePadded(simdjson::padded_string_view text, std::string_view sourceName,
                                   const ReadOptions& options) {
   const std::string_view json(text.data(), text.size());
   auto error = [&](size_t offset, std::string message) {
@@ -1156,6 +1156,27 @@ Ref<host::ProjectDoc> ParsePadded(const simdjson::padded_string& text, std::stri
     throw error(fault.offset, fault.code == simdjson::NUMBER_ERROR ? "number out of range or malformed"
                                                                    : simdjson::error_message(fault.code));
   }
+}
+
+// The file's bytes into text, in pieces read side by side on a large file (the copy out of the
+// system's cache and the page faults on the new memory then share the threads); `in` reads the
+// first piece. False when a piece cannot be read whole.
+bool ReadPieces(std::ifstream& in, const std::filesystem::path& path, simdjson::padded_string& text,
+                int threads) {
+  constexpr size_t kSmallestPiece = size_t{4} << 20;
+  const size_t pieces = std::clamp<size_t>(text.size() / kSmallestPiece, 1, static_cast<size_t>(threads));
+  const size_t pieceSize = text.size() / pieces;
+  std::atomic<bool> failed{false};
+  RunTasks(threads, pieces, [&](size_t piece, int) {
+    const size_t begin = piece * pieceSize;
+    const size_t end = piece + 1 == pieces ? text.size() : begin + pieceSize;
+    std::ifstream own;
+    if (piece > 0) own.open(path, std::ios::binary);
+    std::ifstream& file = piece > 0 ? own : in;
+    if (piece > 0) file.seekg(static_cast<std::streamoff>(begin));
+    if (!file.read(text.data() + begin, static_cast<std::streamsize>(end - begin))) failed = true;
+  });
+  return !failed;
 }
 
 }  // namespace
@@ -1192,9 +1213,7 @@ Ref<host::ProjectDoc> LoadEstimate(const std::filesystem::path& path, const Read
   const auto size = static_cast<size_t>(std::filesystem::file_size(path, ec));
   if (ec) throw unreadable("cannot read the estimate: " + ec.message());
   simdjson::padded_string text(size);
-  if (!in.read(text.data(), static_cast<std::streamsize>(size))) {
-    throw unreadable("cannot read the estimate");
-  }
+  if (!ReadPieces(in, path, text, ReadThreads(options, size))) throw unreadable("cannot read the estimate");
   if (std::string_view(text.data(), text.size()).substr(0, 3) == "\xEF\xBB\xBF") {
     return ParseEstimate(std::string_view(text.data(), text.size()), name, options);
   }
