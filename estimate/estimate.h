@@ -46,9 +46,9 @@ enum class UnknownFields {
 struct ReadOptions {
   UnknownFields unknownFields = UnknownFields::kWarn;
   std::vector<EstimateWarning>* warnings = nullptr;  // where warnings are added; nullptr drops them
-  // Threads a large estimate is read on; 0: VEXIL_READ_THREADS when set to a positive number,
-  // else the machine's hardware threads, and one for a text of less than 2 MiB. Any number
-  // gives the same model, warnings and errors.
+  // Threads a large estimate is read on; 0: one for a text of less than 2 MiB, else
+  // VEXIL_READ_THREADS when set to a positive number, else the machine's hardware threads (at
+  // most one per MiB). Any number gives the same model, warnings and errors.
   int threads = 0;
 };
 

@@ -1044,6 +1044,8 @@ std::string_view WithoutByteOrderMark(std::string_view json) {
 
 // Below this size an estimate is read on one thread, unless the options say otherwise.
 constexpr size_t kParallelFrom = size_t{2} << 20;
+// The machine's threads share out a text by at least this much each: a thread costs its start.
+constexpr size_t kPerThread = size_t{1} << 20;
 // The smallest run of entries given to a thread of its own.
 constexpr size_t kSmallestRun = size_t{64} << 10;
 
@@ -1054,7 +1056,8 @@ int ReadThreads(const ReadOptions& options, size_t size) {
     const int threads = std::atoi(text);
     if (threads > 0) return std::min(threads, 256);
   }
-  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const size_t machine = std::max(1u, std::thread::hardware_concurrency());
+  return static_cast<int>(std::min(machine, size / kPerThread));
 }
 
 // Reads the runs of entries on several threads, then the rest of the text. Nothing when the text
