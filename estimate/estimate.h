@@ -61,9 +61,10 @@ automation::Ref<host::ProjectDoc> ParseEstimate(std::string_view json, std::stri
 
 namespace detail {
 // ParseEstimate's way on options.threads threads, without its fall-back to one thread: nothing
-// when the text gives no runs of entries to read apart, or any part of it fails to read.
+// when the text gives no runs of entries to read apart, or any part of it fails to read. The
+// runs are of about runBytes (0: as ParseEstimate cuts them; small ones cut small texts too).
 automation::Ref<host::ProjectDoc> ParseInParallel(std::string_view json, std::string_view sourceName,
-                                                  const ReadOptions& options);
+                                                  const ReadOptions& options, size_t runBytes = 0);
 }  // namespace detail
 
 }  // namespace vexil::estimate

@@ -1060,14 +1060,18 @@ int ReadThreads(const ReadOptions& options, size_t size) {
   return static_cast<int>(std::min(machine, size / kPerThread));
 }
 
-// Reads the runs of entries on several threads, then the rest of the text. Nothing when the text
-// gives no runs, or any part of it fails: it is to be read on one thread then. The notes, from
-// all parts, are gathered into `notes` as they were met.
+// The bytes of a run: a quarter of a thread's share, so that threads that finish early take more.
+size_t RunBytes(size_t size, int threads) {
+  return std::max(kSmallestRun, size / (static_cast<size_t>(threads) * 4));
+}
+
+// Reads the runs of entries (of about runBytes) on several threads, then the rest of the text.
+// Nothing when the text gives no runs, or any part of it fails: it is to be read on one thread
+// then. The notes, from all parts, are gathered into `notes` as they were met.
 Ref<host::ProjectDoc> ReadInParallel(simdjson::padded_string_view text, const ReadOptions& options,
-                                     int threads, std::vector<UnknownFieldNote>& notes) {
+                                     int threads, size_t runBytes, std::vector<UnknownFieldNote>& notes) {
   const std::string_view json(text.data(), text.size());
-  const size_t target = std::max(kSmallestRun, json.size() / (static_cast<size_t>(threads) * 4));
-  const std::vector<EntryRun> runs = FindEntryRuns(json, target, threads);
+  const std::vector<EntryRun> runs = FindEntryRuns(json, runBytes, threads);
   if (runs.size() < 2) return nullptr;
 
   const bool keepNotes = options.warnings != nullptr;
@@ -1127,9 +1131,9 @@ void Warn(std::string_view json, std::string_view sourceName, std::vector<Unknow
 }
 
 Ref<host::ProjectDoc> ParsePaddedInParallel(simdjson::padded_string_view text, std::string_view sourceName,
-                                            const ReadOptions& options, int threads) {
+                                            const ReadOptions& options, int threads, size_t runBytes) {
   std::vector<UnknownFieldNote> notes;
-  Ref<host::ProjectDoc> doc = ReadInParallel(text, options, threads, notes);
+  Ref<host::ProjectDoc> doc = ReadInParallel(text, options, threads, runBytes, notes);
   if (doc) Warn(std::string_view(text.data(), text.size()), sourceName, notes, options);
   return doc;
 }
@@ -1142,7 +1146,9 @@ Ref<host::ProjectDoc> ParsePadded(simdjson::padded_string_view text, std::string
     return EstimateError(std::string(sourceName), position.line, position.column, std::move(message));
   };
   if (const int threads = ReadThreads(options, json.size()); threads > 1) {
-    if (Ref<host::ProjectDoc> doc = ParsePaddedInParallel(text, sourceName, options, threads)) return doc;
+    const size_t runBytes = RunBytes(json.size(), threads);
+    if (Ref<host::ProjectDoc> doc = ParsePaddedInParallel(text, sourceName, options, threads, runBytes))
+      return doc;
   }
   try {
     Reader reader(text, options.unknownFields, options.warnings != nullptr);
@@ -1187,9 +1193,11 @@ bool ReadPieces(std::ifstream& in, const std::filesystem::path& path, simdjson::
 namespace detail {
 
 Ref<host::ProjectDoc> ParseInParallel(std::string_view json, std::string_view sourceName,
-                                      const ReadOptions& options) {
+                                      const ReadOptions& options, size_t runBytes) {
   const simdjson::padded_string text(WithoutByteOrderMark(json));
-  return ParsePaddedInParallel(text, sourceName, options, std::max(options.threads, 1));
+  const int threads = std::max(options.threads, 1);
+  return ParsePaddedInParallel(text, sourceName, options, threads,
+                               runBytes > 0 ? runBytes : RunBytes(text.size(), threads));
 }
 
 }  // namespace detail
