@@ -68,6 +68,15 @@ uint64_t PrefixXor(uint64_t x) {
   return x;
 }
 
+// The bits set, counted in the register: std::popcount is a library call where the build may not
+// assume the instruction (baseline x86-64), and the scan counts four masks a block.
+int CountBits(uint64_t x) {
+  x -= (x >> 1) & 0x5555555555555555u;
+  x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<int>((x * 0x0101010101010101u) >> 56);
+}
+
 // Walks a chunk block by block, keeping the state a block hands to the next: whether its first
 // byte is escaped, and whether it starts inside a text.
 class ChunkWalker {
@@ -129,15 +138,13 @@ struct ChunkSummary {
 ChunkSummary Summarize(std::string_view text, size_t begin, size_t end) {
   ChunkSummary summary;
   ChunkWalker walker(text, begin, end, /*inText=*/false);
-  uint64_t quotes = 0;
+  uint64_t inside = 0;  // after the last block, its last bit: inside a text, having started outside
   while (!walker.Done()) {
-    uint64_t inside = 0;
     const Block block = walker.Next(inside);
-    quotes += static_cast<uint64_t>(std::popcount(block.quote));
-    summary.depthChange[0] += std::popcount(block.open & ~inside) - std::popcount(block.close & ~inside);
-    summary.depthChange[1] += std::popcount(block.open & inside) - std::popcount(block.close & inside);
+    summary.depthChange[0] += CountBits(block.open & ~inside) - CountBits(block.close & ~inside);
+    summary.depthChange[1] += CountBits(block.open & inside) - CountBits(block.close & inside);
   }
-  summary.oddQuotes = quotes % 2 == 1;
+  summary.oddQuotes = (inside >> 63) != 0;
   return summary;
 }
 
