@@ -3,6 +3,9 @@
 // Every object the host, the component or Word hands out derives from Object. Its count starts
 // at 0; each Ref adds one and drops one. The object is deleted when the last Ref goes, so a
 // holder "releases" its reference by resetting its Ref, and tests can read RefCount().
+// The count is not atomic: an object is used on one thread at a time. Objects may be made on
+// several threads at once, and handed from one thread to another (with the synchronisation of
+// a thread's join, for instance).
 #pragma once
 
 #include <atomic>

@@ -2,7 +2,8 @@
 //
 // BM_LoadEstimateFile reads the file `vexil sample --bills N` writes, as `vexil run` and `vexil
 // export` do; its bytes_per_second is the reading speed of the estimate file. Releasing the model
-// afterwards is timed apart (BM_ReleaseEstimate), as the program pays it only at its end.
+// afterwards is timed apart (BM_ReleaseEstimate), as the program pays it only at its end. The
+// reader uses every hardware thread on these sizes; VEXIL_READ_THREADS=1 measures it on one.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

@@ -46,6 +46,10 @@ enum class UnknownFields {
 struct ReadOptions {
   UnknownFields unknownFields = UnknownFields::kWarn;
   std::vector<EstimateWarning>* warnings = nullptr;  // where warnings are added; nullptr drops them
+  // Threads a large estimate is read on; 0: one for a text of less than 2 MiB, else
+  // VEXIL_READ_THREADS when set to a positive number, else the machine's hardware threads (at
+  // most one per MiB). Any number gives the same model, warnings and errors.
+  int threads = 0;
 };
 
 // Both raise EstimateError and then return nothing: an estimate is loaded whole or not at all.
@@ -54,5 +58,13 @@ automation::Ref<host::ProjectDoc> LoadEstimate(const std::filesystem::path& path
                                                const ReadOptions& options = {});
 automation::Ref<host::ProjectDoc> ParseEstimate(std::string_view json, std::string_view sourceName,
                                                 const ReadOptions& options = {});
+
+namespace detail {
+// ParseEstimate's way on options.threads threads, without its fall-back to one thread: nothing
+// when the text gives no runs of entries to read apart, or any part of it fails to read. The
+// runs are of about runBytes (0: as ParseEstimate cuts them; small ones cut small texts too).
+automation::Ref<host::ProjectDoc> ParseInParallel(std::string_view json, std::string_view sourceName,
+                                                  const ReadOptions& options, size_t runBytes = 0);
+}  // namespace detail
 
 }  // namespace vexil::estimate

@@ -3,26 +3,38 @@
 // Every value is consumed (unknown fields too), so a malformed part anywhere fails the parse.
 // simdjson says that a text is malformed; the strict scanner of json_syntax.h then says where.
 // Type errors and unknown kinds are found here, at the position of the offending token.
+//
+// A large estimate is read on several threads: runs of entries (entry_runs.h) each on a thread
+// with a parser of its own, then the rest of the text, with a placeholder where each run stood,
+// which takes each run's entries in its place. Any fault on that way and the text is read again
+// on one thread, which finds the first fault in text order, as it always has.
 #include <simdjson.h>
 
+#include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "estimate/entries.h"
+#include "estimate/entry_runs.h"
 #include "estimate/estimate.h"
 #include "estimate/json_syntax.h"
 #include "estimate/nearest_name.h"
+#include "estimate/parallel_tasks.h"
 #include "estimate/text_position.h"
 
 namespace vexil::estimate {
@@ -267,16 +279,79 @@ std::span<const std::string_view> KnownFields(Record record) {
   return {};
 }
 
-// An unknown field found while reading, at a byte offset.
+// An unknown field found while reading, at a byte offset. Warned once per record and name.
 struct UnknownFieldNote {
   size_t offset;
+  std::string record;  // the record's kind and the field's name
   std::string message;
+};
+
+// The text around the runs of entries read apart: each run in it is a placeholder, "0", whose
+// entries the reader takes where it stands. Offsets in it map back to those of the whole text.
+class Skeleton {
+ public:
+  Skeleton(std::string_view text, const std::vector<EntryRun>& runs,
+           std::vector<std::vector<Ref<host::TreeEntry>>>& entries)
+      : entries_(entries), taken_(runs.size(), false) {
+    size_t length = text.size() + runs.size();
+    for (const EntryRun& run : runs) length -= run.End() - run.Begin();
+    text_ = simdjson::padded_string(length);
+    char* out = text_.data();
+    size_t from = 0;
+    auto copy = [&](size_t to) {
+      segments_.push_back({static_cast<size_t>(out - text_.data()), from});
+      out = std::copy(text.data() + from, text.data() + to, out);
+    };
+    for (const EntryRun& run : runs) {
+      copy(run.Begin());
+      placeholders_.push_back(static_cast<size_t>(out - text_.data()));
+      *out++ = '0';
+      from = run.End();
+    }
+    copy(text.size());
+  }
+
+  simdjson::padded_string_view Text() const { return text_; }
+
+  // The offset in the whole text of one in this text (outside a placeholder).
+  size_t Original(size_t offset) const {
+    const auto after = std::upper_bound(segments_.begin(), segments_.end(), offset,
+                                        [](size_t at, const Segment& segment) { return at < segment.at; });
+    return after[-1].original + (offset - after[-1].at);
+  }
+
+  // The entries of the run whose placeholder stands at offset; nullptr when there is none.
+  std::vector<Ref<host::TreeEntry>>* Take(size_t offset) {
+    const auto found = std::lower_bound(placeholders_.begin(), placeholders_.end(), offset);
+    if (found == placeholders_.end() || *found != offset) return nullptr;
+    const auto run = static_cast<size_t>(found - placeholders_.begin());
+    if (!taken_[run]) ++takenCount_;
+    taken_[run] = true;
+    return &entries_[run];
+  }
+
+  // Were all runs taken in a list of children? Not so when a run stood in a field not read.
+  bool AllTaken() const { return takenCount_ == taken_.size(); }
+
+ private:
+  struct Segment {
+    size_t at;        // where it starts in this text
+    size_t original;  // and in the whole text
+  };
+  simdjson::padded_string text_;
+  std::vector<Segment> segments_;
+  std::vector<size_t> placeholders_;
+  std::vector<std::vector<Ref<host::TreeEntry>>>& entries_;
+  std::vector<bool> taken_;
+  size_t takenCount_ = 0;
 };
 
 class Reader {
  public:
-  Reader(const simdjson::padded_string& text, UnknownFields unknownFields, bool keepNotes)
-      : text_(text), unknownFields_(unknownFields), keepNotes_(keepNotes) {}
+  // skeleton: the text is a Skeleton's, whose runs the reader takes in their places.
+  Reader(simdjson::padded_string_view text, UnknownFields unknownFields, bool keepNotes,
+         Skeleton* skeleton = nullptr)
+      : text_(text), unknownFields_(unknownFields), keepNotes_(keepNotes), skeleton_(skeleton) {}
 
   // The unknown fields met, in text order (kept only when asked for).
   std::vector<UnknownFieldNote>& Notes() { return notes_; }
@@ -315,6 +390,29 @@ class Reader {
       Check(simdjson::TRAILING_CONTENT, OffsetOf(rest));
     }
     return result;
+  }
+
+  // The entries of a run, each read where it stands in the text. Each run is read afresh, as if
+  // it were the first: its notes are all there, whatever was read before.
+  std::vector<Ref<host::TreeEntry>> ReadRun(const EntryRun& run) {
+    noted_.clear();
+    feeLineLists_.clear();
+    std::vector<Ref<host::TreeEntry>> entries;
+    entries.reserve(run.entries.size());
+    for (const EntrySpan& span : run.entries) {
+      depth_ = run.depth;
+      const size_t room = text_.size() + simdjson::SIMDJSON_PADDING - span.begin;
+      od::document doc;
+      Check(runParser_.iterate(text_.data() + span.begin, span.end - span.begin, room).get(doc), span.begin);
+      od::value value;
+      Check(doc.get_value().get(value), span.begin);
+      entries.push_back(ReadEntry(value));
+      const char* rest = nullptr;
+      if (doc.current_location().get(rest) == simdjson::SUCCESS) {
+        Check(simdjson::TRAILING_CONTENT, OffsetOf(rest));
+      }
+    }
+    return entries;
   }
 
  private:
@@ -393,7 +491,9 @@ class Reader {
     if (unknownFields_ == UnknownFields::kReject) Fail(key.at, std::move(message));
     std::string seenName(1, static_cast<char>('0' + static_cast<int>(record)));
     seenName += key.text;
-    if (noted_.insert(std::move(seenName)).second) notes_.push_back({key.at, std::move(message)});
+    if (!noted_.insert(seenName).second) return;
+    notes_.push_back(
+        {skeleton_ ? skeleton_->Original(key.at) : key.at, std::move(seenName), std::move(message)});
   }
 
   // The value's type; null counts as a missing value, consumed here.
@@ -713,7 +813,22 @@ class Reader {
   }
 
   void ReadChildren(od::value& value, std::vector<Ref<host::TreeEntry>>& children) {
-    ForEachElement(value, "children", [&](od::value& item) { children.push_back(ReadEntry(item)); });
+    ForEachElement(value, "children", [&](od::value& item) {
+      if (skeleton_ && TakeRun(item, children)) return;
+      children.push_back(ReadEntry(item));
+    });
+  }
+
+  // A run's placeholder: its entries, read already, join the children.
+  bool TakeRun(od::value& item, std::vector<Ref<host::TreeEntry>>& children) {
+    const size_t at = OffsetOf(item);
+    std::vector<Ref<host::TreeEntry>>* entries = skeleton_->Take(at);
+    if (!entries) return false;
+    int64_t placeholder = 0;
+    Check(item.get_int64().get(placeholder), at);
+    children.insert(children.end(), std::make_move_iterator(entries->begin()),
+                    std::make_move_iterator(entries->end()));
+    return true;
   }
 
   Ref<Group> ReadRoot(od::value& value) {
@@ -906,10 +1021,12 @@ class Reader {
     return entry;
   }
 
-  const simdjson::padded_string& text_;
+  const simdjson::padded_string_view text_;
   const UnknownFields unknownFields_;
   const bool keepNotes_;
+  Skeleton* const skeleton_;
   int depth_ = 0;
+  od::parser runParser_;
   std::unordered_map<std::string, Ref<FeeLine>> feeLines_;
   std::unordered_map<std::string_view, std::vector<Ref<host::DetailLine>>> feeLineLists_;
   od::parser feeLineParser_;
@@ -925,24 +1042,118 @@ std::string_view WithoutByteOrderMark(std::string_view json) {
   return json.substr(0, 3) == kMark ? json.substr(3) : json;
 }
 
-Ref<host::ProjectDoc> ParsePadded(const simdjson::padded_string& text, std::string_view sourceName,
+// Below this size an estimate is read on one thread, unless the options say otherwise.
+constexpr size_t kParallelFrom = size_t{2} << 20;
+// The machine's threads share out a text by at least this much each: a thread costs its start.
+constexpr size_t kPerThread = size_t{1} << 20;
+// The smallest run of entries given to a thread of its own.
+constexpr size_t kSmallestRun = size_t{64} << 10;
+
+int ReadThreads(const ReadOptions& options, size_t size) {
+  if (options.threads > 0) return options.threads;
+  if (size < kParallelFrom) return 1;
+  if (const char* text = std::getenv("VEXIL_READ_THREADS")) {
+    const int threads = std::atoi(text);
+    if (threads > 0) return std::min(threads, 256);
+  }
+  const size_t machine = std::max(1u, std::thread::hardware_concurrency());
+  return static_cast<int>(std::min(machine, size / kPerThread));
+}
+
+// The bytes of a run: a quarter of a thread's share, so that threads that finish early take more.
+size_t RunBytes(size_t size, int threads) {
+  return std::max(kSmallestRun, size / (static_cast<size_t>(threads) * 4));
+}
+
+// Reads the runs of entries (of about runBytes) on several threads, then the rest of the text.
+// Nothing when the text gives no runs, or any part of it fails: it is to be read on one thread
+// then. The notes, from all parts, are gathered into `notes` as they were met.
+Ref<host::ProjectDoc> ReadInParallel(simdjson::padded_string_view text, const ReadOptions& options,
+                                     int threads, size_t runBytes, std::vector<UnknownFieldNote>& notes) {
+  const std::string_view json(text.data(), text.size());
+  const std::vector<EntryRun> runs = FindEntryRuns(json, runBytes, threads);
+  if (runs.size() < 2) return nullptr;
+
+  const bool keepNotes = options.warnings != nullptr;
+  std::vector<std::vector<Ref<host::TreeEntry>>> entries(runs.size());
+  std::vector<std::unique_ptr<Reader>> readers(static_cast<size_t>(threads));
+  std::atomic<bool> failed{false};
+  RunTasks(threads, runs.size(), [&](size_t run, int worker) {
+    if (failed) return;
+    std::unique_ptr<Reader>& reader = readers[static_cast<size_t>(worker)];
+    if (!reader) reader = std::make_unique<Reader>(text, options.unknownFields, keepNotes);
+    try {
+      entries[run] = reader->ReadRun(runs[run]);
+    } catch (const ReadFault&) {
+      failed = true;
+    } catch (const JsonFault&) {
+      failed = true;
+    }
+  });
+  if (failed) return nullptr;
+
+  Skeleton skeleton(json, runs, entries);
+  Reader reader(skeleton.Text(), options.unknownFields, keepNotes, &skeleton);
+  Ref<host::ProjectDoc> doc;
+  try {
+    doc = reader.Read();
+  } catch (const ReadFault&) {
+    return nullptr;
+  } catch (const JsonFault&) {
+    return nullptr;
+  }
+  if (!skeleton.AllTaken()) return nullptr;
+  if (!keepNotes) return doc;
+
+  // Each record and name is warned at its first place in the text.
+  notes = std::move(reader.Notes());
+  for (const auto& runReader : readers) {
+    if (!runReader) continue;
+    notes.insert(notes.end(), std::make_move_iterator(runReader->Notes().begin()),
+                 std::make_move_iterator(runReader->Notes().end()));
+  }
+  std::stable_sort(notes.begin(), notes.end(),
+                   [](const UnknownFieldNote& a, const UnknownFieldNote& b) { return a.offset < b.offset; });
+  std::unordered_set<std::string> warned;
+  std::erase_if(notes, [&](const UnknownFieldNote& note) { return !warned.insert(note.record).second; });
+  return doc;
+}
+
+void Warn(std::string_view json, std::string_view sourceName, std::vector<UnknownFieldNote>& notes,
+          const ReadOptions& options) {
+  if (!options.warnings) return;
+  PositionCounter positions(json);  // the notes stand in text order: one pass finds them all
+  for (UnknownFieldNote& note : notes) {
+    const TextPosition position = positions.At(note.offset);
+    options.warnings->push_back(
+        {std::string(sourceName), position.line, position.column, std::move(note.message)});
+  }
+}
+
+Ref<host::ProjectDoc> ParsePaddedInParallel(simdjson::padded_string_view text, std::string_view sourceName,
+                                            const ReadOptions& options, int threads, size_t runBytes) {
+  std::vector<UnknownFieldNote> notes;
+  Ref<host::ProjectDoc> doc = ReadInParallel(text, options, threads, runBytes, notes);
+  if (doc) Warn(std::string_view(text.data(), text.size()), sourceName, notes, options);
+  return doc;
+}
+
+Ref<host::ProjectDoc> ParsePadded(simdjson::padded_string_view text, std::string_view sourceName,
                                   const ReadOptions& options) {
   const std::string_view json(text.data(), text.size());
   auto error = [&](size_t offset, std::string message) {
     const TextPosition position = PositionOf(json, offset);
     return EstimateError(std::string(sourceName), position.line, position.column, std::move(message));
   };
+  if (const int threads = ReadThreads(options, json.size()); threads > 1) {
+    const size_t runBytes = RunBytes(json.size(), threads);
+    if (Ref<host::ProjectDoc> doc = ParsePaddedInParallel(text, sourceName, options, threads, runBytes))
+      return doc;
+  }
   try {
     Reader reader(text, options.unknownFields, options.warnings != nullptr);
     Ref<host::ProjectDoc> doc = reader.Read();
-    if (options.warnings) {
-      PositionCounter positions(json);  // the notes stand in text order: one pass finds them all
-      for (UnknownFieldNote& note : reader.Notes()) {
-        const TextPosition position = positions.At(note.offset);
-        options.warnings->push_back(
-            {std::string(sourceName), position.line, position.column, std::move(note.message)});
-      }
-    }
+    Warn(json, sourceName, reader.Notes(), options);
     return doc;
   } catch (const ReadFault& fault) {
     // A malformed token where a value of another type was expected is first of all malformed.
@@ -956,7 +1167,40 @@ Ref<host::ProjectDoc> ParsePadded(const simdjson::padded_string& text, std::stri
   }
 }
 
+// The file's bytes into text, in pieces read side by side on a large file (the copy out of the
+// system's cache and the page faults on the new memory then share the threads); `in` reads the
+// first piece. False when a piece cannot be read whole.
+bool ReadPieces(std::ifstream& in, const std::filesystem::path& path, simdjson::padded_string& text,
+                int threads) {
+  constexpr size_t kSmallestPiece = size_t{4} << 20;
+  const size_t pieces = std::clamp<size_t>(text.size() / kSmallestPiece, 1, static_cast<size_t>(threads));
+  const size_t pieceSize = text.size() / pieces;
+  std::atomic<bool> failed{false};
+  RunTasks(threads, pieces, [&](size_t piece, int) {
+    const size_t begin = piece * pieceSize;
+    const size_t end = piece + 1 == pieces ? text.size() : begin + pieceSize;
+    std::ifstream own;
+    if (piece > 0) own.open(path, std::ios::binary);
+    std::ifstream& file = piece > 0 ? own : in;
+    if (piece > 0) file.seekg(static_cast<std::streamoff>(begin));
+    if (!file.read(text.data() + begin, static_cast<std::streamsize>(end - begin))) failed = true;
+  });
+  return !failed;
+}
+
 }  // namespace
+
+namespace detail {
+
+Ref<host::ProjectDoc> ParseInParallel(std::string_view json, std::string_view sourceName,
+                                      const ReadOptions& options, size_t runBytes) {
+  const simdjson::padded_string text(WithoutByteOrderMark(json));
+  const int threads = std::max(options.threads, 1);
+  return ParsePaddedInParallel(text, sourceName, options, threads,
+                               runBytes > 0 ? runBytes : RunBytes(text.size(), threads));
+}
+
+}  // namespace detail
 
 Ref<host::ProjectDoc> ParseEstimate(std::string_view json, std::string_view sourceName,
                                     const ReadOptions& options) {
@@ -980,9 +1224,7 @@ Ref<host::ProjectDoc> LoadEstimate(const std::filesystem::path& path, const Read
   const auto size = static_cast<size_t>(std::filesystem::file_size(path, ec));
   if (ec) throw unreadable("cannot read the estimate: " + ec.message());
   simdjson::padded_string text(size);
-  if (!in.read(text.data(), static_cast<std::streamsize>(size))) {
-    throw unreadable("cannot read the estimate");
-  }
+  if (!ReadPieces(in, path, text, ReadThreads(options, size))) throw unreadable("cannot read the estimate");
   if (std::string_view(text.data(), text.size()).substr(0, 3) == "\xEF\xBB\xBF") {
     return ParseEstimate(std::string_view(text.data(), text.size()), name, options);
   }
