@@ -141,8 +141,22 @@ bool CellHasText(pugi::xml_node tc) {
 }
 
 pugi::xml_node FirstRunProperties(pugi::xml_node scope) {
-  pugi::xml_node run = scope.find_node([](pugi::xml_node n) { return Is(n, "w:r") && n.child("w:rPr"); });
-  if (run) return run.child("w:rPr");
+  // Below scope in document order, as pugixml's find_node walks, stopping at the first hit.
+  for (pugi::xml_node node = scope.first_child(); node;) {
+    if (Is(node, "w:r"))
+      if (pugi::xml_node rPr = node.child("w:rPr")) return rPr;
+    if (pugi::xml_node child = node.first_child()) {
+      node = child;
+      continue;
+    }
+    pugi::xml_node next = node.next_sibling();
+    while (!next) {
+      node = node.parent();
+      if (node == scope) break;
+      next = node.next_sibling();
+    }
+    node = next;
+  }
   pugi::xml_node p = Is(scope, "w:p") ? scope : scope.child("w:p");
   return p.child("w:pPr").child("w:rPr");
 }

@@ -10,17 +10,28 @@
 
 namespace vexil::docx::detail {
 
+// Compares a name with a literal character by character: inlined, the loop unrolls over the
+// literal and most element names differ within their first letters, where strcmp would be a call.
+inline bool NameEquals(const char* name, const char* literal) {
+  for (; *literal; ++name, ++literal)
+    if (*name != *literal) return false;
+  return *name == 0;
+}
+
+// The name is compared first: the element test is a call into pugixml, and most asks fail on
+// the name (a node without a name, text or empty, has "").
 inline bool Is(pugi::xml_node node, const char* name) {
-  return node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0;
+  return NameEquals(node.name(), name) && node.type() == pugi::node_element;
 }
 
 // w:bookmarkStart or w:bookmarkEnd. Asked of every element in the walks over pasted stories, so
 // it reads the name once and most names differ from "w:bookmark" at their third letter.
 inline bool IsMarker(pugi::xml_node node) {
-  if (node.type() != pugi::node_element) return false;
   const char* name = node.name();
+  if (name[0] != 'w' || name[1] != ':' || name[2] != 'b') return false;
   if (std::strncmp(name, "w:bookmark", 10) != 0) return false;
-  return std::strcmp(name + 10, "Start") == 0 || std::strcmp(name + 10, "End") == 0;
+  return (NameEquals(name + 10, "Start") || NameEquals(name + 10, "End")) &&
+         node.type() == pugi::node_element;
 }
 
 // w:val of the named child, or fallback when there is no such child or attribute.
