@@ -50,6 +50,35 @@ TEST_F(EngineTest, CellOutsideTheTableOrOnAMergeContinuationRaises5941) {
   EXPECT_WORD_ERROR(doc->Tables()->Item(2), 5941);
 }
 
+TEST_F(EngineTest, TableSetCellTextWritesAsCellRangeTextDoesAndReadsNoTextForAMissingCell) {
+  const std::string body =
+      Table({Row({Cell("a", "<w:vMerge w:val=\"restart\"/>"), CellXml(R("b", "<w:b/>"))}),
+             Row({Cell("", "<w:vMerge/>"), "d"})},
+            2) +
+      Para();
+  for (const char* text : {"12.50", " spaced ", "x\ry", "", "tab\there"}) {
+    SCOPED_TRACE(text);
+    auto oneStep = Open(body);
+    auto threeCalls = Open(body);
+    auto make = [&] { return std::string(text); };
+    oneStep->Tables()->Item(1)->SetCellText(1, 2, make);
+    threeCalls->Tables()->Item(1)->Cell(1, 2)->Range()->SetText(text);
+    EXPECT_EQ(View(oneStep).BodyXml(), View(threeCalls).BodyXml());
+  }
+  auto doc = Open(body);
+  auto table = doc->Tables()->Item(1);
+  int reads = 0;
+  auto counted = [&] {
+    ++reads;
+    return std::string("x");
+  };
+  for (auto [row, column] : {std::pair{3, 1}, std::pair{1, 3}, std::pair{2, 1}}) {
+    SCOPED_TRACE(::testing::Message() << row << "," << column);
+    EXPECT_WORD_ERROR(table->SetCellText(row, column, counted), 5941);
+  }
+  EXPECT_EQ(reads, 0);
+}
+
 TEST_F(EngineTest, RowsAddInsertsAnEmptyCopyAboveTheSelectedRow) {
   auto doc = Open(Table({Row({"h", "h"}),
                          "<w:tr><w:trPr><w:trHeight w:val=\"400\"/></w:trPr>" +
