@@ -170,16 +170,28 @@ void KeepMarkFormatting(DocumentModel& model, pugi::xml_node p, pugi::xml_node r
   model.AppendCopy(model.ChildOrNew(p, "w:pPr", DocumentModel::Place::kFirst), runPr);
 }
 
-bool NeedsPreserve(const std::string& text) {
+bool NeedsPreserve(std::string_view text) {
   return !text.empty() && (text.front() == ' ' || text.back() == ' ');
 }
 
 // The common case: a cell of one paragraph with at most one plain run gets one line of text.
 // Changing the text in place keeps the tree's memory from churning.
+// Printable ASCII is its own single text piece: no need to split it.
+bool IsPlainAscii(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 bool SetCellTextInPlace(DocumentModel& model, pugi::xml_node tc, std::string_view text) {
-  auto paragraphs = SplitHostText(text);
-  if (paragraphs.size() != 1 || paragraphs[0].size() > 1) return false;
-  if (paragraphs[0].size() == 1 && paragraphs[0][0].kind != PieceKind::kText) return false;
+  std::string split;
+  if (!IsPlainAscii(text)) {
+    auto paragraphs = SplitHostText(text);
+    if (paragraphs.size() != 1 || paragraphs[0].size() > 1) return false;
+    if (paragraphs[0].size() == 1 && paragraphs[0][0].kind != PieceKind::kText) return false;
+    if (!paragraphs[0].empty()) split = std::move(paragraphs[0][0].text);
+    text = split;
+  }
   pugi::xml_node p;
   for (pugi::xml_node c : tc.children()) {
     if (c.type() != pugi::node_element || Is(c, "w:tcPr")) continue;
@@ -201,7 +213,7 @@ bool SetCellTextInPlace(DocumentModel& model, pugi::xml_node tc, std::string_vie
       t = c;
     }
   if (run && !t) return false;
-  const std::string value = paragraphs[0].empty() ? std::string() : paragraphs[0][0].text;
+  const std::string_view value = text;
   if (value.empty()) {
     if (run) {
       KeepMarkFormatting(model, p, run.child("w:rPr"));
