@@ -183,6 +183,18 @@ bool IsPlainAscii(std::string_view text) {
   return true;
 }
 
+// The element child of parent other than its properties element `properties`, when it is the
+// only one and is named `name` (empty when there is none); false when there is another.
+bool OnlyContentChild(pugi::xml_node parent, const char* properties, const char* name, pugi::xml_node& only) {
+  only = {};
+  for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+    if (c.type() != pugi::node_element || Is(c, properties)) continue;
+    if (only || !Is(c, name)) return false;
+    only = c;
+  }
+  return true;
+}
+
 bool SetCellTextInPlace(DocumentModel& model, pugi::xml_node tc, std::string_view text) {
   std::string split;
   if (!IsPlainAscii(text)) {
@@ -192,26 +204,10 @@ bool SetCellTextInPlace(DocumentModel& model, pugi::xml_node tc, std::string_vie
     if (!paragraphs[0].empty()) split = std::move(paragraphs[0][0].text);
     text = split;
   }
-  pugi::xml_node p;
-  for (pugi::xml_node c : tc.children()) {
-    if (c.type() != pugi::node_element || Is(c, "w:tcPr")) continue;
-    if (p || !Is(c, "w:p")) return false;
-    p = c;
-  }
-  if (!p) return false;
-  pugi::xml_node run;
-  for (pugi::xml_node c : p.children()) {
-    if (c.type() != pugi::node_element || Is(c, "w:pPr")) continue;
-    if (run || !Is(c, "w:r")) return false;
-    run = c;
-  }
-  pugi::xml_node t;
-  if (run)
-    for (pugi::xml_node c : run.children()) {
-      if (c.type() != pugi::node_element || Is(c, "w:rPr")) continue;
-      if (t || !Is(c, "w:t")) return false;
-      t = c;
-    }
+  pugi::xml_node p, run, t;
+  if (!OnlyContentChild(tc, "w:tcPr", "w:p", p) || !p) return false;
+  if (!OnlyContentChild(p, "w:pPr", "w:r", run)) return false;
+  if (run && !OnlyContentChild(run, "w:rPr", "w:t", t)) return false;
   if (run && !t) return false;
   const std::string_view value = text;
   if (value.empty()) {

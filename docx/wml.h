@@ -80,26 +80,21 @@ inline int GridBefore(pugi::xml_node tr) {
   return n < 0 ? 0 : n;
 }
 
-// Visits root and every element below it, in document order. Each step asks pugixml for one
-// link only: the walks run over whole pasted stories, and every call is a call into the library.
+// Visits root and every element below it, in document order. The walk is pugixml's own
+// traverse, which steps through the tree inside the library: one call into it per node visited
+// instead of one per link followed. The visitor must leave the tree as it is.
 template <class F>
 void ForEachElement(pugi::xml_node root, F&& visit) {
   if (root.type() == pugi::node_element) visit(root);
-  pugi::xml_node node = root.first_child();
-  while (node) {
-    if (node.type() == pugi::node_element) visit(node);
-    if (pugi::xml_node child = node.first_child()) {
-      node = child;
-      continue;
+  struct Walker final : pugi::xml_tree_walker {
+    explicit Walker(F& f) : visitElement(f) {}
+    bool for_each(pugi::xml_node& node) override {
+      if (node.type() == pugi::node_element) visitElement(node);
+      return true;
     }
-    pugi::xml_node next = node.next_sibling();
-    while (!next) {
-      node = node.parent();
-      if (node == root) return;
-      next = node.next_sibling();
-    }
-    node = next;
-  }
+    F& visitElement;
+  } walker(visit);
+  root.traverse(walker);
 }
 
 }  // namespace vexil::docx::detail
