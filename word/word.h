@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "automation/object.h"
 
@@ -21,8 +22,8 @@ using automation::Ref;
 // outlive the call it is passed to.
 class TextSource {
  public:
-  template <class F>
-  TextSource(F& make)  // NOLINT(google-explicit-constructor): a callable passes as a source
+  template <class F, class = std::enable_if_t<!std::is_same_v<std::remove_cv_t<F>, TextSource>>>
+  TextSource(F& make)  // implicit: a callable passes as a source
       : object_(&make), call_([](void* object) -> std::string { return (*static_cast<F*>(object))(); }) {}
   std::string operator()() const { return call_(object_); }
 
