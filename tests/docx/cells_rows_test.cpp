@@ -101,6 +101,41 @@ TEST_F(EngineTest, RowsAddInsertsAnEmptyCopyAboveTheSelectedRow) {
   EXPECT_THAT(Column(View(doc), 1), ElementsAre("h", "", "", "t1"));
 }
 
+// The new row's cell from each kind of cell beside it: properties kept, a merge's start and a
+// section break not, the mark formatted like the first run, no text and no attributes.
+TEST_F(EngineTest, RowAddedAboveTakesEachCellsPropertiesButNotItsContent) {
+  struct Case {
+    const char* name;
+    std::string cell, expected;
+  };
+  const Case cases[] = {
+      {"properties only",
+       "<w:tc><w:tcPr><w:tcW w:w=\"900\" w:type=\"dxa\"/></w:tcPr><w:p><w:pPr><w:jc "
+       "w:val=\"center\"/></w:pPr></w:p></w:tc>",
+       "<w:tc><w:tcPr><w:tcW w:w=\"900\" w:type=\"dxa\"/></w:tcPr><w:p><w:pPr><w:jc "
+       "w:val=\"center\"/></w:pPr></w:p></w:tc>"},
+      {"merge start", "<w:tc><w:tcPr><w:vMerge w:val=\"restart\"/></w:tcPr><w:p/></w:tc>",
+       "<w:tc><w:tcPr/><w:p/></w:tc>"},
+      {"merge continued", "<w:tc><w:tcPr><w:vMerge/></w:tcPr><w:p/></w:tc>",
+       "<w:tc><w:tcPr><w:vMerge/></w:tcPr><w:p/></w:tc>"},
+      {"mark formatting and section break",
+       "<w:tc><w:p><w:pPr><w:rPr><w:b/></w:rPr><w:sectPr/></w:pPr></w:p></w:tc>",
+       "<w:tc><w:p><w:pPr><w:rPr><w:b/></w:rPr></w:pPr></w:p></w:tc>"},
+      {"empty run's formatting", "<w:tc><w:p><w:r><w:rPr><w:i/></w:rPr></w:r></w:p></w:tc>",
+       "<w:tc><w:p><w:pPr><w:rPr><w:i/></w:rPr></w:pPr></w:p></w:tc>"},
+      {"text and a second paragraph", "<w:tc><w:p>" + R("x") + "</w:p><w:p/></w:tc>", "<w:tc><w:p/></w:tc>"},
+      {"attributes", "<w:tc w:id=\"7\"><w:p w:rsidR=\"00AB\"/></w:tc>", "<w:tc><w:p/></w:tc>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto doc = Open(Table({"<w:tr>" + Cell("a") + c.cell + "</w:tr>"}, 2) + Para());
+    doc->Tables()->Item(1)->Cell(1, 1)->Select();
+    app->Selection()->Rows()->Add();
+    EXPECT_THAT(View(doc).BodyXml(),
+                HasSubstr("</w:tblGrid><w:tr><w:tc><w:p/></w:tc>" + c.expected + "</w:tr><w:tr>"));
+  }
+}
+
 TEST_F(EngineTest, RowAddedAboveARowWithMergedNeighboursKeepsTheMergesWhole) {
   // Column 1 merged over rows 1-2 (continuation in row 2); a row added above row 2 joins the merge,
   // a row added above row 1 (the merge's start) stays outside it.
