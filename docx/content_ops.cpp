@@ -141,8 +141,22 @@ bool CellHasText(pugi::xml_node tc) {
 }
 
 pugi::xml_node FirstRunProperties(pugi::xml_node scope) {
-  pugi::xml_node run = scope.find_node([](pugi::xml_node n) { return Is(n, "w:r") && n.child("w:rPr"); });
-  if (run) return run.child("w:rPr");
+  // Below scope in document order, as pugixml's find_node walks, stopping at the first hit.
+  for (pugi::xml_node node = scope.first_child(); node;) {
+    if (Is(node, "w:r"))
+      if (pugi::xml_node rPr = node.child("w:rPr")) return rPr;
+    if (pugi::xml_node child = node.first_child()) {
+      node = child;
+      continue;
+    }
+    pugi::xml_node next = node.next_sibling();
+    while (!next) {
+      node = node.parent();
+      if (node == scope) break;
+      next = node.next_sibling();
+    }
+    node = next;
+  }
   pugi::xml_node p = Is(scope, "w:p") ? scope : scope.child("w:p");
   return p.child("w:pPr").child("w:rPr");
 }
@@ -156,38 +170,46 @@ void KeepMarkFormatting(DocumentModel& model, pugi::xml_node p, pugi::xml_node r
   model.AppendCopy(model.ChildOrNew(p, "w:pPr", DocumentModel::Place::kFirst), runPr);
 }
 
-bool NeedsPreserve(const std::string& text) {
+bool NeedsPreserve(std::string_view text) {
   return !text.empty() && (text.front() == ' ' || text.back() == ' ');
 }
 
 // The common case: a cell of one paragraph with at most one plain run gets one line of text.
 // Changing the text in place keeps the tree's memory from churning.
+// Printable ASCII is its own single text piece: no need to split it.
+bool IsPlainAscii(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+// The element child of parent other than its properties element `properties`, when it is the
+// only one and is named `name` (empty when there is none); false when there is another.
+bool OnlyContentChild(pugi::xml_node parent, const char* properties, const char* name, pugi::xml_node& only) {
+  only = {};
+  for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+    if (c.type() != pugi::node_element || Is(c, properties)) continue;
+    if (only || !Is(c, name)) return false;
+    only = c;
+  }
+  return true;
+}
+
 bool SetCellTextInPlace(DocumentModel& model, pugi::xml_node tc, std::string_view text) {
-  auto paragraphs = SplitHostText(text);
-  if (paragraphs.size() != 1 || paragraphs[0].size() > 1) return false;
-  if (paragraphs[0].size() == 1 && paragraphs[0][0].kind != PieceKind::kText) return false;
-  pugi::xml_node p;
-  for (pugi::xml_node c : tc.children()) {
-    if (c.type() != pugi::node_element || Is(c, "w:tcPr")) continue;
-    if (p || !Is(c, "w:p")) return false;
-    p = c;
+  std::string split;
+  if (!IsPlainAscii(text)) {
+    auto paragraphs = SplitHostText(text);
+    if (paragraphs.size() != 1 || paragraphs[0].size() > 1) return false;
+    if (paragraphs[0].size() == 1 && paragraphs[0][0].kind != PieceKind::kText) return false;
+    if (!paragraphs[0].empty()) split = std::move(paragraphs[0][0].text);
+    text = split;
   }
-  if (!p) return false;
-  pugi::xml_node run;
-  for (pugi::xml_node c : p.children()) {
-    if (c.type() != pugi::node_element || Is(c, "w:pPr")) continue;
-    if (run || !Is(c, "w:r")) return false;
-    run = c;
-  }
-  pugi::xml_node t;
-  if (run)
-    for (pugi::xml_node c : run.children()) {
-      if (c.type() != pugi::node_element || Is(c, "w:rPr")) continue;
-      if (t || !Is(c, "w:t")) return false;
-      t = c;
-    }
+  pugi::xml_node p, run, t;
+  if (!OnlyContentChild(tc, "w:tcPr", "w:p", p) || !p) return false;
+  if (!OnlyContentChild(p, "w:pPr", "w:r", run)) return false;
+  if (run && !OnlyContentChild(run, "w:rPr", "w:t", t)) return false;
   if (run && !t) return false;
-  const std::string value = paragraphs[0].empty() ? std::string() : paragraphs[0][0].text;
+  const std::string_view value = text;
   if (value.empty()) {
     if (run) {
       KeepMarkFormatting(model, p, run.child("w:rPr"));

@@ -502,6 +502,7 @@ void DocumentModel::DropHandle(pugi::xml_node held) {
 
 bool DocumentModel::IsRemoved(pugi::xml_node node) const {
   if (!node) return true;
+  if (!graveyard_.first_child()) return false;  // nothing kept aside: the walk up would not find it
   for (; node; node = node.parent())
     if (node == graveyard_) return true;
   return false;

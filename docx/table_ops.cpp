@@ -110,6 +110,35 @@ pugi::xml_node VisibleCell(pugi::xml_node tc) {
   return tc;
 }
 
+namespace {
+
+// No bookmark marker and no run anywhere in the subtree (an empty handle has none).
+bool HoldsNoMarkerOrRun(pugi::xml_node subtree) {
+  bool found = false;
+  ForEachElement(subtree, [&](pugi::xml_node n) { found = found || IsMarker(n) || Is(n, "w:r"); });
+  return !found;
+}
+
+// A cell that is already what the empty row's cell is built from it: a plain w:tc of (w:tcPr and)
+// one plain w:p holding (w:pPr and) nothing else, no run or marker in those properties. Its copy
+// is the cell built element by element, before the vertical merge and section fixes: the mark
+// takes no run's formatting, the paragraph's properties being the only place one could be found.
+bool IsBareCell(pugi::xml_node tc) {
+  if (tc.first_attribute()) return false;
+  pugi::xml_node child = tc.first_child();
+  pugi::xml_node tcPr;
+  if (Is(child, "w:tcPr")) {
+    tcPr = child;
+    child = child.next_sibling();
+  }
+  if (!Is(child, "w:p") || child.next_sibling() || child.first_attribute()) return false;
+  pugi::xml_node pPr = child.first_child();
+  if (pPr && (!Is(pPr, "w:pPr") || pPr.next_sibling())) return false;
+  return HoldsNoMarkerOrRun(tcPr) && HoldsNoMarkerOrRun(pPr);
+}
+
+}  // namespace
+
 pugi::xml_node InsertEmptyRowAbove(DocumentModel& model, pugi::xml_node tr) {
   pugi::xml_node tbl = tr.parent();
   pugi::xml_node row = model.InsertRowCopiesBefore(tbl, tr, {pugi::xml_node()}).front();
@@ -120,6 +149,13 @@ pugi::xml_node InsertEmptyRowAbove(DocumentModel& model, pugi::xml_node tr) {
       continue;
     }
     if (!Is(child, "w:tc")) continue;
+    if (IsBareCell(child)) {
+      // One copy instead of two new elements and two copies of properties.
+      pugi::xml_node copy = model.AppendCopy(row, child);
+      if (VMergeOf(copy) == VMerge::kRestart) RemoveVMerge(model, copy);
+      if (pugi::xml_node pPr = copy.child("w:p").child("w:pPr")) model.RemoveChild(pPr, "w:sectPr");
+      continue;
+    }
     pugi::xml_node tc = model.AppendElement(row, "w:tc");
     if (pugi::xml_node tcPr = child.child("w:tcPr")) {
       model.AppendCopy(tc, tcPr);

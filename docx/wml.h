@@ -10,17 +10,28 @@
 
 namespace vexil::docx::detail {
 
+// Compares a name with a literal character by character: inlined, the loop unrolls over the
+// literal and most element names differ within their first letters, where strcmp would be a call.
+inline bool NameEquals(const char* name, const char* literal) {
+  for (; *literal; ++name, ++literal)
+    if (*name != *literal) return false;
+  return *name == 0;
+}
+
+// The name is compared first: the element test is a call into pugixml, and most asks fail on
+// the name (a node without a name, text or empty, has "").
 inline bool Is(pugi::xml_node node, const char* name) {
-  return node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0;
+  return NameEquals(node.name(), name) && node.type() == pugi::node_element;
 }
 
 // w:bookmarkStart or w:bookmarkEnd. Asked of every element in the walks over pasted stories, so
 // it reads the name once and most names differ from "w:bookmark" at their third letter.
 inline bool IsMarker(pugi::xml_node node) {
-  if (node.type() != pugi::node_element) return false;
   const char* name = node.name();
+  if (name[0] != 'w' || name[1] != ':' || name[2] != 'b') return false;
   if (std::strncmp(name, "w:bookmark", 10) != 0) return false;
-  return std::strcmp(name + 10, "Start") == 0 || std::strcmp(name + 10, "End") == 0;
+  return (NameEquals(name + 10, "Start") || NameEquals(name + 10, "End")) &&
+         node.type() == pugi::node_element;
 }
 
 // w:val of the named child, or fallback when there is no such child or attribute.
@@ -69,26 +80,21 @@ inline int GridBefore(pugi::xml_node tr) {
   return n < 0 ? 0 : n;
 }
 
-// Visits root and every element below it, in document order. Each step asks pugixml for one
-// link only: the walks run over whole pasted stories, and every call is a call into the library.
+// Visits root and every element below it, in document order. The walk is pugixml's own
+// traverse, which steps through the tree inside the library: one call into it per node visited
+// instead of one per link followed. The visitor must leave the tree as it is.
 template <class F>
 void ForEachElement(pugi::xml_node root, F&& visit) {
   if (root.type() == pugi::node_element) visit(root);
-  pugi::xml_node node = root.first_child();
-  while (node) {
-    if (node.type() == pugi::node_element) visit(node);
-    if (pugi::xml_node child = node.first_child()) {
-      node = child;
-      continue;
+  struct Walker final : pugi::xml_tree_walker {
+    explicit Walker(F& f) : visitElement(f) {}
+    bool for_each(pugi::xml_node& node) override {
+      if (node.type() == pugi::node_element) visitElement(node);
+      return true;
     }
-    pugi::xml_node next = node.next_sibling();
-    while (!next) {
-      node = node.parent();
-      if (node == root) return;
-      next = node.next_sibling();
-    }
-    node = next;
-  }
+    F& visitElement;
+  } walker(visit);
+  root.traverse(walker);
 }
 
 }  // namespace vexil::docx::detail

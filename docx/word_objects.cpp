@@ -204,6 +204,13 @@ class TableImpl : public word::Table, NodeHandle {
     return MakeRef<CellImpl>(document_, CellAt(Model(), Node(), row, column));
   }
   Ref<word::Rows> Rows() override { return MakeRef<TableRowsImpl>(document_, Node()); }
+  // Cell(row, column).Range.Text without the cell and range handles: the cell just found cannot
+  // have been deleted, which is all they would check.
+  void SetCellText(int32_t row, int32_t column, word::TextSource text) override {
+    pugi::xml_node tc = CellAt(Model(), Node(), row, column);
+    const std::string value = text();
+    detail::SetCellText(Model(), tc, value);
+  }
 };
 
 // Body-level tables in document order; tables written back to back count as one, as Word shows them.

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "automation/object.h"
 
@@ -16,6 +17,20 @@ namespace vexil::word {
 
 using automation::Object;
 using automation::Ref;
+
+// A text made when it is asked for: a reference to a callable giving std::string, which must
+// outlive the call it is passed to.
+class TextSource {
+ public:
+  template <class F, class = std::enable_if_t<!std::is_same_v<std::remove_cv_t<F>, TextSource>>>
+  TextSource(F& make)  // implicit: a callable passes as a source
+      : object_(&make), call_([](void* object) -> std::string { return (*static_cast<F*>(object))(); }) {}
+  std::string operator()() const { return call_(object_); }
+
+ private:
+  void* object_;
+  std::string (*call_)(void*);
+};
 
 inline constexpr int32_t wdCharacter = 1;
 inline constexpr int32_t wdLine = 5;
@@ -79,6 +94,13 @@ class Table : public Object {
  public:
   virtual Ref<word::Cell> Cell(int32_t row, int32_t column) = 0;
   virtual Ref<word::Rows> Rows() = 0;
+  // Cell(row, column).Range.Text = text(), failing as those three calls fail; text() is read
+  // once the cell is found, as the statement reads its right side after the objects on its left.
+  // An implementation may do it in one step, without the cell and range objects in between.
+  virtual void SetCellText(int32_t row, int32_t column, TextSource text) {
+    Ref<word::Range> range = Cell(row, column)->Range();
+    range->SetText(text());
+  }
 };
 
 class Tables : public Object {

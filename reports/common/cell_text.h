@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "reports/common/skip_on_error.h"
 #include "word/word.h"
@@ -12,7 +13,10 @@ namespace vexil::reports {
 // failing host read leaves the cell as a failing write does.
 template <class Value>
 void WriteCell(const automation::Ref<word::Table>& table, int32_t row, int32_t column, Value&& value) {
-  Statement([&] { table->Cell(row, column)->Range()->SetText(value()); });
+  Statement([&] {
+    auto text = [&] { return std::string(value()); };
+    table->SetCellText(row, column, text);
+  });
 }
 
 }  // namespace vexil::reports

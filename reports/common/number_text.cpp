@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "automation/number_conversion.h"
 
@@ -144,12 +145,31 @@ double LeadingNumber(std::string_view text) {
   return value;
 }
 
+namespace {
+
+// The number its invariant text reads back as. When the shortest text that reads back as the value
+// has at most 15 significant digits, the invariant text shows those digits, so the value itself;
+// zero (also -0, read as 0), subnormal and non-finite values and longer ones go through the text.
+double ReadBackNumber(double value) {
+  const double magnitude = std::fabs(value);
+  if (std::isfinite(magnitude) && magnitude >= std::numeric_limits<double>::min()) {
+    char buf[32];
+    const char* end = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific).ptr;
+    int digits = 0;
+    for (const char* p = buf; p != end && *p != 'e'; ++p) digits += *p != '.' ? 1 : 0;
+    if (digits <= 15) return value;
+  }
+  return LeadingNumber(InvariantText(value));
+}
+
+}  // namespace
+
 double FeeNumber(const automation::Variant& value) {
   switch (value.Type()) {
     case automation::VariantType::Empty: return 0;
     case automation::VariantType::Integer:
     case automation::VariantType::Long:
-    case automation::VariantType::Double: return LeadingNumber(InvariantText(value.ToDouble()));
+    case automation::VariantType::Double: return ReadBackNumber(value.ToDouble());
     default: return LeadingNumber(value.ToString());  // "True" reads 0; an object is a type mismatch
   }
 }

@@ -50,6 +50,35 @@ TEST_F(EngineTest, CellOutsideTheTableOrOnAMergeContinuationRaises5941) {
   EXPECT_WORD_ERROR(doc->Tables()->Item(2), 5941);
 }
 
+TEST_F(EngineTest, TableSetCellTextWritesAsCellRangeTextDoesAndReadsNoTextForAMissingCell) {
+  const std::string body =
+      Table({Row({Cell("a", "<w:vMerge w:val=\"restart\"/>"), CellXml(R("b", "<w:b/>"))}),
+             Row({Cell("", "<w:vMerge/>"), "d"})},
+            2) +
+      Para();
+  for (const char* text : {"12.50", " spaced ", "x\ry", "", "tab\there"}) {
+    SCOPED_TRACE(text);
+    auto oneStep = Open(body);
+    auto threeCalls = Open(body);
+    auto make = [&] { return std::string(text); };
+    oneStep->Tables()->Item(1)->SetCellText(1, 2, make);
+    threeCalls->Tables()->Item(1)->Cell(1, 2)->Range()->SetText(text);
+    EXPECT_EQ(View(oneStep).BodyXml(), View(threeCalls).BodyXml());
+  }
+  auto doc = Open(body);
+  auto table = doc->Tables()->Item(1);
+  int reads = 0;
+  auto counted = [&] {
+    ++reads;
+    return std::string("x");
+  };
+  for (auto [row, column] : {std::pair{3, 1}, std::pair{1, 3}, std::pair{2, 1}}) {
+    SCOPED_TRACE(::testing::Message() << row << "," << column);
+    EXPECT_WORD_ERROR(table->SetCellText(row, column, counted), 5941);
+  }
+  EXPECT_EQ(reads, 0);
+}
+
 TEST_F(EngineTest, RowsAddInsertsAnEmptyCopyAboveTheSelectedRow) {
   auto doc = Open(Table({Row({"h", "h"}),
                          "<w:tr><w:trPr><w:trHeight w:val=\"400\"/></w:trPr>" +
@@ -70,6 +99,41 @@ TEST_F(EngineTest, RowsAddInsertsAnEmptyCopyAboveTheSelectedRow) {
   // The selection stays on the row that moved down.
   app->Selection()->Rows()->Add();
   EXPECT_THAT(Column(View(doc), 1), ElementsAre("h", "", "", "t1"));
+}
+
+// The new row's cell from each kind of cell beside it: properties kept, a merge's start and a
+// section break not, the mark formatted like the first run, no text and no attributes.
+TEST_F(EngineTest, RowAddedAboveTakesEachCellsPropertiesButNotItsContent) {
+  struct Case {
+    const char* name;
+    std::string cell, expected;
+  };
+  const Case cases[] = {
+      {"properties only",
+       "<w:tc><w:tcPr><w:tcW w:w=\"900\" w:type=\"dxa\"/></w:tcPr><w:p><w:pPr><w:jc "
+       "w:val=\"center\"/></w:pPr></w:p></w:tc>",
+       "<w:tc><w:tcPr><w:tcW w:w=\"900\" w:type=\"dxa\"/></w:tcPr><w:p><w:pPr><w:jc "
+       "w:val=\"center\"/></w:pPr></w:p></w:tc>"},
+      {"merge start", "<w:tc><w:tcPr><w:vMerge w:val=\"restart\"/></w:tcPr><w:p/></w:tc>",
+       "<w:tc><w:tcPr/><w:p/></w:tc>"},
+      {"merge continued", "<w:tc><w:tcPr><w:vMerge/></w:tcPr><w:p/></w:tc>",
+       "<w:tc><w:tcPr><w:vMerge/></w:tcPr><w:p/></w:tc>"},
+      {"mark formatting and section break",
+       "<w:tc><w:p><w:pPr><w:rPr><w:b/></w:rPr><w:sectPr/></w:pPr></w:p></w:tc>",
+       "<w:tc><w:p><w:pPr><w:rPr><w:b/></w:rPr></w:pPr></w:p></w:tc>"},
+      {"empty run's formatting", "<w:tc><w:p><w:r><w:rPr><w:i/></w:rPr></w:r></w:p></w:tc>",
+       "<w:tc><w:p><w:pPr><w:rPr><w:i/></w:rPr></w:pPr></w:p></w:tc>"},
+      {"text and a second paragraph", "<w:tc><w:p>" + R("x") + "</w:p><w:p/></w:tc>", "<w:tc><w:p/></w:tc>"},
+      {"attributes", "<w:tc w:id=\"7\"><w:p w:rsidR=\"00AB\"/></w:tc>", "<w:tc><w:p/></w:tc>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto doc = Open(Table({"<w:tr>" + Cell("a") + c.cell + "</w:tr>"}, 2) + Para());
+    doc->Tables()->Item(1)->Cell(1, 1)->Select();
+    app->Selection()->Rows()->Add();
+    EXPECT_THAT(View(doc).BodyXml(),
+                HasSubstr("</w:tblGrid><w:tr><w:tc><w:p/></w:tc>" + c.expected + "</w:tr><w:tr>"));
+  }
 }
 
 TEST_F(EngineTest, RowAddedAboveARowWithMergedNeighboursKeepsTheMergesWhole) {

@@ -151,6 +151,32 @@ TEST(NumberTextTest, FeeNumberReadsNumbersTextsAndEmpty) {
   EXPECT_EQ(FeeNumber(Variant(int32_t{3})), 3);
 }
 
+// A number fee reads as its invariant text does: the value rounded to 15 significant digits.
+TEST(NumberTextTest, FeeNumberOfANumberIsItsInvariantTextReadBack) {
+  using automation::Variant;
+  struct Case {
+    double value, expected;
+  };
+  const Case cases[] = {
+      {0.1 + 0.2, 0.3},  // 0.30000000000000004 has 17 digits
+      {2.0 / 3.0, 0.666666666666667},
+      {-1234.5678, -1234.5678},
+      {1.5e20, 1.5e20},
+      {1.25e-7, 1.25e-7},
+      {123456789012345.0, 123456789012345.0},
+      {1234567890123456.0, 1.23456789012346e15},
+      {4.9e-324, 4.9e-324},  // a subnormal goes through its text "4.94065645841247E-324"
+      {std::nan(""), 0},
+      {HUGE_VAL, 0},
+      {-HUGE_VAL, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FeeNumber(Variant(c.value)), c.expected) << c.value;
+    EXPECT_EQ(FeeNumber(Variant(c.value)), LeadingNumber(InvariantText(c.value))) << c.value;
+  }
+  EXPECT_FALSE(std::signbit(FeeNumber(Variant(-0.0))));  // "0"
+}
+
 TEST(NumberTextTest, DecimalPointIsTestedOnTheInvariantForm) {
   EXPECT_TRUE(HasDecimalPoint(2.5));
   EXPECT_FALSE(HasDecimalPoint(120));
