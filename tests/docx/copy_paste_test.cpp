@@ -149,18 +149,7 @@ TEST_F(EngineTest, AStoryWithAListBringsItsNumberingAsANewList) {
   Package package = Package::FromZip(
       PackageWithBody("<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>" +
                       R("item") + "</w:p>"));
-  package.Put(
-      "word/numbering.xml",
-      std::string("<w:numbering xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
-                  "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:numFmt "
-                  "w:val=\"decimal\"/></w:lvl></w:abstractNum>"
-                  "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num></w:numbering>"));
-  std::string rels = *package.Find("word/_rels/document.xml.rels");
-  rels.insert(rels.rfind("</Relationships>"),
-              "<Relationship Id=\"rId9\" "
-              "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering\" "
-              "Target=\"numbering.xml\"/>");
-  package.Put("word/_rels/document.xml.rels", rels);
+  AddDecimalList(package);
   std::ofstream(folder / "list.docx", std::ios::binary) << package.ToZip();
   auto target = app->Documents()->Add();
   for (int i = 0; i < 2; ++i) {

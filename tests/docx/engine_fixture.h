@@ -14,6 +14,7 @@
 
 #include "automation/error.h"
 #include "docx/engine.h"
+#include "docx/package.h"
 #include "docx/readback.h"
 #include "word/word.h"
 
@@ -60,6 +61,23 @@ inline std::string Mark(std::string_view name, int id) {
 inline std::string Marked(std::string_view name, int id, std::string_view inner) {
   return "<w:bookmarkStart w:id=\"" + std::to_string(id) + "\" w:name=\"" + std::string(name) + "\"/>" +
          std::string(inner) + "<w:bookmarkEnd w:id=\"" + std::to_string(id) + "\"/>";
+}
+
+// Gives a package a numbering part with one decimal list, numId 1 (abstractNum 0), related from
+// its main part as rId9.
+inline void AddDecimalList(Package& package) {
+  package.Put(
+      "word/numbering.xml",
+      std::string("<w:numbering xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+                  "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:numFmt "
+                  "w:val=\"decimal\"/></w:lvl></w:abstractNum>"
+                  "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num></w:numbering>"));
+  std::string rels = *package.Find("word/_rels/document.xml.rels");
+  rels.insert(rels.rfind("</Relationships>"),
+              "<Relationship Id=\"rId9\" "
+              "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering\" "
+              "Target=\"numbering.xml\"/>");
+  package.Put("word/_rels/document.xml.rels", rels);
 }
 
 // Expects an AutomationError with that number from the statement.

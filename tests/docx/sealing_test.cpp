@@ -47,18 +47,7 @@ class SealingTest : public EngineTest {
   // The page template, optionally declaring one more namespace on its root.
   std::string PageTemplate(bool extraNamespace = false) {
     Package package = Package::FromZip(PackageWithBody(kPage));
-    package.Put(
-        "word/numbering.xml",
-        std::string("<w:numbering xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
-                    "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:numFmt "
-                    "w:val=\"decimal\"/></w:lvl></w:abstractNum>"
-                    "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num></w:numbering>"));
-    std::string rels = *package.Find("word/_rels/document.xml.rels");
-    rels.insert(rels.rfind("</Relationships>"),
-                "<Relationship Id=\"rId9\" "
-                "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering\" "
-                "Target=\"numbering.xml\"/>");
-    package.Put("word/_rels/document.xml.rels", rels);
+    AddDecimalList(package);
     if (extraNamespace) {
       std::string xml = *package.Find("word/document.xml");
       xml.replace(xml.find("<w:document "), 12, R"(<w:document xmlns:v="urn:schemas-microsoft-com:vml" )");
