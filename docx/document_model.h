@@ -53,8 +53,9 @@ class DocumentModel {
  public:
   // Takes the package of a document or template; throws PackageError (naming the part) when it
   // has no readable main document part, or a style part, numbering part or relationships part
-  // that is not well-formed. Nothing else here throws: a node of another tree, or one removed,
-  // passed to a primitive is a bug (asserted), not an error.
+  // that is not well-formed. Nothing else here throws, but for what bringing sealed blocks back
+  // raises when memory does not hold them (std::bad_alloc, std::length_error): a node of another
+  // tree, or one removed, passed to a primitive is a bug (asserted), not an error.
   explicit DocumentModel(Package package);
   DocumentModel(const DocumentModel&) = delete;
   DocumentModel& operator=(const DocumentModel&) = delete;
