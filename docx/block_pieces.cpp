@@ -36,7 +36,31 @@ bool NameIs(std::string_view tag, std::string_view name) {
   return next == ' ' || next == '/' || next == '>' || next == '\t' || next == '\n' || next == '\r';
 }
 
+// The value of the w:id attribute in a marker's tag; empty when it has none.
+std::string_view IdOf(std::string_view tag) {
+  for (size_t at = tag.find(" w:id="); at != std::string_view::npos; at = tag.find(" w:id=", at + 1)) {
+    const size_t open = at + 6;
+    if (open >= tag.size() || (tag[open] != '"' && tag[open] != '\'')) continue;
+    const size_t close = tag.find(tag[open], open + 1);
+    if (close == std::string_view::npos) return {};
+    return tag.substr(open + 1, close - open - 1);
+  }
+  return {};
+}
+
 }  // namespace
+
+void BlockCutter::Marker(std::string_view tag, bool start) {
+  std::string id(IdOf(tag));
+  if (id.empty()) {
+    irregular_ = true;
+  } else if (start) {
+    if (!started_.insert(id).second) irregular_ = true;
+    open_.insert(std::move(id));
+  } else if (open_.erase(id) == 0) {
+    irregular_ = true;
+  }
+}
 
 size_t BlockCutter::NextCut(std::string_view text, size_t least) {
   while (!malformed_) {
@@ -55,8 +79,13 @@ size_t BlockCutter::NextCut(std::string_view text, size_t least) {
     if (markup && tag[1] == '/') {
       --depth_;
     } else if (markup) {
-      if (NameIs(tag, kBookmarkStart)) ++openBookmarks_;
-      else if (NameIs(tag, kBookmarkEnd) && openBookmarks_ > 0) --openBookmarks_;
+      if (NameIs(tag, kBookmarkStart)) {
+        ++openBookmarks_;
+        Marker(tag, true);
+      } else if (NameIs(tag, kBookmarkEnd)) {
+        if (openBookmarks_ > 0) --openBookmarks_;
+        Marker(tag, false);
+      }
       if (!tag.ends_with("/>")) ++depth_;
     }
     at_ = end;
@@ -78,7 +107,8 @@ std::vector<std::string_view> SplitBlocks(std::string_view xml, size_t pieceByte
     rest.remove_prefix(cut);
     cutter.Drop(cut);
   }
-  if (!cutter.Complete(rest)) return {xml};
+  // The whole text has been scanned: a marker anywhere that does not pair up undoes the cuts.
+  if (!cutter.Complete(rest) || !cutter.BookmarksPairUp()) return {xml};
   pieces.push_back(rest);
   return pieces;
 }

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace vexil::docx::detail {
@@ -17,21 +19,31 @@ class BlockCutter {
   // such a sequence: Malformed). text is what the earlier calls saw, and maybe more, less what
   // Drop took from its start.
   [[nodiscard]] size_t NextCut(std::string_view text, size_t least);
-  void Drop(size_t bytes) { at_ -= bytes; }  // the caller took text's first bytes, up to a cut
+  void Drop(size_t bytes) { at_ -= bytes; }             // the caller took text's first bytes, up to a cut
+  [[nodiscard]] size_t Scanned() const { return at_; }  // how far into text the scan has come
   [[nodiscard]] bool Malformed() const { return malformed_; }
+  // Whether the bookmark markers scanned so far pair up on their own: each w:bookmarkStart with
+  // an id no other start has, each w:bookmarkEnd closing the one open start of its id. Only then
+  // do the markers of pieces, registered piece after piece, come out as the whole text's would
+  // (pairs are found by id over all the markers registered together).
+  [[nodiscard]] bool BookmarksPairUp() const { return !irregular_ && open_.empty(); }
   // Whether text, as far as it was scanned, ends at the top level.
   [[nodiscard]] bool Complete(std::string_view text) const {
     return !malformed_ && depth_ == 0 && at_ == text.size();
   }
 
  private:
+  void Marker(std::string_view tag, bool start);
+
   size_t at_ = 0;
   long depth_ = 0, openBookmarks_ = 0;
   bool malformed_ = false;
+  bool irregular_ = false;
+  std::unordered_set<std::string> open_, started_;  // bookmark ids
 };
 
 // xml cut into pieces of at least pieceBytes (the last may be shorter). Text that is not such a
-// sequence comes back as one piece.
+// sequence, or whose bookmarks do not pair up on their own, comes back as one piece.
 [[nodiscard]] std::vector<std::string_view> SplitBlocks(std::string_view xml, size_t pieceBytes);
 
 }  // namespace vexil::docx::detail

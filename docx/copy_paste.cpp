@@ -354,11 +354,16 @@ class StoryPieces {
       whole_ = SplitBlocks(fragment.contentXml, pieceBytes);
       return;
     }
+    if (pieceBytes == std::numeric_limits<size_t>::max() || !BookmarksPairUp()) {
+      // Pasted whole: not in pieces, or its markers pair up only over the whole text.
+      wholeText_ = ReadAll(*fragment.sealedContent, fragment.contentXml.size());
+      wholeText_.erase(0, fragment.sealedSkip);
+      wholeText_ += fragment.contentXml;
+      whole_ = {wholeText_};
+      return;
+    }
     reader_.emplace(*fragment.sealedContent);
-    while (buffer_.size() < fragment.sealedSkip &&
-           reader_->ReadSome(buffer_, fragment.sealedSkip - buffer_.size()))
-      ;
-    buffer_.clear();
+    SkipHead(*reader_, buffer_);
   }
 
   // The next piece, valid until the next call; empty at the end.
@@ -375,6 +380,31 @@ class StoryPieces {
   }
 
  private:
+  void SkipHead(DeflatedTextReader& reader, std::string& buffer) const {
+    while (buffer.size() < fragment_.sealedSkip &&
+           reader.ReadSome(buffer, fragment_.sealedSkip - buffer.size()) > 0) {
+    }
+    buffer.clear();
+  }
+
+  // One pass over the whole text, read back chunk by chunk, for its bookmark markers.
+  bool BookmarksPairUp() const {
+    DeflatedTextReader reader(*fragment_.sealedContent);
+    std::string buffer;
+    SkipHead(reader, buffer);
+    BlockCutter scan;
+    auto scanned = [&] {
+      (void)scan.NextCut(buffer, std::numeric_limits<size_t>::max());
+      const size_t done = scan.Scanned();
+      buffer.erase(0, done);
+      scan.Drop(done);
+    };
+    while (reader.ReadSome(buffer, kDeflateChunkSize) > 0) scanned();
+    buffer += fragment_.contentXml;
+    scanned();
+    return scan.Complete(buffer) && scan.BookmarksPairUp();
+  }
+
   std::string_view HandOut(size_t bytes) {
     handedOut_ = bytes;
     return std::string_view(buffer_).substr(0, bytes);
@@ -390,6 +420,7 @@ class StoryPieces {
   const Fragment& fragment_;
   const size_t pieceBytes_;
   std::vector<std::string_view> whole_;  // a story without sealed blocks, cut at once
+  std::string wholeText_;                // a story with sealed blocks read back whole
   size_t next_ = 0;
   std::optional<DeflatedTextReader> reader_;
   std::string buffer_;
@@ -456,18 +487,11 @@ void PasteBlocks(DocumentModel& target, const Fragment& fragment, bool foreign) 
   const auto bookmarks =
       foreign ? DocumentModel::Bookmarks::kLeftToCaller : DocumentModel::Bookmarks::kRegister;
   // A long story goes in piece by piece, and what is pasted is sealed as it goes.
-  // Pasted elsewhere than at body level, the story goes in whole.
-  std::string wholeText;
-  if (!sectioned && fragment.sealedContent) {
-    wholeText = ReadAll(*fragment.sealedContent, fragment.contentXml.size());
-    wholeText.erase(0, fragment.sealedSkip);
-    wholeText += fragment.contentXml;
-  }
   StoryPieces pieces(fragment, sectioned ? DocumentModel::SealBytes() : std::numeric_limits<size_t>::max());
   // The story's first section starts on a new page: the first pasted section break, or else the
   // receiving section's properties.
   bool newPageSet = !(sectioned && hadPrevious);
-  std::string_view piece = wholeText.empty() ? pieces.Next() : std::string_view(wholeText);
+  std::string_view piece = pieces.Next();
   while (!piece.empty()) {
     auto nodes = WithoutBlanks(target.InsertParsedBefore(parent, p, piece, bookmarks));
     if (importer) {
@@ -481,7 +505,7 @@ void PasteBlocks(DocumentModel& target, const Fragment& fragment, bool foreign) 
         StartOnNewPage(target, s);
         newPageSet = true;
       }
-    piece = wholeText.empty() ? pieces.Next() : std::string_view();
+    piece = pieces.Next();
     if (!piece.empty()) {
       target.MaybeSeal();
       p = std::get<InsertionPoint>(sel).at.paragraph;

@@ -163,6 +163,30 @@ std::vector<SealCase> Cases() {
          }
          return target;
        }},
+      {"MarkersThatPairOnlyOverTheWholeStory",
+       [](SealingTest& self, Seen& seen) {
+         // Ids missing or used twice, as a damaged template has them: pasted in pieces their
+         // pairs would be other pairs.
+         const Ref<word::Application>& app = self.app;
+         std::ofstream(self.folder / "odd.docx", std::ios::binary) << PackageWithBody(
+             Para("<w:bookmarkStart w:name=\"a\"/>" + R("one") + "<w:bookmarkEnd/>") +
+             Para("<w:bookmarkStart w:id=\"7\" w:name=\"b\"/>" + R("two")) +
+             Para("<w:bookmarkStart w:id=\"7\" w:name=\"c\"/>" + R("three") + "<w:bookmarkEnd w:id=\"7\"/>") +
+             Para(R("four") + "<w:bookmarkEnd w:id=\"7\"/>"));
+         Ref<word::Document> merge = app->Documents()->Add();
+         for (int k = 0; k < 2; ++k) {
+           Ref<word::Document> page = app->Documents()->Add((self.folder / "odd.docx").string());
+           self.Gather(page, self.PageTemplate(), 1 + 3 * k, 3);
+           app->Selection()->WholeStory();
+           app->Selection()->Copy();
+           merge->Activate();
+           app->Selection()->EndKey(word::wdStory);
+           app->Selection()->Paste();
+           page->Close(false);
+         }
+         SealingTest::SeeBookmarks(merge, seen);
+         return merge;
+       }},
       {"GatheredStoryCopiedIntoAMergeDocument",
        [](SealingTest& self, Seen& seen) {
          const Ref<word::Application>& app = self.app;
@@ -229,6 +253,17 @@ TEST(SplitBlocksTest, CutsBetweenTopLevelElementsOutsideBookmarks) {
             1,
             {p1, bookmarked + p2 + p1 + "<w:bookmarkEnd w:id=\"1\"/>", p2}},
            {"a quoted '>' and CDATA", quoted + cdata + p2, 1, {quoted, cdata, p2}},
+           // Markers that pair up only over the whole text: an id used twice, a marker without one.
+           {"a start id used twice",
+            p1 + bookmarked + "<w:bookmarkEnd w:id=\"1\"/>" + p2 + bookmarked +
+                "<w:bookmarkEnd w:id=\"1\"/>" + p1,
+            1,
+            {p1 + bookmarked + "<w:bookmarkEnd w:id=\"1\"/>" + p2 + bookmarked +
+             "<w:bookmarkEnd w:id=\"1\"/>" + p1}},
+           {"a marker without an id",
+            p1 + "<w:bookmarkEnd/>" + p2 + p1,
+            1,
+            {p1 + "<w:bookmarkEnd/>" + p2 + p1}},
            {"not a sequence of elements", p1 + "</w:p>" + p2, 1, {p1 + "</w:p>" + p2}},
            {"unfinished", p1 + "<w:p", 1, {p1 + "<w:p"}},
        }) {
