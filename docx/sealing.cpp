@@ -116,8 +116,13 @@ void DocumentModel::MaybeSeal() {
                  [](const CellBlock& s) { return s.anchor; }, [](const RowSpan& s) { return s.first; },
                  [](const WholeStory&) { return pugi::xml_node(); }},
       selection_);
+  // Where nothing can be sealed now, the next try waits for as much XML again: the walk below
+  // is over every live block.
   at = TopOf(at, body_);
-  if (!at) return;
+  if (!at) {
+    parsedSinceSeal_ = 0;
+    return;
+  }
   // The block before the selection's stays too: a paste there closes it with a section break.
   pugi::xml_node boundary = at;
   for (pugi::xml_node n = at.previous_sibling(); n; n = n.previous_sibling())
@@ -149,7 +154,10 @@ void DocumentModel::MaybeSeal() {
       }
     }
   }
-  if (count == 0) return;
+  if (count == 0) {
+    parsedSinceSeal_ = 0;
+    return;
+  }
   Seal(count < children.size() ? children[count] : boundary);
 }
 
