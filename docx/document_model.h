@@ -217,7 +217,9 @@ class DocumentModel {
 
   // Sealing (sealing.cpp).
   struct SelectionPaths;
-  void Seal(pugi::xml_node boundary);
+  // Seals the first `count` body children, boundary being the first that stays; indexOf gives
+  // each child before MaybeSeal's stopping point its place.
+  void Seal(pugi::xml_node boundary, size_t count, const std::unordered_map<const void*, size_t>& indexOf);
   // The main part's text before the first block and after the last one.
   std::pair<std::string, std::string> Frame() const;
   // Parses the main part anew from xml; the paths lead to the live bookmarks' markers (by key)

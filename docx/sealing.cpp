@@ -158,10 +158,11 @@ void DocumentModel::MaybeSeal() {
     parsedSinceSeal_ = 0;
     return;
   }
-  Seal(count < children.size() ? children[count] : boundary);
+  Seal(count < children.size() ? children[count] : boundary, count, indexOf);
 }
 
-void DocumentModel::Seal(pugi::xml_node boundary) {
+void DocumentModel::Seal(pugi::xml_node boundary, size_t count,
+                         const std::unordered_map<const void*, size_t>& indexOf) {
   auto [head, foot] = Frame();
   if (sealed_ && head != sealedHead_) {
     // The root changed since the first seal (a paste declared a namespace): the stream no
@@ -177,21 +178,14 @@ void DocumentModel::Seal(pugi::xml_node boundary) {
   assert(firstBlock);
   const int32_t characters = index.blocks[index.blockByNode.at(firstBlock.internal_object())].start;
 
-  size_t count = 0;
-  for (pugi::xml_node n = body_.first_child(); n != boundary; n = n.next_sibling()) ++count;
   const int64_t liveShift = -static_cast<int64_t>(count);
   std::unordered_map<std::string, std::pair<NodePath, NodePath>> live;
   std::vector<std::string> sealedKeys;
   for (const auto& [key, markers] : bookmarks_) {
     if (!markers.start) continue;
-    pugi::xml_node top = TopOf(markers.start, body_);
-    bool sealedHere = false;
-    for (pugi::xml_node n = top; n; n = n.next_sibling())
-      if (n == boundary) {
-        sealedHere = true;
-        break;
-      }
-    if (sealedHere) {
+    // MaybeSeal keeps a bookmark's blocks together: its start tells where it goes.
+    auto top = indexOf.find(TopOf(markers.start, body_).internal_object());
+    if (top != indexOf.end() && top->second < count) {
       sealedMarks_[key] = {PathOf(markers.start, body_, static_cast<int64_t>(sealedChildren_)),
                            PathOf(markers.end, body_, static_cast<int64_t>(sealedChildren_))};
       sealedKeys.push_back(key);
