@@ -9,7 +9,7 @@
 //
 //   # lines starting with '#' and blank lines are comments
 //   Vexil.clsVexil\CLSID<TAB>{506850B2-C06A-4C26-AF66-25C2D7F52B8D}
-//   CLSID\{506850B2-C06A-4C26-AF66-25C2D7F52B8D}\InprocServer32<TAB>/opt/vexil/libvexil.so
+//   CLSID\{506850B2-C06A-4C26-AF66-25C2D7F52B8D}\InprocServer32<TAB>/usr/lib/vexil/libvexil.so
 //
 // Neither a key nor a value holds a tab, CR or LF. Writing keeps every other line as it stands
 // and replaces the file in one rename, so a reader sees the old or the new file, never a mix.

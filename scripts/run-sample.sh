@@ -11,8 +11,11 @@ cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
 out=${OUT_DIR:-out/sample}
 bash scripts/setup.sh >&2
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)" >&2
+# The product alone, in the tree and type scripts/test.sh builds the rest in.
+source scripts/lib/main-build.sh
+echo "run-sample: building the program, the component and the templates in $build/" >&2
+configure_main_build "$build"
+cmake --build "$build" -j "$(nproc)" --target vexil_product >&2
 
 estimate=examples/sample-estimate.json
 for report in QDFX QDFX1 QDFX2 QDFXBJHZ; do

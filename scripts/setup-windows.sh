@@ -2,7 +2,7 @@
 # Installs the Debian packages that the Windows build needs, only those missing; with --wine also
 # what the Wine tests need (64- and 32-bit Wine, which needs dpkg's i386 architecture, and a
 # virtual display for the window tests). As root it runs apt-get itself; as another user it
-# prints the command to run.
+# prints the command to run (scripts/lib/apt-install.sh).
 set -euo pipefail
 
 packages=(
@@ -21,29 +21,10 @@ for argument in "$@"; do
 done
 if $want_wine; then packages+=("${wine_packages[@]}"); fi
 
-installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
-
-missing=()
-for p in "${packages[@]}"; do
-  installed "$p" || missing+=("$p")
-done
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
-if [ "$(id -u)" -ne 0 ]; then
-  echo "The Windows build needs these packages: ${missing[*]}" >&2
-  if $want_wine; then echo "First:  sudo dpkg --add-architecture i386" >&2; fi
-  echo "Install them with:  sudo apt-get update && sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
-  exit 1
-fi
-
-export DEBIAN_FRONTEND=noninteractive
+source "$(dirname "$0")/lib/apt-install.sh"
+# 32-bit Wine needs dpkg's i386 architecture; it also pulls newer point releases of some amd64
+# libraries with it, which is expected.
 if $want_wine && ! dpkg --print-foreign-architectures | grep -qx i386; then
-  echo "Adding the i386 architecture for 32-bit Wine" >&2
-  dpkg --add-architecture i386
+  APT_PREPARE="dpkg --add-architecture i386"
 fi
-echo "Installing: ${missing[*]}" >&2
-apt-get update -qq
-# 32-bit Wine pulls newer point releases of some amd64 libraries with it; that is expected.
-apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+apt_install_missing "The Windows build$($want_wine && echo " and its Wine tests")" "${packages[@]}"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Vexil need, only those missing.
-# As root it runs apt-get itself; as another user it prints the command to run.
+# As root it runs apt-get itself; as another user it prints the command to run
+# (scripts/lib/apt-install.sh).
 set -euo pipefail
 
 packages=(
@@ -12,26 +13,10 @@ packages=(
   python3-docx libreoffice-writer-nogui fonts-wqy-microhei
   poppler-utils locales-all
   unicode-data python3-jsonschema dpkg-dev
+  file groff-base libxml2-utils xz-utils
 )
+# file: the .deb's shared-library dependencies (cpack); groff-base: the manual page's check;
+# libxml2-utils: xmllint, for the OOXML schema checker the tests run on every saved document.
 
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
-if [ "$(id -u)" -ne 0 ]; then
-  echo "Vexil needs these packages: ${missing[*]}" >&2
-  echo "Install them with:  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
-  exit 1
-fi
-
-echo "Installing: ${missing[*]}" >&2
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+source "$(dirname "$0")/lib/apt-install.sh"
+apt_install_missing "Vexil" "${packages[@]}"

@@ -41,7 +41,8 @@ check_tree() {
       *) fail "$root: $binary has the run path '$runpath', not one relative to \$ORIGIN" ;;
     esac
   done
-  if [ -f "$root/share/man/man1/vexil.1" ] && command -v groff >/dev/null; then
+  if [ -f "$root/share/man/man1/vexil.1" ]; then
+    command -v groff >/dev/null || { fail "groff is missing: the manual page cannot be checked (scripts/setup.sh installs groff-base)"; return; }
     local warnings
     warnings=$(groff -k -Tutf8 -man -ww -z "$root/share/man/man1/vexil.1" 2>&1)
     [ -z "$warnings" ] || fail "vexil.1: $warnings"

@@ -13,7 +13,8 @@
 #   VEXIL_DLL_DIR_x86_64 VEXIL_DLL_DIR_i686 the folders of the registered DLLs (Unix paths;
 #                                           copies of build-windows/<arch>/)
 #   VEXIL_NATIVE_BIN                        the Linux build's bin/ (vexil, for comparisons)
-#   VEXIL_WINE_WORK                         a scratch folder of this run
+#   VEXIL_WINE_WORK                         a scratch folder of this run, removed at its end
+#                                           (VEXIL_KEEP_WINE_PREFIXES=1 keeps it)
 # A test that needs windows makes its own prefix in a virtual display (dialog_session.sh): a
 # wineserver started without a display cannot make windows later. cscript prints nothing and
 # exits 0 on a script error, so every script ends on a marker line that the tests compare.
@@ -37,8 +38,9 @@ bash scripts/build-windows.sh
 # The Linux program, for the tests that compare with it, brought up to date with the sources
 # (after scripts/test.sh's build there is nothing left to do).
 native_bin="$root/build/bin"
-[ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "${VEXIL_JOBS:-4}" --target vexil_app >/dev/null
+source scripts/lib/main-build.sh
+[ -f build/build.ninja ] || configure_main_build build
+cmake --build build -j "${VEXIL_JOBS:-4}" --target vexil_product >/dev/null
 
 work="$root/build-windows/wine-tests"
 rm -rf "$work"
@@ -57,10 +59,21 @@ for arch in x86_64 i686; do
 done
 export VEXIL_DLL_DIR_x86_64="$work/dll-x86_64" VEXIL_DLL_DIR_i686="$work/dll-i686"
 export VEXIL_NATIVE_BIN="$native_bin" VEXIL_WINE_WORK="$work"
-stop_prefix() { wineserver -k 2>/dev/null || true; }
+# The run's prefixes (about 1.3 GB each) go with it, unless VEXIL_KEEP_WINE_PREFIXES=1 keeps them.
+stop_prefix() {
+  wineserver -k 2>/dev/null || true
+  if [ "${VEXIL_KEEP_WINE_PREFIXES:-0}" = 1 ]; then
+    echo "test-windows: the prefixes and logs are kept in $work" >&2
+  else
+    wineserver -w 2>/dev/null || true
+    rm -rf "$work"
+  fi
+}
 trap stop_prefix EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
 
-echo "test-windows: creating the Wine prefix" >&2
+echo "test-windows: creating the Wine prefix in $WINEPREFIX" >&2
 wineboot -i >/dev/null 2>&1
 wineserver -w
 
@@ -110,6 +123,7 @@ for group in tests/windows/*_tests.sh; do
       dir="$root/build-windows/build-$arch"
     fi
     test_started=$SECONDS
+    echo "test-windows: running $name ($arch)" >&2
     if bash "$group" "$dir" "$(bits_of "$arch")" >"$work/$name.$arch.log" 2>&1; then
       pass "$name ($arch)"
     else
@@ -122,6 +136,7 @@ done
 for name in host_generator same_bytes error_log; do
   is_wanted "$name" || continue
   test_started=$SECONDS
+  echo "test-windows: running $name" >&2
   if bash "tests/windows/$name.sh" >"$work/$name.log" 2>&1; then
     pass "$name"
   else

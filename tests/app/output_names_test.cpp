@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "tests/support/scratch_root.h"
+
 namespace vexil::app {
 namespace {
 
@@ -11,13 +13,7 @@ namespace fs = std::filesystem;
 
 class FreeStemTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder = fs::temp_directory_path() /
-             ("vexil-names-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
+  void SetUp() override { folder = vexil::testing::ScratchFolderForTest("names"); }
   void TearDown() override { fs::remove_all(folder); }
   void Touch(const std::string& name) { std::ofstream(folder / name) << "x"; }
 

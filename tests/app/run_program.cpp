@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "tests/support/scratch_root.h"
+
 extern char** environ;
 
 namespace vexil::app::test {
@@ -84,7 +86,7 @@ ProgramResult RunVexil(const std::vector<std::string>& arguments, const fs::path
 }
 
 ScratchFolder::ScratchFolder(const std::string& name) {
-  std::string pattern = (fs::temp_directory_path() / ("vexil-" + name + "-XXXXXX")).string();
+  std::string pattern = (vexil::testing::ScratchRoot() / (name + "-XXXXXX")).string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
   path_ = pattern;
 }

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/scratch_root.h"
+
 namespace {
 
 struct Outcome {
@@ -25,12 +27,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 class VexilProgramTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vexil-program-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
+  void SetUp() override { dir_ = vexil::testing::ScratchFolderForTest("program"); }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
   Outcome RunVexil(const std::string& args) {

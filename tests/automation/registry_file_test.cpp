@@ -10,6 +10,7 @@
 
 #include "automation/class_registry.h"
 #include "automation/error.h"
+#include "tests/support/scratch_root.h"
 
 namespace vexil::automation {
 namespace {
@@ -23,10 +24,7 @@ class RegistryFileTest : public ::testing::Test {
     for (const char* name : {"VEXIL_REGISTRY", "XDG_CONFIG_HOME", "HOME"})
       if (const char* value = std::getenv(name)) saved_.emplace_back(name, value);
       else saved_.emplace_back(name, std::nullopt);
-    folder_ = fs::temp_directory_path() / ("vexil-registry-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    folder_ = vexil::testing::ScratchFolderForTest("registry");
     path_ = (folder_ / "registry").string();
     setenv("VEXIL_REGISTRY", path_.c_str(), 1);
   }
@@ -57,8 +55,8 @@ TEST_F(RegistryFileTest, LocationFromTheEnvironment) {
   EXPECT_EQ(RegistryFilePath(), "/cfg/vexil/registry");
   unsetenv("VEXIL_REGISTRY");
   unsetenv("XDG_CONFIG_HOME");
-  setenv("HOME", "/home/estimator", 1);
-  EXPECT_EQ(RegistryFilePath(), "/home/estimator/.config/vexil/registry");
+  setenv("HOME", "/tmp/estimator", 1);
+  EXPECT_EQ(RegistryFilePath(), "/tmp/estimator/.config/vexil/registry");
 }
 
 TEST_F(RegistryFileTest, WritesReplaceByKeyIgnoringCaseAndKeepOtherLines) {

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "component/cls_vexil.h"
+#include "tests/support/scratch_root.h"
 
 namespace vexil::component {
 namespace {
@@ -24,10 +25,7 @@ class ErrorLogTest : public ::testing::Test {
   void SetUp() override {
     setenv("TZ", "UTC", 1);
     tzset();
-    folder_ = fs::temp_directory_path() / ("vexil-errlog-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    folder_ = vexil::testing::ScratchFolderForTest("errlog");
   }
   void TearDown() override {
     std::setlocale(LC_TIME, "C");

@@ -13,6 +13,7 @@
 #include "automation/class_registry.h"
 #include "automation/dispatch.h"
 #include "automation/registry_file.h"
+#include "tests/support/scratch_root.h"
 
 namespace vexil::automation {
 namespace {
@@ -43,10 +44,7 @@ class RegistrationTest : public ::testing::Test {
     ASSERT_TRUE(entry_.registerServer && entry_.unregisterServer && entry_.getClassObject &&
                 entry_.canUnloadNow);
 
-    folder_ = fs::temp_directory_path() / ("vexil-registration-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    folder_ = vexil::testing::ScratchFolderForTest("registration");
     path_ = (folder_ / "registry").string();
     if (const char* old = std::getenv("VEXIL_REGISTRY")) saved_ = old;
     setenv("VEXIL_REGISTRY", path_.c_str(), 1);

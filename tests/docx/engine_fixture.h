@@ -16,6 +16,7 @@
 #include "docx/engine.h"
 #include "docx/package.h"
 #include "docx/readback.h"
+#include "tests/support/scratch_root.h"
 #include "word/word.h"
 
 namespace vexil::docx::testing {
@@ -96,11 +97,7 @@ class EngineTest : public ::testing::Test {
   void SetUp() override {
     InstallWord();
     app = word::CreateApplication();
-    folder = std::filesystem::temp_directory_path() /
-             ("vexil-docx-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    folder = vexil::testing::ScratchFolderForTest("docx");
   }
   void TearDown() override { std::filesystem::remove_all(folder); }
 

@@ -8,6 +8,7 @@
 #include "docx/parallel_deflate.h"
 #include "docx/zip_archive.h"
 #include "tests/docx/engine_fixture.h"
+#include "tests/support/fixed_document_date.h"
 
 namespace vexil::docx::testing {
 namespace {
@@ -139,8 +140,10 @@ TEST(ParallelDeflateTest, ZipEntriesReadBackInOrderWithTheirData) {
   EXPECT_EQ(entries[3].data, "x");
 }
 
-// A document large enough for several chunks, saved with one thread and with eight.
+// A document large enough for several chunks, saved with one thread and with eight. The date is
+// fixed: two saves that straddle a second would otherwise differ in their properties.
 TEST_F(EngineTest, SavedBytesDoNotDependOnTheThreadCount) {
+  const vexil::testing::FixedDocumentDate date;
   std::string rows;
   for (int i = 0; i < 15000; ++i) rows += Row({"行 " + std::to_string(i), std::to_string(i * 7919 % 10007)});
   std::string body =

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "estimate/entries.h"
+#include "tests/support/scratch_root.h"
 
 namespace vexil::estimate {
 namespace {
@@ -499,12 +500,7 @@ TEST(EstimateReaderTest, AFailedLoadLeavesNoObjectBehind) {
 
 class LoadEstimateTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vexil-estimate-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
+  void SetUp() override { dir_ = vexil::testing::ScratchFolderForTest("estimate"); }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   std::filesystem::path Write(const std::string& name, const std::string& text) {
     auto path = dir_ / name;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/reports/support/report_run.h"
+#include "tests/support/scratch_root.h"
 
 namespace vexil::testing {
 namespace {
@@ -25,8 +26,7 @@ std::string SampleEstimate() {
 TEST(AnalysisReadersTest, SampleReportsOpenInOtherReaders) {
   const char* keep = std::getenv("VEXIL_KEEP_REPORTS");  // a folder to leave the documents in
   const std::filesystem::path folder =
-      keep ? std::filesystem::path(keep)
-           : std::filesystem::temp_directory_path() / ("vexil-analysis-" + std::to_string(::getpid()));
+      keep ? std::filesystem::path(keep) : vexil::testing::ScratchRoot() / "analysis";
   std::filesystem::create_directories(folder);
 
   ReportRun decoration(SampleEstimate());

@@ -10,6 +10,7 @@
 #include "host/collect_bills.h"
 #include "reports/generators.h"
 #include "tests/reports/support/report_harness.h"
+#include "tests/support/scratch_root.h"
 
 namespace vexil::report_tests {
 namespace {
@@ -18,7 +19,7 @@ class InstallationReadersTest : public ReportHarness {
  protected:
   // The report's document saved where the readers can open it.
   std::string Saved(const std::string& name) {
-    const std::string path = ::testing::TempDir() + name;
+    const std::string path = (vexil::testing::ScratchRoot() / name).string();
     docx::SaveDocument(NewApplications().back().documents.back(), path, docx::Overwrite::kReplace);
     return path;
   }

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tests/support/scratch_root.h"
+
 namespace vexil::testing {
 namespace {
 
@@ -64,7 +66,7 @@ ProgramRun RunCommand(std::vector<std::string> argv, const std::filesystem::path
 }
 
 ScratchFolder::ScratchFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vexil-test-XXXXXX").string();
+  std::string pattern = (ScratchRoot() / "scratch-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
 }

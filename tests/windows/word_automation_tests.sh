@@ -72,7 +72,10 @@ printf 'saved %s\n' "$(winepath -w "$filled")" >"$work/example.expected"
 check "the example runs to its end" same_file "$work/example.expected" "$work/example.out"
 check "the example's document opens in python-docx and LibreOffice" \
   /usr/bin/python3 "$root/tests/templates/open_in_readers.py" "$filled|14100.00" "$filled|030411003001"
-check "the example's document validates" /work/shared/ooxml/check.sh "$filled"
+# The OOXML checker of the shared folder beside the project (there in CI).
+ooxml_check="$root/../shared/ooxml/check.sh"
+[ -f "$ooxml_check" ] || { echo "word_automation_tests: no OOXML checker at $ooxml_check (the shared folder belongs beside the project)" >&2; exit 1; }
+check "the example's document validates" bash "$ooxml_check" "$filled"
 
 run_wine cscript //nologo "$(winepath -w "$here/word_errors.vbs")" "$template" >"$work/errors.out"
 check "Word's errors reach the client" same_file "$here/word_errors.expected" "$work/errors.out"

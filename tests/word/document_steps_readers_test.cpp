@@ -11,6 +11,7 @@
 #include "component/app_path.h"
 #include "component/run_state.h"
 #include "docx/engine.h"
+#include "tests/support/scratch_root.h"
 #include "word/document_steps.h"
 
 #ifndef VEXIL_READERS_SCRIPT
@@ -27,14 +28,14 @@ class MergeBox : public component::ReportDialog {
   int32_t UnionCheckValue() const override { return 1; }
 };
 
-class DocumentStepsReadersTest : public testing::Test {
+class DocumentStepsReadersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     docx::InstallWord();
     StepFailure failure;
     app_ = NewWordApplication(failure);
     ASSERT_TRUE(app_) << failure.description;
-    folder_ = std::filesystem::temp_directory_path() / ("vexil-steps-" + std::to_string(::getpid()));
+    folder_ = vexil::testing::ScratchRoot() / "steps";
     std::filesystem::create_directories(folder_);
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }

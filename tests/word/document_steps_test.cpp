@@ -87,8 +87,8 @@ TEST_F(DocumentStepsTest, BlockBookmarksStandAtTheBlocksEdges) {
 }
 
 TEST(TemplatePathTest, JoinsFolderAndFileWithSlash) {
-  EXPECT_EQ(TemplatePath("/opt/vexil", kQuotationSummaryTemplate),
-            "/opt/vexil/分部分项工程量清单报价汇总表.rep");
+  EXPECT_EQ(TemplatePath("/usr/lib/vexil", kQuotationSummaryTemplate),
+            "/usr/lib/vexil/分部分项工程量清单报价汇总表.rep");
 }
 
 // n blocks for every block count: the template's own one and n - 1 pasted directly below it.

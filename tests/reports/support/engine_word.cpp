@@ -7,6 +7,7 @@
 
 #include "docx/engine.h"
 #include "docx/readback.h"
+#include "tests/support/scratch_root.h"
 
 namespace vexil::testing {
 
@@ -23,8 +24,7 @@ void SaveDocx(const automation::Ref<word::Document>& document, const std::string
 
 docx::DocumentView ReadBack(const automation::Ref<word::Document>& document) {
   static std::atomic<int> saved{0};
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("vexil-report-tests-" + std::to_string(getpid()));
+  const std::filesystem::path folder = ScratchRoot() / "read-back";
   std::filesystem::create_directories(folder);
   const std::filesystem::path path = folder / ("document-" + std::to_string(++saved) + ".docx");
   docx::SaveDocument(document, path, docx::Overwrite::kReplace);

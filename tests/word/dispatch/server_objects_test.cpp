@@ -14,6 +14,7 @@
 #include "docx/readback.h"
 #include "tests/docx/engine_fixture.h"
 #include "tests/support/expect_error.h"
+#include "tests/support/scratch_root.h"
 #include "tests/word/dispatch/engine_server.h"
 
 namespace vexil::testing {
@@ -46,11 +47,7 @@ void Put(const Variant& object, std::string_view name, Variant value) {
 class ServerObjectsTest : public ::testing::Test {
  public:
   void SetUp() override {
-    folder = std::filesystem::temp_directory_path() /
-             ("vexil-server-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    folder = vexil::testing::ScratchFolderForTest("server");
     templatePath = folder / "fixture.docx";
     std::ofstream(templatePath, std::ios::binary) << docx::PackageWithBody(
         Para(Marked("Title", 1, R("old"))) + Table({Row({"a", "b"}), Row({"c", "d"})}, 2) + Para());
