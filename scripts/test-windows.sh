@@ -44,7 +44,9 @@ cmake --build build -j "${VEXIL_JOBS:-4}" --target vexil_product >/dev/null
 
 work="$root/build-windows/wine-tests"
 rm -rf "$work"
-mkdir -p "$work"
+mkdir -p "$work/tmp"
+# Wine keeps its server's folder in TMPDIR and leaves it there; so do the tests' own prefixes.
+export TMPDIR="$work/tmp"
 
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
