@@ -21,9 +21,25 @@ extern "C" void NoteStopSignal(int signal) { gStopSignal = signal; }
 
 constexpr int kGracePauses = 50;  // 5 s in OfficeProcess::Pause() steps
 
+std::string NameOf(const std::string& entry) { return entry.substr(0, entry.find('=')); }
+
+// This program's environment with `changes` ("NAME=VALUE") replacing the entries of their names.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& changes) {
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string kept = *entry;
+    bool replaced = false;
+    for (const std::string& change : changes) replaced = replaced || NameOf(change) == NameOf(kept);
+    if (!replaced) entries.push_back(kept);
+  }
+  entries.insert(entries.end(), changes.begin(), changes.end());
+  return entries;
+}
+
 }  // namespace
 
-OfficeProcess::OfficeProcess(const std::vector<std::string>& arguments, const std::filesystem::path& log) {
+OfficeProcess::OfficeProcess(const std::vector<std::string>& arguments, const std::filesystem::path& log,
+                             const std::vector<std::string>& environment) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -36,7 +52,11 @@ OfficeProcess::OfficeProcess(const std::vector<std::string>& arguments, const st
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
-  const int spawned = posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), environ);
+  std::vector<std::string> entries = ChildEnvironment(environment);
+  std::vector<char*> envp;
+  for (std::string& entry : entries) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  const int spawned = posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), envp.data());
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) pid_ = 0;

@@ -16,8 +16,11 @@ namespace vexil::app {
 class OfficeProcess {
  public:
   // Starts arguments[0] with the rest as its arguments, standard input empty, standard output
-  // and error into `log`. A program that cannot start counts as ended, with status -1.
-  OfficeProcess(const std::vector<std::string>& arguments, const std::filesystem::path& log);
+  // and error into `log`, in this program's environment with the "NAME=VALUE" entries of
+  // `environment` set in it (for the child only). A program that cannot start counts as ended,
+  // with status -1.
+  OfficeProcess(const std::vector<std::string>& arguments, const std::filesystem::path& log,
+                const std::vector<std::string>& environment = {});
   ~OfficeProcess();  // Stop()
   OfficeProcess(const OfficeProcess&) = delete;
   OfficeProcess& operator=(const OfficeProcess&) = delete;

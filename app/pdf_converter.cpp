@@ -10,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/office_fonts.h"
 #include "app/office_process.h"
 #include "docx/field_results.h"
 #include "docx/package.h"
@@ -60,6 +61,13 @@ std::string ReadFile(const fs::path& path) {
   return bytes.str();
 }
 
+void WriteText(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  out.close();
+  if (!out) throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(errno));
+}
+
 // LibreOffice computes fields again on its own terms (an "=SUM(ABOVE)" under a cell that spans
 // columns adds up the wrong column), so it is given a copy showing the results the document
 // holds, under the document's own file name in `folder`.
@@ -71,10 +79,7 @@ fs::path CopyWithFieldsAsResults(const fs::path& document, const fs::path& folde
     throw std::runtime_error("cannot make a PDF of " + document.string() + ": " + error.what());
   }
   const fs::path copy = folder / document.filename();
-  std::ofstream out(copy, std::ios::binary);
-  out << flat;
-  out.close();
-  if (!out) throw std::runtime_error("cannot write " + copy.string() + ": " + std::strerror(errno));
+  WriteText(copy, flat);
   return copy;
 }
 
@@ -128,9 +133,11 @@ std::vector<fs::path> ConvertInFolders(const fs::path& office, const std::vector
     arguments.push_back(CopyWithFieldsAsResults(document, copies).string());
   if (StopSignalArrived()) return {};
   const fs::path log = profile.Path() / "convert.log";
+  const fs::path fonts = profile.Path() / "fonts.conf";
+  WriteText(fonts, OfficeFontConfiguration(OfficeFontSubstitutes(), MachineFontConfiguration()));
 
   // LibreOffice converts the documents in the order given: the PDFs appear one after another.
-  OfficeProcess process(arguments, log);
+  OfficeProcess process(arguments, log, {"FONTCONFIG_FILE=" + fonts.string()});
   size_t started = 0;  // documents whose conversion has started
   auto lastStart = std::chrono::steady_clock::now();
   for (;;) {

@@ -1,6 +1,7 @@
 // PDFs beside saved documents, through LibreOffice headless. Each call runs with a profile of
 // its own in a temporary folder, so that several conversions can run side by side and a
-// LibreOffice the user has open is not disturbed.
+// LibreOffice the user has open is not disturbed, and with a font configuration of its own that
+// sets the templates' fonts in their metric-compatible faces (app/office_fonts.h).
 //
 // While a conversion runs, SIGINT and SIGTERM stop LibreOffice (its whole process group), remove
 // the profile and the hidden folder the PDFs are made in, and then end the program by that

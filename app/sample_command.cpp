@@ -1,4 +1,4 @@
-// vexil sample --bills N [--seed S]: a synthetic estimate on standard output.
+// vexil sample --bills N [--seed S] [--compact]: a synthetic estimate on standard output.
 #include <cstdint>
 #include <memory>
 
@@ -11,11 +11,14 @@ void AddSampleCommand(CommandLine& commandLine) {
   struct Options {
     int64_t bills = 0;
     uint64_t seed = 1;
+    bool compact = false;
   };
   auto options = std::make_shared<Options>();
   CLI::App* command = commandLine.Add(
       "sample", "Write a synthetic estimate of N bill items to standard output.", [&commandLine, options] {
-        estimate::WriteSampleEstimate(commandLine.Out(), options->bills, options->seed);
+        estimate::WriteSampleEstimate(
+            commandLine.Out(), options->bills, options->seed,
+            options->compact ? estimate::SampleLayout::Compact : estimate::SampleLayout::Indented);
         commandLine.Out().flush();
         return kExitDone;
       });
@@ -25,6 +28,7 @@ void AddSampleCommand(CommandLine& commandLine) {
   command
       ->add_option("--seed", options->seed, "seed of the random figures (the same seed gives the same file)")
       ->capture_default_str();
+  command->add_flag("--compact", options->compact, "write the estimate on one line instead of indented");
 }
 
 }  // namespace vexil::app

@@ -229,7 +229,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix="vexil-bench-") as work:
         for n in sizes + large:
             estimate = os.path.join(work, f"sample-{n}.json")
-            run_child([options.vexil, "sample", "--bills", str(n)], stdout_path=estimate)
+            run_child([options.vexil, "sample", "--bills", str(n), "--compact"], stdout_path=estimate)
             for name, args in RUNS:
                 if n in large and n not in sizes and name not in LARGE_RUNS:
                     continue

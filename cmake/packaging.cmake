@@ -19,8 +19,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The runtime library is the package's own, in its private folder: not a dependency to look up.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/bin)
 # The window's own buttons (Qt's) speak the user's language with Qt's translations; without them
-# they are English.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+# they are English. The PDFs are set in the faces that take the place of the templates' fonts
+# (app/office_fonts.h): Liberation for Times New Roman, AR PL UMing for 宋体, WenQuanYi for 黑体.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "qt6-translations-l10n, fonts-liberation2, fonts-arphic-uming, fonts-wqy-microhei")
 # `vexil export --pdf` converts through LibreOffice when it is there.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libreoffice-writer-nogui")
 

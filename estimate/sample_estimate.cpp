@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vexil::estimate {
 namespace {
@@ -207,10 +208,16 @@ struct Trade {
 constexpr Trade kDecoration = {0, 0, 4};
 constexpr Trade kInstallation = {5, 5, 11};
 
-// A compact JSON writer that buffers and streams to the output.
+// Where a container's members stand when the output is indented: each on a line of its own, or
+// all on the container's line (small records of numbers and texts).
+enum class Members { OnLines, OnOneLine };
+
+// A JSON writer that buffers and streams to the output: compact, or indented by two spaces.
 class Writer {
  public:
-  explicit Writer(std::ostream& out) : out_(out) { buffer_.reserve(kFlushAt + 4096); }
+  Writer(std::ostream& out, SampleLayout layout) : out_(out), indented_(layout == SampleLayout::Indented) {
+    buffer_.reserve(kFlushAt + 4096);
+  }
   ~Writer() { Flush(); }
   Writer(const Writer&) = delete;
   Writer& operator=(const Writer&) = delete;
@@ -221,10 +228,10 @@ class Writer {
     return *this;
   }
   Writer& Key(std::string_view key) {
-    if (needComma_) buffer_ += ',';
+    BeginMember();
     buffer_ += '"';
     buffer_.append(key);
-    buffer_.append("\":");
+    buffer_.append(indented_ ? "\": " : "\":");
     needComma_ = false;
     return *this;
   }
@@ -246,19 +253,18 @@ class Writer {
   Writer& Integer(std::string_view key, int64_t value) { return Decimal(key, value, 0); }
   Writer& Money(std::string_view key, int64_t cents) { return Decimal(key, cents, 2); }
 
-  Writer& Open(char bracket) {
-    if (needComma_) buffer_ += ',';
-    buffer_ += bracket;
-    needComma_ = false;
-    return *this;
+  Writer& Open(char bracket, Members members = Members::OnLines) {
+    BeginMember();
+    return OpenBracket(bracket, members);
   }
-  Writer& OpenField(std::string_view key, char bracket) {
+  Writer& OpenField(std::string_view key, char bracket, Members members = Members::OnLines) {
     Key(key);
-    buffer_ += bracket;
-    needComma_ = false;
-    return *this;
+    return OpenBracket(bracket, members);
   }
   Writer& Close(char bracket) {
+    const bool onOneLine = oneLine_.back();
+    oneLine_.pop_back();
+    if (indented_ && needComma_ && !onOneLine) NewLine();  // a container with members
     buffer_ += bracket;
     needComma_ = true;
     if (buffer_.size() >= kFlushAt) Flush();
@@ -267,6 +273,24 @@ class Writer {
 
  private:
   static constexpr size_t kFlushAt = 1 << 20;
+
+  // Before a member of the open container (or the value at the top).
+  void BeginMember() {
+    if (needComma_) buffer_ += ',';
+    if (!indented_ || oneLine_.empty()) return;
+    if (!oneLine_.back()) NewLine();
+    else if (needComma_) buffer_ += ' ';
+  }
+  Writer& OpenBracket(char bracket, Members members) {
+    buffer_ += bracket;
+    oneLine_.push_back(members == Members::OnOneLine || (!oneLine_.empty() && oneLine_.back()));
+    needComma_ = false;
+    return *this;
+  }
+  void NewLine() {
+    buffer_ += '\n';
+    buffer_.append(2 * oneLine_.size(), ' ');
+  }
 
   // scaled / 10^decimals, without trailing zeros: 12340 with 2 decimals is 123.4.
   void AppendDecimal(int64_t scaled, int decimals) {
@@ -292,8 +316,10 @@ class Writer {
   }
 
   std::ostream& out_;
+  const bool indented_;
   std::string buffer_;
   bool needComma_ = false;
+  std::vector<bool> oneLine_;  // per open container: its members stand on one line
 };
 
 // What a group reports upwards.
@@ -314,7 +340,7 @@ std::string Padded(int64_t number, size_t width) {
 
 class Generator {
  public:
-  Generator(std::ostream& out, uint64_t seed) : writer_(out), random_(seed) {}
+  Generator(std::ostream& out, uint64_t seed, SampleLayout layout) : writer_(out, layout), random_(seed) {}
 
   void Write(int64_t bills) {
     writer_.Open('{').OpenField("info", '{');
@@ -401,7 +427,10 @@ class Generator {
   void WriteFeeLines(const std::array<FeeRate, N>& lines) {
     writer_.OpenField("feeLines", '[');
     for (const FeeRate& line : lines) {
-      writer_.Open('{').Text("feeCode", line.code).Text("feeName", line.name).Text("feeBasis", line.basis);
+      writer_.Open('{', Members::OnOneLine)
+          .Text("feeCode", line.code)
+          .Text("feeName", line.name)
+          .Text("feeBasis", line.basis);
       writer_.Decimal("rate", line.basisPoints, 2).Close('}');
     }
     writer_.Close(']');
@@ -459,7 +488,10 @@ class Generator {
       const int64_t consumption = random_.Between(kind.minConsumption, kind.maxConsumption);
       const int64_t rate = kind.kind == 6 ? random_.Pick(std::array<int64_t, 3>{100, 100, 120}) : 100;
       const int64_t sum = RoundDiv(price * consumption * rate, 1000 * 100);
-      writer_.Open('{').Integer("kind", kind.kind).Text("name", kind.name).Text("unit", kind.unit);
+      writer_.Open('{', Members::OnOneLine)
+          .Integer("kind", kind.kind)
+          .Text("name", kind.name)
+          .Text("unit", kind.unit);
       writer_.Money("price", price)
           .Decimal("amount", consumption, 3)
           .Decimal("rate", rate, 2)
@@ -514,8 +546,8 @@ class Generator {
 
 }  // namespace
 
-void WriteSampleEstimate(std::ostream& out, int64_t bills, uint64_t seed) {
-  Generator(out, seed).Write(std::max<int64_t>(bills, 0));
+void WriteSampleEstimate(std::ostream& out, int64_t bills, uint64_t seed, SampleLayout layout) {
+  Generator(out, seed, layout).Write(std::max<int64_t>(bills, 0));
 }
 
 }  // namespace vexil::estimate

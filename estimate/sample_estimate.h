@@ -14,7 +14,12 @@
 
 namespace vexil::estimate {
 
-// Writes a compact estimate of `bills` bill items (0 or more) to `out`.
-void WriteSampleEstimate(std::ostream& out, int64_t bills, uint64_t seed);
+// Compact: the whole estimate on one line. Indented: a member a line, indented by two spaces, with
+// fee lines and resource lines each on one line.
+enum class SampleLayout { Compact, Indented };
+
+// Writes an estimate of `bills` bill items (0 or more) to `out`, ending in a line break.
+void WriteSampleEstimate(std::ostream& out, int64_t bills, uint64_t seed,
+                         SampleLayout layout = SampleLayout::Compact);
 
 }  // namespace vexil::estimate

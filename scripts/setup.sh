@@ -10,7 +10,7 @@ packages=(
   libpugixml-dev libzip-dev zlib1g-dev libsimdjson-dev libcli11-dev
   qt6-base-dev qt6-translations-l10n
   clang libclang-rt-14-dev clang-format
-  python3-docx libreoffice-writer-nogui fonts-wqy-microhei
+  python3-docx libreoffice-writer-nogui fonts-wqy-microhei fonts-liberation2 fonts-arphic-uming
   poppler-utils locales-all
   unicode-data python3-jsonschema dpkg-dev
   file groff-base libxml2-utils xz-utils

@@ -23,9 +23,9 @@ fail() {
 
 templates=(report.rep report1.rep report2.rep 分部分项工程量清单报价汇总表.rep)
 
-# check_tree ROOT: the installed layout below ROOT (a prefix).
+# check_tree ROOT PREFIX: the installed layout below ROOT, a tree installed for PREFIX.
 check_tree() {
-  local root=$1
+  local root=$1 prefix=$2
   for file in bin/vexil lib/vexil/libvexil.so lib/vexil/libvexilrt.so "${templates[@]/#/lib/vexil/}" \
     share/man/man1/vexil.1 share/doc/vexil/LICENSE share/doc/vexil/CHANGELOG.md \
     share/doc/vexil/estimate-format.md share/doc/vexil/estimate.schema.json; do
@@ -47,6 +47,9 @@ check_tree() {
     warnings=$(groff -k -Tutf8 -man -ww -z "$root/share/man/man1/vexil.1" 2>&1)
     [ -z "$warnings" ] || fail "vexil.1: $warnings"
   fi
+  for folder in "$prefix/lib/vexil/" "$prefix/share/doc/vexil/estimate-format.md"; do
+    grep -qF ".I $folder" "$root/share/man/man1/vexil.1" || fail "$root: vexil.1 does not name $folder"
+  done
 }
 
 # run_installed ROOT: the installed program, on the sample, in a folder away from the build.
@@ -76,7 +79,7 @@ run_installed() {
 }
 
 cmake --install "$build" --prefix "$scratch/prefix" --strip >/dev/null
-check_tree "$scratch/prefix"
+check_tree "$scratch/prefix" "$scratch/prefix"
 run_installed "$scratch/prefix"
 
 (cd "$build" && cpack -G DEB -B "$scratch/deb" >/dev/null)
@@ -89,8 +92,12 @@ for package in libqt6widgets6 libzip4 libpugixml1v5 libsimdjson14 libstdc++6; do
   esac
 done
 case "$depends" in *vexil*) fail "$deb depends on its own library: $depends" ;; esac
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for package in fonts-liberation2 fonts-arphic-uming; do
+  case ", $recommends," in *", $package,"*) ;; *) fail "$deb: Recommends lacks $package: $recommends" ;; esac
+done
 dpkg-deb -x "$deb" "$scratch/root"
-check_tree "$scratch/root/usr"
+check_tree "$scratch/root/usr" /usr
 run_installed "$scratch/root/usr"
 
 if [ "$failures" -ne 0 ]; then

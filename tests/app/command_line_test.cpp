@@ -126,6 +126,12 @@ TEST_F(CommandLineTest, SampleWritesAnEstimateThatListsItsBills) {
   EXPECT_EQ(sample.err, "");
   EXPECT_EQ(RunVexil({"sample", "--bills", "25", "--seed", "9"}).out, sample.out);
   EXPECT_NE(RunVexil({"sample", "--bills", "25", "--seed", "10"}).out, sample.out);
+  // Indented unless asked for one line.
+  EXPECT_GT(std::count(sample.out.begin(), sample.out.end(), '\n'), 1000);
+  const Outcome compact = RunVexil({"sample", "--bills", "25", "--seed", "9", "--compact"});
+  ASSERT_EQ(compact.code, kExitDone);
+  EXPECT_EQ(std::count(compact.out.begin(), compact.out.end(), '\n'), 1);
+  EXPECT_LT(compact.out.size(), sample.out.size());
 
   const Outcome list = RunVexil({"list", Write("sample.json", sample.out)});
   EXPECT_EQ(list.code, kExitDone);

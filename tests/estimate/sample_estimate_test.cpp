@@ -17,10 +17,37 @@ namespace {
 using automation::As;
 using automation::Ref;
 
-std::string Sample(int64_t bills, uint64_t seed) {
+std::string Sample(int64_t bills, uint64_t seed, SampleLayout layout = SampleLayout::Compact) {
   std::ostringstream out;
-  WriteSampleEstimate(out, bills, seed);
+  WriteSampleEstimate(out, bills, seed, layout);
   return out.str();
+}
+
+// The JSON text without the blanks and line breaks between its tokens (those inside strings stay).
+std::string WithoutLayout(const std::string& json) {
+  std::string out;
+  bool inString = false;
+  for (size_t i = 0; i < json.size(); ++i) {
+    const char c = json[i];
+    if (inString) {
+      out += c;
+      if (c == '\\') out += json[++i];
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      out += c;
+      inString = true;
+    } else if (c != ' ' && c != '\n') {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
 }
 
 // quantity × price rounded half up to cents, in exact decimals (quantities have at most four
@@ -35,6 +62,36 @@ TEST(SampleEstimateTest, TheSameSeedGivesTheSameBytes) {
   EXPECT_EQ(Sample(40, 7), Sample(40, 7));
   EXPECT_NE(Sample(40, 7), Sample(40, 8));
   EXPECT_NE(Sample(40, 7), Sample(41, 7));
+  EXPECT_EQ(Sample(40, 7, SampleLayout::Indented), Sample(40, 7, SampleLayout::Indented));
+}
+
+// The compact file is one line; the indented one is the same JSON, a member a line with two
+// spaces a level, fee lines and resource lines on one line each, and no blank at a line's end.
+TEST(SampleEstimateTest, IndentedIsTheCompactEstimateLaidOut) {
+  const std::string compact = Sample(3, 5);
+  const std::string indented = Sample(3, 5, SampleLayout::Indented);
+  EXPECT_EQ(LinesOf(compact).size(), 1u);
+  EXPECT_EQ(compact.back(), '\n');
+  EXPECT_EQ(WithoutLayout(indented), compact.substr(0, compact.size() - 1));
+
+  const std::vector<std::string> lines = LinesOf(indented);
+  ASSERT_GT(lines.size(), 100u);
+  EXPECT_EQ(lines[0], "{");
+  EXPECT_EQ(lines[1], "  \"info\": {");
+  EXPECT_EQ(lines[2], "    \"工程名称\": \"岚澄大厦\",");
+  EXPECT_EQ(lines.back(), "}");
+  int resourceLines = 0;
+  for (const std::string& line : lines) {
+    const size_t indent = line.find_first_not_of(' ');
+    EXPECT_EQ(indent % 2, 0u) << line;
+    EXPECT_NE(line.back(), ' ') << line;
+    if (line.find("\"sum\": ") != std::string::npos) {
+      ++resourceLines;
+      EXPECT_EQ(line.substr(indent, 9), "{\"kind\": ") << line;
+      EXPECT_EQ(line[line.find_last_not_of(',')], '}') << line;
+    }
+  }
+  EXPECT_GT(resourceLines, 0);
 }
 
 // Checks what the reports rely on, and returns the number of bill items below `group`.

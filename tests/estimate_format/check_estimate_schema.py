@@ -90,7 +90,7 @@ def main():
     failures = []
 
     good = {name: json.loads((source / "examples" / name).read_text(encoding="utf-8"))
-            for name in ("sample-estimate.json", "minimal-estimate.json")}
+            for name in ("sample-estimate.json", "minimal-estimate.json", "worked-example.json")}
     for bills, seed in ((0, 1), (1, 1), (300, 7)):
         text = subprocess.run([program, "sample", "--bills", str(bills), "--seed", str(seed)],
                               check=True, capture_output=True).stdout

@@ -1,5 +1,5 @@
 // Every report on examples/minimal-estimate.json, through the real program: the smallest complete
-// estimate that docs/estimate-format.md shows must give each report a filled row.
+// estimate that docs/estimate-format.md names must give each report a filled row.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
