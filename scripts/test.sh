@@ -2,7 +2,8 @@
 # Sets up, builds and runs the whole test suite: once in an optimised build (Release, without
 # debug information: it costs a quarter of the compile time on a small CI machine), then
 # vexil.dll for both Windows architectures with its tests under Wine, then the unit tests again
-# under AddressSanitizer and UndefinedBehaviorSanitizer (a Debug build, with debug information).
+# under AddressSanitizer and UndefinedBehaviorSanitizer (a Debug build, with debug information),
+# then the threaded unit tests under ThreadSanitizer.
 # Warnings are errors in every build here (VEXIL_WERROR; the Windows build always).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -44,6 +45,13 @@ cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
   ctest --test-dir build-asan -L unit --output-on-failure -j "$jobs"
+
+# The tests whose code runs threads (the deflate pool, sealing into it, the estimate reader)
+# again under ThreadSanitizer: only their targets are built, each binary runs whole. Warnings
+# are not errors in this build: GCC's instrumentation reports false maybe-uninitialized ones.
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXIL_TSAN=ON -DVEXIL_WERROR=OFF >/dev/null
+cmake --build build-tsan -j "$jobs" --target vexil_threaded_tests
+ctest --test-dir build-tsan -L threads --output-on-failure -j "$jobs"
 
 # The libFuzzer targets, side by side, for a bounded time each (clang build of its own).
 bash fuzz/run.sh "${FUZZ_SECONDS:-60}"
