@@ -14,6 +14,13 @@ packages=(
   unicode-data python3-jsonschema dpkg-dev
 )
 
+# git shows the goldens (xz-compressed text) as text in diffs through the driver .gitattributes
+# names; the driver's command lives in each clone's own configuration.
+if git -C "$(dirname "$0")/.." rev-parse --git-dir >/dev/null 2>&1; then
+  git -C "$(dirname "$0")/.." config diff.golden.textconv 'python3 tests/golden/golden.py --show'
+  git -C "$(dirname "$0")/.." config diff.golden.cachetextconv true
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
