@@ -1,6 +1,8 @@
 // How Init shows the report selection dialog: modally, returning when the dialog is unloaded.
-// The built-in presenter is the Qt window (installed by dialog/); tests and headless runs install
-// their own.
+// On Linux the built-in presenter is the Qt window (dialog/ installs it with
+// SetBuiltInDialogPresenter); `vexil export`, tests and headless runs set their own. On Windows
+// there is no built-in one: vexil.dll's documents layer sets the Win32 dialog with
+// SetDialogPresenter when the DLL loads (windows/documents/built_in_presenter.cpp).
 #pragma once
 
 #include "component/run_state.h"
@@ -16,12 +18,14 @@ class DialogPresenter {
   virtual void ShowModal(RunState& run) = 0;
 };
 
-// The presenter in use; nullptr restores the built-in one (the Qt window). Not owned.
+// The presenter in use. nullptr goes back to the built-in one: the Qt window on Linux; on
+// Windows none, so that Init then raises 429. Not owned.
 void SetDialogPresenter(DialogPresenter* presenter);
+// The presenter set, else the built-in one, else one whose ShowModal raises 429.
 DialogPresenter& CurrentDialogPresenter();
 
-// The built-in presenter. The dialog layer, which sits above the component, installs its window
-// here when the library loads. Without one, ShowModal raises 429. Not owned.
+// Linux only: the built-in presenter. The dialog layer, which sits above the component, installs
+// its window here when the library loads. Not owned.
 void SetBuiltInDialogPresenter(DialogPresenter* presenter);
 
 }  // namespace vexil::component

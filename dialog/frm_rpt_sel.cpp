@@ -4,7 +4,9 @@
 
 #include "automation/class_registry.h"
 #include "automation/dispatch.h"
+#include "automation/error.h"
 #include "dialog/mdl_dastel_public.h"
+#include "reports/common/report_failure.h"
 #include "word/word.h"
 
 namespace vexil::dialog {
@@ -68,6 +70,15 @@ void frmRptSel::ClickUnionBox() {
   if (!chk_Union.Enabled) return;
   chk_Union.Value = chk_Union.Value == 0 ? 1 : 0;
   StateChanged();
+}
+
+void frmRptSel::RunClick(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const automation::AutomationError& error) {
+    reports::ReportFailed("frmRptSel",
+                          "运行报表时出错 " + std::to_string(error.Number()) + ": " + error.Description());
+  }
 }
 
 void frmRptSel::cmd_OK_Click() {

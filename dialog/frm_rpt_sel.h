@@ -62,6 +62,12 @@ class frmRptSel : public component::ReportDialog {
   // The user's click on chk_Union: flips it when enabled; a disabled box takes no clicks.
   void ClickUnionBox();
 
+  // How a view runs a handler for a click: an automation error the handler raises ends the
+  // click, the user is told ("运行报表时出错 N: text" in a message box, recorded as a failed
+  // report, reports::ReportFailed) and the dialog stays as the handler left it. Any other
+  // exception goes to the caller.
+  void RunClick(const std::function<void()>& handler);
+
   void SetRunObserver(RunObserver* observer) { observer_ = observer; }  // not owned; may be null
   // For a view: the merge box or the count changed, or the dialog was unloaded.
   void OnStateChanged(std::function<void()> listener) { stateChanged_ = std::move(listener); }

@@ -4,10 +4,8 @@
 #include <QKeyEvent>
 #include <QScreen>
 
-#include "automation/error.h"
 #include "dialog/pictures.h"
 #include "dialog/twips.h"
-#include "reports/common/report_failure.h"
 
 namespace vexil::dialog {
 
@@ -89,12 +87,7 @@ void frmRptSelWindow::ShowState() {
 
 template <class Handler>
 void frmRptSelWindow::Run(Handler handler) {
-  try {
-    handler();
-  } catch (const automation::AutomationError& error) {
-    reports::ReportFailed("frmRptSel",
-                          "运行报表时出错 " + std::to_string(error.Number()) + ": " + error.Description());
-  }
+  form_.RunClick(handler);
   ShowState();
 }
 

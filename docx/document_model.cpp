@@ -26,9 +26,7 @@ std::atomic<uint64_t> nextDocumentId{1};
 void RequireWellFormed(std::string_view partName, const std::string& xml, const char* root) {
   pugi::xml_document doc;
   pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size(), pugi::parse_minimal);
-  if (!parsed)
-    throw PackageError(std::string(partName) + ": malformed XML (" + parsed.description() + " at offset " +
-                       std::to_string(parsed.offset) + ")");
+  if (!parsed) throw MalformedXml(partName, parsed.description(), parsed.offset);
   if (!doc.child(root)) throw PackageError(std::string(partName) + ": the root element is not " + root);
 }
 
@@ -45,8 +43,8 @@ std::shared_ptr<StyleSheet> StyleSheet::Parse(std::string_view xml) {
   auto sheet = std::make_shared<StyleSheet>();
   pugi::xml_parse_result result =
       sheet->xml.load_buffer(xml.data(), xml.size(), DocumentModel::kParseOptions);
-  if (!result || !sheet->xml.child("w:styles"))
-    throw PackageError(std::string("word/styles.xml: malformed XML (") + result.description() + ")");
+  if (!result) throw MalformedXml("word/styles.xml", result.description(), result.offset);
+  if (!sheet->xml.child("w:styles")) throw PackageError("word/styles.xml: the root element is not w:styles");
   sheet->Reindex();
   return sheet;
 }
@@ -94,9 +92,7 @@ DocumentModel::DocumentModel(Package package) : id_(nextDocumentId++), package_(
   }
 
   pugi::xml_parse_result parsed = xml_.load_buffer(main->data(), main->size(), kParseOptions);
-  if (!parsed)
-    throw PackageError(mainPart_ + ": malformed XML (" + parsed.description() + " at offset " +
-                       std::to_string(parsed.offset) + ")");
+  if (!parsed) throw MalformedXml(mainPart_, parsed.description(), parsed.offset);
   pugi::xml_node root = xml_.document_element();
   if (!Is(root, "w:document")) throw PackageError(mainPart_ + ": the root element is not w:document");
   body_ = root.child("w:body");

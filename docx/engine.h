@@ -40,8 +40,10 @@ enum class Overwrite { kNever, kReplace };
 void SaveDocument(const automation::Ref<word::Document>& document, const std::filesystem::path& path,
                   Overwrite overwrite);
 
-// What a save has reached, for a host that shows progress on a large document: the parts are
-// written out as XML, then packed into the zip, then the bytes go to disk.
+// What a save has reached, for a host that shows progress on a large document. The parts are
+// printed straight into the deflater, so writing them out as XML and packing them into the zip
+// are one step: kWritingParts and kPacking are reported back to back as it starts. kWritingFile
+// follows when the bytes go to disk, kDone once the file is in place.
 enum class SaveStage { kWritingParts, kPacking, kWritingFile, kDone };
 enum class SavedFields { kKept, kAsResults };
 struct SaveOptions {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "docx/package.h"
+#include "docx/string_writer.h"
 #include "docx/wml.h"
 
 namespace vexil::docx {
@@ -16,15 +17,11 @@ namespace vexil::docx {
 namespace {
 
 using detail::Is;
+using detail::StringWriter;
 
 // Whitespace is kept as it stands, so that untouched text (leading spaces of a "###0.00" result
 // included) comes out exactly as it went in.
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_declaration;
-
-struct StringWriter : pugi::xml_writer {
-  std::string text;
-  void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
-};
 
 bool CountsPages(std::string_view instruction) {
   const size_t start = instruction.find_first_not_of(" \t\r\n");
@@ -173,9 +170,7 @@ bool IsStoryType(std::string_view type) {
 std::string FieldsAsResults(std::string_view partXml, std::string_view partName) {
   pugi::xml_document doc;
   const pugi::xml_parse_result parsed = doc.load_buffer(partXml.data(), partXml.size(), kParseOptions);
-  if (!parsed)
-    throw PackageError(std::string(partName) + ": malformed XML (" + parsed.description() + " at offset " +
-                       std::to_string(parsed.offset) + ")");
+  if (!parsed) throw MalformedXml(partName, parsed.description(), parsed.offset);
   std::vector<pugi::xml_node> content;
   CollectRunContent(doc, content);
   const std::optional<std::vector<bool>> kept = FieldsKept(content);
@@ -185,9 +180,10 @@ std::string FieldsAsResults(std::string_view partXml, std::string_view partName)
   RemoveAll(hidden);
   const bool unwrapped = UnwrapSimpleFields(doc);
   if (hidden.empty() && !unwrapped) return std::string(partXml);
-  StringWriter out;
+  std::string text;
+  StringWriter out(text);
   doc.save(out, "", pugi::format_raw | pugi::format_no_declaration);
-  return std::move(out.text);
+  return text;
 }
 
 std::string PackageWithFieldsAsResults(std::string_view docx) {

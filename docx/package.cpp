@@ -33,12 +33,15 @@ std::string ToXml(const pugi::xml_document& doc) {
 
 void ParseOrThrow(pugi::xml_document& doc, std::string_view xml, std::string_view what) {
   pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size());
-  if (!result)
-    throw PackageError(std::string(what) + ": malformed XML (" + result.description() + " at offset " +
-                       std::to_string(result.offset) + ")");
+  if (!result) throw MalformedXml(what, result.description(), result.offset);
 }
 
 }  // namespace
+
+PackageError MalformedXml(std::string_view partName, std::string_view description, std::ptrdiff_t offset) {
+  return PackageError(std::string(partName) + ": malformed XML (" + std::string(description) + " at offset " +
+                      std::to_string(offset) + ")");
+}
 
 Package Package::FromZip(std::string_view bytes) {
   std::vector<detail::ZipEntry> entries;

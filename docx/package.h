@@ -3,6 +3,7 @@
 // shared between copies of a package and never changed in place, so copying a package is cheap.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -19,6 +20,11 @@ class PackageError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// The error for a part that is not well-formed XML, as the parser reports it:
+// "PART: malformed XML (DESCRIPTION at offset N)".
+[[nodiscard]] PackageError MalformedXml(std::string_view partName, std::string_view description,
+                                        std::ptrdiff_t offset);
 
 class Package {
  public:

@@ -18,5 +18,12 @@ packages=(
 # file: the .deb's shared-library dependencies (cpack); groff-base: the manual page's check;
 # libxml2-utils: xmllint, for the OOXML schema checker the tests run on every saved document.
 
+# git shows the goldens (xz-compressed text) as text in diffs through the driver .gitattributes
+# names; the driver's command lives in each clone's own configuration.
+if git -C "$(dirname "$0")/.." rev-parse --git-dir >/dev/null 2>&1; then
+  git -C "$(dirname "$0")/.." config diff.golden.textconv 'python3 tests/golden/golden.py --show'
+  git -C "$(dirname "$0")/.." config diff.golden.cachetextconv true
+fi
+
 source "$(dirname "$0")/lib/apt-install.sh"
 apt_install_missing "Vexil" "${packages[@]}"

@@ -7,7 +7,7 @@
 #      "[windows]" (they mostly wait on windows and processes, so they overlap the compiling);
 #   4. the Linux tests, the tests that save twice and compare 50 times over, the package test,
 #      the product alone with clang, the unit tests under AddressSanitizer and
-#      UndefinedBehaviorSanitizer, the fuzzers;
+#      UndefinedBehaviorSanitizer, the threaded unit tests under ThreadSanitizer, the fuzzers;
 #   5. waits for the Wine tests.
 # Warnings are errors in every build here (VEXIL_WERROR; the Windows build always).
 #
@@ -84,6 +84,14 @@ cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
   ctest --test-dir build-asan -L unit --output-on-failure -j "$jobs"
+
+# The tests whose code runs threads (the deflate pool, sealing into it, the estimate reader)
+# again under ThreadSanitizer: only their targets are built, each binary runs whole. Warnings
+# are not errors in this build: GCC's instrumentation reports false maybe-uninitialized ones.
+step "building and running the threaded unit tests under ThreadSanitizer"
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXIL_TSAN=ON -DVEXIL_WERROR=OFF >/dev/null
+cmake --build build-tsan -j "$jobs" --target vexil_threaded_tests
+ctest --test-dir build-tsan -L threads --output-on-failure -j "$jobs"
 
 step "running the fuzzers, ${FUZZ_SECONDS:-60} s each"
 bash fuzz/run.sh "${FUZZ_SECONDS:-60}"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "component/cls_vexil.h"
 #include "component/run_state.h"
 #include "dialog/mdl_dastel_public.h"
+#include "reports/common/report_failure.h"
+#include "tests/support/recording_message_box.h"
 #include "word/word.h"
 
 namespace vexil::dialog {
@@ -307,6 +310,27 @@ TEST_F(OkTest, ErrorsOfTheRunGoToTheCaller) {
     EXPECT_EQ(e.Number(), 429);
   }
   EXPECT_TRUE(form.IsLoaded());
+}
+
+// What the views run every click through: an automation error ends the click with a message
+// and a recorded failure, and the dialog stays loaded; anything else is not the dialog's to keep.
+TEST_F(OkTest, AClickEndedByAnAutomationErrorIsShownAndRecorded) {
+  (void)reports::TakeReportFailures();  // what the reports of earlier tests left
+  testing::RecordingMessageBox box;
+  automation::SetMessageBoxService(&box);
+  automation::RevokeClassObject("Vexil.clsVexil");
+  form.cmd_All_Click();
+  form.RunClick([this] { form.cmd_OK_Click(); });
+  automation::SetMessageBoxService(nullptr);
+
+  const std::vector<reports::ReportFailure> failures = reports::TakeReportFailures();
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].report, "frmRptSel");
+  EXPECT_EQ(failures[0].reason, "运行报表时出错 429: ActiveX component can't create object");
+  EXPECT_EQ(box.Prompts(), std::vector<std::string>{failures[0].reason});
+  EXPECT_TRUE(form.IsLoaded());
+  EXPECT_THROW(form.RunClick([] { throw std::logic_error("a bug"); }), std::logic_error);
+  EXPECT_TRUE(reports::TakeReportFailures().empty());
 }
 
 // A Word that records what the merge run asks of it, and when its objects are released.

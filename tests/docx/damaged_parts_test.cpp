@@ -75,6 +75,12 @@ INSTANTIATE_TEST_SUITE_P(
                                       std::string("<w:styles xmlns:w=\"") + kWordNamespace + "\"><w:st");
                     },
                     "word/styles.xml: malformed XML"},
+        DamagedCase{"StylesWithAnotherRoot",
+                    [] {
+                      return WithPart("word/styles.xml",
+                                      std::string("<w:numbering xmlns:w=\"") + kWordNamespace + "\"/>");
+                    },
+                    "word/styles.xml: the root element is not w:styles"},
         DamagedCase{"TruncatedNumbering",
                     [] { return WithNumbering(kGoodNumbering.substr(0, kGoodNumbering.size() / 2)); },
                     "word/numbering.xml: malformed XML"},

@@ -9,6 +9,10 @@ Only the compressed bytes of a package may change without changing its golden.
 
     golden.py --vexil build/bin/vexil            check; exit status 1 on a difference
     golden.py --vexil build/bin/vexil --update   write the goldens anew from this build
+    golden.py --show GOLDEN                      print a golden as text, its XML cut into lines
+
+`--show` is git's diff driver for the goldens (.gitattributes, set up by scripts/setup.sh), so
+that `git diff` and `git log -p` show an output change line by line.
 
 A difference names the document, the part, and the first differing line (the XML is cut into
 lines before each '<', since a part is printed on one line).
@@ -131,13 +135,29 @@ def compare(label, golden, actual):
     return problems
 
 
+def show(golden_path):
+    """Writes a golden as text: each part's header line, then its XML one line per '<'."""
+    out = sys.stdout.buffer
+    for (doc, part), data in sorted(decode(lzma.decompress(pathlib.Path(golden_path).read_bytes())).items()):
+        out.write(f"=== {doc} :: {part} ({len(data)} bytes)\n".encode())
+        for line in xml_lines(data):
+            if line:
+                out.write(line if line.endswith(b"\n") else line + b"\n")
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--vexil", required=True, help="the vexil program to run")
+    parser.add_argument("--vexil", help="the vexil program to run")
+    parser.add_argument("--show", metavar="GOLDEN", help="print a golden as text (git's diff driver) and exit")
     parser.add_argument("--update", action="store_true", help="write the goldens from this build")
     parser.add_argument("--only", action="append", default=[], metavar="ESTIMATE/CASE",
                         help="run only these (e.g. sample/merge); repeatable")
     args = parser.parse_args()
+    if args.show:
+        return show(args.show)
+    if not args.vexil:
+        parser.error("--vexil is required")
     vexil = str(pathlib.Path(args.vexil).resolve())
     env = dict(os.environ, SOURCE_DATE_EPOCH=SOURCE_DATE_EPOCH)
 

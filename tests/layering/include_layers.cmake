@@ -1,40 +1,69 @@
-# Fails when a folder includes a header of a folder at its own level or above, so that every
-# dependency arrow between folders points one way (down this list):
+# Fails when a source file includes a header its folder may not include, so that every
+# dependency arrow between folders points down the order ARCHITECTURE.md draws:
 #
-#   windows > app > dialog > component > reports, docx, estimate > word > host > automation,
+#   windows/documents > windows/com > windows/dialog, windows/word, windows/host > windows/com/bridge
+#   app > dialog > component > reports, docx, estimate > word/dispatch > word > host > automation,
 #   windows/platform
 #
-# windows/ is the Windows DLL around the component; windows/platform/ the few system calls the
-# lower folders share there. docx implements word/ and estimate implements host/: the reports see
-# both only through those interfaces, so folders of one level do not include each other. A file or
-# an include belongs to the longest folder of the list its path starts with.
+# app/ and windows/ are the two front ends: neither includes the other. docx implements word/ and
+# estimate implements host/: the reports see both only through those interfaces, so folders of
+# one level do not include each other. A file or an include belongs to the longest folder of the
+# rules its path starts with; a folder always includes its own headers.
 #
 # Run as: cmake -DSOURCE_DIR=<repository> -P include_layers.cmake
-set(levels
-  automation 0
-  windows/platform 0
-  host 1
-  word 2
-  reports 3
-  estimate 3
-  docx 3
-  component 4
-  dialog 5
-  app 6
-  windows 7)
+cmake_minimum_required(VERSION 3.25)
 
-list(LENGTH levels count)
-math(EXPR last "${count} - 1")
+# One rule a line: the folder, then every folder its files may include.
+set(rules
+  "automation:"
+  "windows/platform:"
+  "host: automation"
+  "word: automation"
+  "word/dispatch: automation word"
+  "estimate: automation host"
+  "docx: automation word word/dispatch"
+  "reports: automation host word"
+  "component: automation host word reports"
+  "dialog: automation host word reports component"
+  "app: automation host word word/dispatch estimate docx reports component dialog"
+  "windows/com/bridge: automation windows/platform"
+  "windows/host: automation host windows/com/bridge"
+  "windows/word: automation word docx"
+  "windows/dialog: automation host word reports component dialog windows/platform"
+  "windows/com: automation host word word/dispatch docx reports component windows/platform windows/com/bridge windows/host"
+  "windows/documents: automation host word docx reports component dialog windows/platform windows/com/bridge windows/com windows/dialog"
+  "templates: docx")
+
+# Headers only the files of their own folder may include.
+set(private_headers
+  "word/word_choice.h")
+
+# Includes that break the rules today, each until its code moves (ARCHITECTURE.md, "planned"):
+# FILE -> FOLDER or HEADER. The check also fails when one no longer occurs, so the list shrinks.
+set(until_moved
+  "word/create_application.cpp -> word/dispatch"      # the choice of Word goes above both Words
+  "word/word_choice.cpp -> word/dispatch"             # the same
+  "docx/engine.cpp -> word/word_choice.h"             # the class names go to word/word.h
+  "word/document_steps.h -> host"                     # the steps go beside the reports
+  "windows/documents/document_keeper.h -> app"        # the shared documents folder, below both
+  "windows/documents/document_keeper.cpp -> app"      # the same
+  "component/app_path_win.cpp -> windows/platform"    # platform/, at the ground
+  "component/log_file_win.cpp -> windows/platform"    # the same
+  "docx/file_writer_win.cpp -> windows/platform")
+
 set(folders "")
-foreach(i RANGE 0 ${last} 2)
-  math(EXPR j "${i} + 1")
-  list(GET levels ${i} folder)
-  list(GET levels ${j} level)
-  set("level_${folder}" ${level})
+foreach(rule IN LISTS rules)
+  if(NOT rule MATCHES "^([a-z_/]+):(.*)$")
+    message(FATAL_ERROR "include_layers.cmake: not a rule: \"${rule}\"")
+  endif()
+  set(folder "${CMAKE_MATCH_1}")
+  string(STRIP "${CMAKE_MATCH_2}" allowed)
+  separate_arguments(allowed UNIX_COMMAND "${allowed}")
+  set("allowed_${folder}" ${allowed})
   list(APPEND folders ${folder})
 endforeach()
 
-# The longest folder of the list that `path` lies in, or "" for none.
+# The longest folder of the rules that `path` lies in, or "" for none.
 function(folder_of path result)
   set(found "")
   foreach(folder IN LISTS folders)
@@ -49,30 +78,53 @@ function(folder_of path result)
 endfunction()
 
 set(violations "")
-foreach(top IN LISTS folders)
-  file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${top}/*.h" "${SOURCE_DIR}/${top}/*.cpp")
-  foreach(source IN LISTS sources)
-    folder_of("${source}" folder)
-    if(NOT folder STREQUAL top)
-      continue()  # checked with the longer folder it belongs to
+set(used_exceptions "")
+file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
+foreach(source IN LISTS sources)
+  if(source MATCHES "^(build[^/]*|tests|bench|fuzz)/")
+    continue()  # builds, and the code that may reach any layer to test or measure it
+  endif()
+  folder_of("${source}" folder)
+  if(folder STREQUAL "")
+    string(REGEX REPLACE "/.*" "/" top "${source}")
+    list(APPEND violations "${source}: no rule for ${top} (add one to the rules)")
+    continue()
+  endif()
+  file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[a-z_]+/")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
+    folder_of("${header}" target)
+    if(target STREQUAL "" OR target STREQUAL folder)
+      continue()
     endif()
-    file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[a-z_]+/")
-    foreach(line IN LISTS includes)
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
-      folder_of("${header}" target)
-      if(target STREQUAL "" OR target STREQUAL folder)
-        continue()
-      endif()
-      if(NOT level_${target} LESS level_${folder})
-        string(STRIP "${line}" line)
-        list(APPEND violations "${source}: ${line} (${folder}/ must not reach ${target}/)")
-      endif()
-    endforeach()
+    set(problem "")
+    if(header IN_LIST private_headers)
+      set(problem "${header} is ${target}/'s own")
+    elseif(NOT target IN_LIST allowed_${folder})
+      set(problem "${folder}/ must not reach ${target}/")
+    endif()
+    if(problem STREQUAL "")
+      continue()
+    endif()
+    if("${source} -> ${header}" IN_LIST until_moved)
+      list(APPEND used_exceptions "${source} -> ${header}")
+    elseif("${source} -> ${target}" IN_LIST until_moved)
+      list(APPEND used_exceptions "${source} -> ${target}")
+    else()
+      string(STRIP "${line}" line)
+      list(APPEND violations "${source}: ${line} (${problem})")
+    endif()
   endforeach()
+endforeach()
+
+foreach(exception IN LISTS until_moved)
+  if(NOT exception IN_LIST used_exceptions)
+    list(APPEND violations "\"${exception}\" no longer occurs: remove it from until_moved")
+  endif()
 endforeach()
 
 if(violations)
   list(JOIN violations "\n  " text)
-  message(FATAL_ERROR "includes against the folder order:\n  ${text}")
+  message(FATAL_ERROR "includes against the folder rules:\n  ${text}")
 endif()
-message(STATUS "every include points down the folder order")
+message(STATUS "every include follows the folder rules")

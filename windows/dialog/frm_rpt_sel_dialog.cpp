@@ -3,7 +3,6 @@
 #include <string>
 
 #include "automation/error.h"
-#include "reports/common/report_failure.h"
 #include "windows/dialog/dialog_ids.h"
 #include "windows/dialog/form_layout.h"
 #include "windows/dialog/kept_exception.h"
@@ -216,12 +215,7 @@ void frmRptSelDialog::ShowState() {
 // A handler's automation error ends the click; the window says so and stays open.
 template <class Handler>
 void frmRptSelDialog::Run(Handler handler) {
-  try {
-    handler();
-  } catch (const automation::AutomationError& error) {
-    reports::ReportFailed("frmRptSel",
-                          "运行报表时出错 " + std::to_string(error.Number()) + ": " + error.Description());
-  }
+  form_.RunClick(handler);
   ShowState();
 }
 
