@@ -2,7 +2,7 @@
 //
 // A command adds its subcommand with Add(); when the user chose it, its action runs after the
 // whole line parsed. Exit codes: 0 done, 1 bad input (one line on the error stream, nothing on
-// the output), 2 bad usage.
+// the output), 2 bad usage, 3 (run and export) done with bill items left out.
 #pragma once
 
 #include <CLI/CLI.hpp>
@@ -15,6 +15,8 @@ namespace vexil::app {
 inline constexpr int kExitDone = 0;
 inline constexpr int kExitBadInput = 1;
 inline constexpr int kExitBadUsage = 2;
+// A run made every document, but bill items of the estimate were left out of them.
+inline constexpr int kExitLeftOut = 3;
 
 class CommandLine {
  public:
@@ -41,6 +43,7 @@ class CommandLine {
 
 // The commands of this program, each defined in its own <name>_command.cpp.
 void AddListCommand(CommandLine& commandLine);
+void AddCheckCommand(CommandLine& commandLine);
 void AddSampleCommand(CommandLine& commandLine);
 void AddRunCommand(CommandLine& commandLine);
 void AddExportCommand(CommandLine& commandLine);

@@ -8,6 +8,7 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");  // dates and numbers as the user's locale shows them
   vexil::app::CommandLine commandLine(std::cout, std::cerr);
   vexil::app::AddListCommand(commandLine);
+  vexil::app::AddCheckCommand(commandLine);
   vexil::app::AddSampleCommand(commandLine);
   vexil::app::AddRunCommand(commandLine);
   vexil::app::AddExportCommand(commandLine);

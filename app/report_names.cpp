@@ -46,7 +46,10 @@ std::string SafeProjectName(std::string_view projectName) {
 }
 
 std::string DocumentNameOf(std::string_view projectName, std::string_view reportName) {
-  return SafeProjectName(projectName) + std::string(reportName);
+  constexpr std::string_view kShared = "工程";
+  const std::string project = SafeProjectName(projectName);
+  if (project.ends_with(kShared) && reportName.starts_with(kShared)) reportName.remove_prefix(kShared.size());
+  return project + std::string(reportName);
 }
 
 }  // namespace vexil::app

@@ -10,6 +10,7 @@
 #include "app/progress_printer.h"
 #include "app/report_names.h"
 #include "automation/platform.h"
+#include "component/error_log.h"
 #include "docx/engine.h"
 
 namespace vexil::app {
@@ -81,13 +82,15 @@ int RunSession(CommandLine& commandLine, const SessionOptions& options,
                const PresenterFactory& makePresenter) {
   if (options.pdf) RequireLibreOffice();  // before any work is done
   std::vector<estimate::EstimateWarning> warnings;
-  const estimate::UnknownFields unknownFields =
-      options.strict ? estimate::UnknownFields::kReject : estimate::UnknownFields::kWarn;
-  automation::Ref<host::ProjectDoc> doc = LoadEstimateFile(options.estimate, {unknownFields, &warnings});
+  automation::Ref<host::ProjectDoc> doc = LoadEstimateFile(options.estimate, options.strict, warnings);
   for (const estimate::EstimateWarning& warning : warnings) commandLine.Err() << warning.Text() << '\n';
-  const auto trap = [&](const automation::AutomationError& error) {
-    commandLine.Err() << "vexil: " << options.estimate << ": a bill item left out: " << error.Description()
-                      << '\n';
+  // A bill item the walk passes over is named here and in the error log, and the run's status
+  // says that the documents lack it.
+  size_t leftOut = 0;
+  const auto trap = [&](const LeftOutBill& bill) {
+    commandLine.Err() << "vexil: " << options.estimate << ": " << bill.Text() << '\n';
+    component::LogError(nullptr, "vexil", bill.Identity(), bill.error);
+    ++leftOut;
   };
   automation::Ref<automation::Collection> all = AllBills(*doc, trap);
   automation::Ref<automation::Collection> bills = options.selectAll ? all : ChosenBills(*all, options.select);
@@ -113,6 +116,10 @@ int RunSession(CommandLine& commandLine, const SessionOptions& options,
   settings.progress = SaveProgressPrinter();
   DocumentTracker tracker(options.out, ProjectNameOf(*doc), printAndTell, std::move(pdf),
                           std::move(settings));
+  if (bills->Count() == 0)
+    tracker.SetMessageHint(
+        "no bill item is chosen: give the bill items with --select KEY ... (in the order wanted; vexil list "
+        "shows the keys) or --select-all");
   ConsoleMessageBox messageBox(tracker);
   ComponentHost host;
   std::unique_ptr<component::DialogPresenter> presenter = makePresenter(tracker, host);
@@ -120,7 +127,13 @@ int RunSession(CommandLine& commandLine, const SessionOptions& options,
     InstalledServices services(messageBox, *presenter);
     host.Init(doc, bills);
   }
-  if (tracker.Failures().empty()) return kExitDone;
+  if (tracker.Failures().empty()) {
+    if (leftOut == 0) return kExitDone;
+    commandLine.Out().flush();
+    commandLine.Err() << "vexil: " << options.estimate << ": the documents lack " << leftOut
+                      << (leftOut == 1 ? " bill item" : " bill items") << " left out (named above)\n";
+    return kExitLeftOut;
+  }
   commandLine.Out().flush();
   for (const std::string& failure : tracker.Failures()) commandLine.Err() << "vexil: " << failure << '\n';
   return kExitBadInput;

@@ -67,7 +67,9 @@ TEST_F(CommandLineTest, ListPrintsEveryBillInTreeOrder) {
   EXPECT_EQ(
       outcome.err,
       "vexil: " + path +
-          ": a bill item left out: This key is already associated with an element of this collection\n");
+          ": bill item \"a\" (code \"x\", name \"again\") left out: its key is already that of an earlier "
+          "bill "
+          "item (keys are compared without regard to letter case); give each bill item a key of its own\n");
 }
 
 TEST_F(CommandLineTest, ExitCodesAndMessages) {
@@ -93,7 +95,7 @@ TEST_F(CommandLineTest, ExitCodesAndMessages) {
        {"list", missing},
        kExitBadInput,
        "",
-       missing + ":1:1: cannot open the estimate: No such file or directory\n"},
+       missing + ": cannot open the estimate: No such file or directory\n"},
       {"no subcommand", {}, kExitBadUsage, "", "A subcommand is required", true},
       {"unknown subcommand",
        {"lst", broken},
