@@ -26,8 +26,9 @@ class CommandLine {
   std::ostream& Out() { return out_; }
   std::ostream& Err() { return err_; }
 
-  // A subcommand whose action returns the exit code.
-  CLI::App* Add(const std::string& name, const std::string& description, std::function<int()> action);
+  // A subcommand whose action returns the exit code; with a parent, a subcommand of that one.
+  CLI::App* Add(const std::string& name, const std::string& description, std::function<int()> action,
+                CLI::App* parent = nullptr);
 
   // Parses argv and runs the chosen command. Input errors (std::exception) become exit code 1.
   int Run(int argc, const char* const* argv);
@@ -48,6 +49,7 @@ void AddSampleCommand(CommandLine& commandLine);
 void AddRunCommand(CommandLine& commandLine);
 void AddExportCommand(CommandLine& commandLine);
 void AddReportsCommand(CommandLine& commandLine);
+void AddTemplatesCommand(CommandLine& commandLine);
 
 // The catalog, one report a line: key, then the title the dialog shows, after `indent`.
 std::string CatalogTable(const std::string& indent);

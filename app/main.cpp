@@ -13,5 +13,6 @@ int main(int argc, char** argv) {
   vexil::app::AddRunCommand(commandLine);
   vexil::app::AddExportCommand(commandLine);
   vexil::app::AddReportsCommand(commandLine);
+  vexil::app::AddTemplatesCommand(commandLine);
   return commandLine.Run(argc, argv);
 }

@@ -6,11 +6,14 @@
 
 #include "app/bill_selection.h"
 #include "app/estimate_file.h"
+#include "app/output_names.h"
 #include "app/pdf_converter.h"
 #include "app/progress_printer.h"
 #include "app/report_names.h"
+#include "app/template_check.h"
 #include "automation/platform.h"
 #include "component/error_log.h"
+#include "component/template_folder.h"
 #include "docx/engine.h"
 
 namespace vexil::app {
@@ -50,6 +53,18 @@ void PrintPath(const std::filesystem::path& path) {
   std::fflush(stdout);
 }
 
+// The run's templates from the folder given, for as long as the session lasts.
+struct TemplateFolderChoice {
+  explicit TemplateFolderChoice(const std::string& folder) {
+    std::error_code error;
+    if (!folder.empty())
+      component::SetTemplateFolder(std::filesystem::absolute(Utf8Path(folder), error).string());
+  }
+  ~TemplateFolderChoice() { component::SetTemplateFolder(""); }
+  TemplateFolderChoice(const TemplateFolderChoice&) = delete;
+  TemplateFolderChoice& operator=(const TemplateFolderChoice&) = delete;
+};
+
 // The folder itself is made when the first document is saved; a file in its place is an error
 // before any work is done.
 void CheckOutputFolder(const std::string& folder) {
@@ -71,6 +86,9 @@ void AddSelectionOptions(CLI::App& command, SessionOptions& options) {
   command.add_flag(
       "--freeze-fields", options.freezeFields,
       "save each formula field as the result it shows, for office programs that compute fields again");
+  command.add_option("--templates", options.templates,
+                     "a folder of customised templates (as vexil templates export writes them), each checked "
+                     "before the run");
 }
 
 void AddStrictOption(CLI::App& command, SessionOptions& options) {
@@ -96,6 +114,17 @@ int RunSession(CommandLine& commandLine, const SessionOptions& options,
   automation::Ref<automation::Collection> bills = options.selectAll ? all : ChosenBills(*all, options.select);
   all.reset();
   CheckOutputFolder(options.out);
+  if (!options.templates.empty()) {
+    const std::vector<std::string> problems = CheckTemplateFolder(Utf8Path(options.templates));
+    if (!problems.empty()) {
+      for (const std::string& problem : problems) commandLine.Err() << "vexil: " << problem << '\n';
+      commandLine.Err() << "vexil: " << options.templates
+                        << ": the templates do not fit their reports (vexil templates check says the same); "
+                           "nothing was written\n";
+      return kExitBadInput;
+    }
+  }
+  const TemplateFolderChoice templateFolder(options.templates);
 
   docx::InstallWord();
   InstallProgressPrinter();
