@@ -144,6 +144,9 @@ TEST_F(VexilProgramTest, ABillItemLeftOutIsNamedAndTheStatusSaysSo) {
   EXPECT_EQ(run.out, dir_.string() + "/docs/楼综合单价分析表(安装工程).docx\n");
   EXPECT_NE(run.err.find(leftOut), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("the documents lack 1 bill item left out"), std::string::npos) << run.err;
+  // The error log beside the component has the program's record of it, after the walk's own.
+  const std::string log = ReadFile(std::filesystem::path(VEXIL_PROGRAM).parent_path() / "Errlist.log");
+  EXPECT_NE(log.find(" vexil(qd1, 030411004001, 配线) Err(457):This key is already associated"), std::string::npos);
 }
 
 }  // namespace
