@@ -700,9 +700,14 @@ class Reader {
       const std::string_view code = KeyText(field, keyAt);
       for (const host::Fees::Entry& entry : entries)
         if (entry.first == code) Fail(keyAt, "duplicate field \"" + std::string(code) + "\"");
-      if (ChecksClosedKeys())
-        CheckClosedKey(closedKeys_->feeCodes, code, keyAt, "f", "fee code",
-                       std::string("in the fees of ") + RecordName(record), false);
+      // Tables list the codes in one order, mostly that of the set: the code at the same place is
+      // tried first.
+      if (ChecksClosedKeys()) {
+        const std::span<const std::string_view> known = closedKeys_->feeCodes;
+        if (entries.size() >= known.size() || known[entries.size()] != code)
+          CheckClosedKey(known, code, keyAt, "f", "fee code",
+                         std::string("in the fees of ") + RecordName(record), false);
+      }
       od::value& amount = field.value();
       const size_t amountAt = OffsetOf(amount);
       double number = 0;
