@@ -54,7 +54,8 @@ TEST(TemplateCheckTest, NamesEveryMissingOrMisplacedPieceWithWhatTheReportNeeds)
        [](std::string xml) { return WithoutElement(xml, "<w:tc>", "</w:tc>", "<w:tr>", 5); },
        // The first cell held the start of "XM": both are said.
        {"row 5 of table 1 has 20 cells; the report writes cells 1 to 21 of it",
-        "bookmark \"XM\" is missing: the report needs it for the two rows copied for each further bill item"}},
+        "bookmark \"XM\" is missing: the report needs it for the two rows copied for each further bill "
+        "item"}},
       {"a row taken away",
        "分部分项工程量清单报价汇总表.rep",
        [](std::string xml) { return WithoutElement(xml, "<w:tr>", "</w:tr>", "<w:tr>", 3); },

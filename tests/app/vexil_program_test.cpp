@@ -146,7 +146,8 @@ TEST_F(VexilProgramTest, ABillItemLeftOutIsNamedAndTheStatusSaysSo) {
   EXPECT_NE(run.err.find("the documents lack 1 bill item left out"), std::string::npos) << run.err;
   // The error log beside the component has the program's record of it, after the walk's own.
   const std::string log = ReadFile(std::filesystem::path(VEXIL_PROGRAM).parent_path() / "Errlist.log");
-  EXPECT_NE(log.find(" vexil(qd1, 030411004001, 配线) Err(457):This key is already associated"), std::string::npos);
+  EXPECT_NE(log.find(" vexil(qd1, 030411004001, 配线) Err(457):This key is already associated"),
+            std::string::npos);
 }
 
 }  // namespace
