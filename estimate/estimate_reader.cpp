@@ -809,7 +809,7 @@ class Reader {
           case Field::kFeeName: {
             const size_t nameAt = OffsetOf(v);
             read.fee_name = TextView(v, "feeName");
-            if (checkNames)
+            if (checkNames && !read.fee_name.empty())  // an empty name is a missing one
               CheckClosedKey(closedKeys_->quotaFeeNames, read.fee_name, nameAt, "n", "fee line name",
                              "in quota item", false);
             return true;

@@ -59,7 +59,7 @@ TEST(ReportNamesTest, AShared工程IsWrittenOnce) {
       {ReportNameOf("QDFX"), "办公楼装修工程综合单价分析表(装饰工程)"},
       {ReportNameOf("QDFX1"), "办公楼装修工程综合单价分析表(安装工程)"},
       {ReportNameOf("QDFX2"), "办公楼装修工程综合单价计算表(安装工程)"},
-      {ReportNameOf("QDFXBJHZ"), "办公楼装修工程量清单报价汇总表(安装工程)"},
+      {ReportNameOf("QDFXBJHZ"), "办公楼装修工程工程量清单报价汇总表(安装工程)"},  // 工程量: quantities
       {kMergeReportName, "办公楼装修工程合并打印"},
       {kWholeProjectReportName, "办公楼装修工程综合单价分析表"},
   };

@@ -366,6 +366,7 @@ TEST(EstimateReaderTest, KeysOutsideAClosedSetAreWarnedWithTheNearestMember) {
       {"fee-line name of a quota item",
        quota + R"("feeLines": [{"feeName": "利润"}]}]}})",
        {R"(keys.json:1:84: warning: unknown fee line name "利润" in quota item; did you mean "利润费"?)"}},
+      {"an empty fee-line name is a missing one", quota + R"("feeLines": [{"feeName": ""}]}]}})", {}},
       {"fee-line names of a bill item are not looked up",
        R"({"root": {"kind": "group", "children": [{"kind": "bill", "feeLines": [{"feeName": "利润"}]}]}})",
        {}},
