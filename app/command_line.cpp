@@ -11,8 +11,8 @@ CommandLine::CommandLine(std::ostream& out, std::ostream& err)
 }
 
 CLI::App* CommandLine::Add(const std::string& name, const std::string& description,
-                           std::function<int()> action) {
-  CLI::App* command = app_.add_subcommand(name, description);
+                           std::function<int()> action, CLI::App* parent) {
+  CLI::App* command = (parent ? *parent : app_).add_subcommand(name, description);
   command->callback([this, action = std::move(action)] { chosen_ = action; });
   return command;
 }

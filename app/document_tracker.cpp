@@ -97,7 +97,8 @@ void DocumentTracker::CheckReport(const std::string& title, bool producedDocumen
   for (const reports::ReportFailure& failure : recorded) failures_.push_back(title + ": " + failure.reason);
   if (!recorded.empty()) return;
   if (messages_ != messagesBeforeReport_) {
-    failures_.push_back(title + ": the report showed a message instead of producing its document");
+    failures_.push_back(title + ": the report showed a message instead of producing its document" +
+                        (messageHint_.empty() ? "" : "; " + messageHint_));
   } else if (!producedDocument) {
     failures_.push_back(title + ": no document was produced");
   }

@@ -60,6 +60,9 @@ class DocumentTracker : public dialog::RunObserver {
   const std::vector<std::string>& Failures() const { return failures_; }
   // Messages the reports showed; a report that shows one has produced nothing.
   void MessageShown() { ++messages_; }
+  // Said after the failure of a report that showed a message (what the user can do about it);
+  // "" says nothing more.
+  void SetMessageHint(std::string hint) { messageHint_ = std::move(hint); }
   // kMessageBox unless set.
   void SetSaveFailureDisplay(SaveFailureDisplay display) { failureDisplay_ = display; }
 
@@ -83,6 +86,7 @@ class DocumentTracker : public dialog::RunObserver {
   DocumentSet beforeReport_;
   int messagesBeforeReport_ = 0;
   int messages_ = 0;
+  std::string messageHint_;
   std::map<word::Document*, std::string> names_;  // the report's name of each new document
   std::vector<std::string> failures_;
 };

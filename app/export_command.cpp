@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <string_view>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/headless_dialog.h"
 #include "app/report_names.h"
 #include "app/report_session.h"
 #include "component/catalog.h"
+#include "estimate/nearest_name.h"
 
 namespace vexil::app {
 namespace {
@@ -34,12 +37,25 @@ bool InCatalog(const std::string& key) {
                      [&](const component::CatalogEntry& entry) { return entry.key == key; });
 }
 
+// "unknown report qdfx; did you mean QDFX? The catalog has ..."
+std::string UnknownReport(const std::string& key) {
+  std::vector<std::string_view> keys;
+  for (const component::CatalogEntry& entry : component::kReportCatalog) keys.push_back(entry.key);
+  std::string text = "unknown report " + key;
+  if (const auto nearest = estimate::NearestName(key, keys))
+    return text + "; did you mean " + std::string(*nearest) + "? The catalog has " + CatalogKeys();
+  return text + "; the catalog has " + CatalogKeys();
+}
+
 // The usage rules CLI11 cannot say; "" when the options make sense.
 std::string UsageProblem(const ExportOptions& options) {
   if (!options.wholeProject && options.reports.empty())
     return "give --report KEY (one or more) or --whole-project";
   for (const std::string& key : options.reports)
-    if (!InCatalog(key)) return "unknown report " + key + "; the catalog has " + CatalogKeys();
+    if (!InCatalog(key)) return UnknownReport(key);
+  if (options.wholeProject && !options.session.select.empty())
+    return "--select chooses bill items for catalog reports; --whole-project takes every bill item of the "
+           "project (leave --select out)";
   const std::set<std::string> distinct(options.reports.begin(), options.reports.end());
   if (options.merge && distinct.size() < 2)
     return "--merge needs two or more reports: the merge box opens only then";

@@ -3,28 +3,21 @@
 #include <memory>
 #include <string>
 
+#include "app/bill_selection.h"
 #include "app/command_line.h"
 #include "app/estimate_file.h"
 #include "automation/collection.h"
-#include "host/collect_bills.h"
 
 namespace vexil::app {
 namespace {
 
 int ListBills(CommandLine& commandLine, const std::string& path) {
   auto doc = LoadEstimateFile(path);
-  automation::Ref<automation::Collection> bills(new automation::Collection);
   // The walk passes over what it cannot take (a key given twice keeps its first bill item):
   // say so, but list the rest.
-  auto trap = [&](const automation::AutomationError& error) {
-    commandLine.Err() << "vexil: " << path << ": a bill item left out: " << error.Description() << '\n';
-  };
-  auto root = doc->RootGroup();
-  for (int32_t i = 1; i <= root->Count(); ++i) {
-    auto entry = root->Item(i);
-    if (entry->Kind() != host::kGroup) continue;  // the walk starts at groups only
-    host::CollectBills(automation::As<host::BillGroup>(entry), bills, trap);
-  }
+  automation::Ref<automation::Collection> bills = AllBills(*doc, [&](const LeftOutBill& leftOut) {
+    commandLine.Err() << "vexil: " << path << ": " << leftOut.Text() << '\n';
+  });
   std::string lines;
   for (const automation::Variant& element : *bills) {
     auto bill = element.ToObjectAs<host::BillItem>();

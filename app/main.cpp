@@ -8,9 +8,11 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");  // dates and numbers as the user's locale shows them
   vexil::app::CommandLine commandLine(std::cout, std::cerr);
   vexil::app::AddListCommand(commandLine);
+  vexil::app::AddCheckCommand(commandLine);
   vexil::app::AddSampleCommand(commandLine);
   vexil::app::AddRunCommand(commandLine);
   vexil::app::AddExportCommand(commandLine);
   vexil::app::AddReportsCommand(commandLine);
+  vexil::app::AddTemplatesCommand(commandLine);
   return commandLine.Run(argc, argv);
 }

@@ -46,7 +46,13 @@ std::string SafeProjectName(std::string_view projectName) {
 }
 
 std::string DocumentNameOf(std::string_view projectName, std::string_view reportName) {
-  return SafeProjectName(projectName) + std::string(reportName);
+  // "工程量" (quantities) is a word of its own: "建设工程工程量清单" keeps both, as the national
+  // standard's title does.
+  constexpr std::string_view kShared = "工程";
+  const std::string project = SafeProjectName(projectName);
+  if (project.ends_with(kShared) && reportName.starts_with(kShared) && !reportName.starts_with("工程量"))
+    reportName.remove_prefix(kShared.size());
+  return project + std::string(reportName);
 }
 
 }  // namespace vexil::app

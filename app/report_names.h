@@ -28,7 +28,9 @@ std::string_view ReportNameOf(std::string_view catalogKey);
 std::string ProjectNameOf(host::ProjectDoc& doc);
 
 // The name a document is saved under (without folder or extension, before FileNameOf): the
-// project's name as SafeProjectName gives it, followed by the report's name; the report's name
+// project's name as SafeProjectName gives it, followed by the report's name, a "工程" that ends
+// the one and begins the other written once ("…装修工程" and "工程综合单价分析表" give
+// "…装修工程综合单价分析表"; the "工程" of "工程量" is another word and stays); the report's name
 // alone when the project has no name.
 std::string DocumentNameOf(std::string_view projectName, std::string_view reportName);
 

@@ -6,10 +6,14 @@
 
 #include "app/bill_selection.h"
 #include "app/estimate_file.h"
+#include "app/output_names.h"
 #include "app/pdf_converter.h"
 #include "app/progress_printer.h"
 #include "app/report_names.h"
+#include "app/template_check.h"
 #include "automation/platform.h"
+#include "component/error_log.h"
+#include "component/template_folder.h"
 #include "docx/engine.h"
 
 namespace vexil::app {
@@ -49,6 +53,18 @@ void PrintPath(const std::filesystem::path& path) {
   std::fflush(stdout);
 }
 
+// The run's templates from the folder given, for as long as the session lasts.
+struct TemplateFolderChoice {
+  explicit TemplateFolderChoice(const std::string& folder) {
+    std::error_code error;
+    if (!folder.empty())
+      component::SetTemplateFolder(std::filesystem::absolute(Utf8Path(folder), error).string());
+  }
+  ~TemplateFolderChoice() { component::SetTemplateFolder(""); }
+  TemplateFolderChoice(const TemplateFolderChoice&) = delete;
+  TemplateFolderChoice& operator=(const TemplateFolderChoice&) = delete;
+};
+
 // The folder itself is made when the first document is saved; a file in its place is an error
 // before any work is done.
 void CheckOutputFolder(const std::string& folder) {
@@ -70,6 +86,9 @@ void AddSelectionOptions(CLI::App& command, SessionOptions& options) {
   command.add_flag(
       "--freeze-fields", options.freezeFields,
       "save each formula field as the result it shows, for office programs that compute fields again");
+  command.add_option("--templates", options.templates,
+                     "a folder of customised templates (as vexil templates export writes them), each checked "
+                     "before the run");
 }
 
 void AddStrictOption(CLI::App& command, SessionOptions& options) {
@@ -81,18 +100,31 @@ int RunSession(CommandLine& commandLine, const SessionOptions& options,
                const PresenterFactory& makePresenter) {
   if (options.pdf) RequireLibreOffice();  // before any work is done
   std::vector<estimate::EstimateWarning> warnings;
-  const estimate::UnknownFields unknownFields =
-      options.strict ? estimate::UnknownFields::kReject : estimate::UnknownFields::kWarn;
-  automation::Ref<host::ProjectDoc> doc = LoadEstimateFile(options.estimate, {unknownFields, &warnings});
+  automation::Ref<host::ProjectDoc> doc = LoadEstimateFile(options.estimate, options.strict, warnings);
   for (const estimate::EstimateWarning& warning : warnings) commandLine.Err() << warning.Text() << '\n';
-  const auto trap = [&](const automation::AutomationError& error) {
-    commandLine.Err() << "vexil: " << options.estimate << ": a bill item left out: " << error.Description()
-                      << '\n';
+  // A bill item the walk passes over is named here and in the error log, and the run's status
+  // says that the documents lack it.
+  size_t leftOut = 0;
+  const auto trap = [&](const LeftOutBill& bill) {
+    commandLine.Err() << "vexil: " << options.estimate << ": " << bill.Text() << '\n';
+    component::LogError(nullptr, "vexil", bill.Identity(), bill.error);
+    ++leftOut;
   };
   automation::Ref<automation::Collection> all = AllBills(*doc, trap);
   automation::Ref<automation::Collection> bills = options.selectAll ? all : ChosenBills(*all, options.select);
   all.reset();
   CheckOutputFolder(options.out);
+  if (!options.templates.empty()) {
+    const std::vector<std::string> problems = CheckTemplateFolder(Utf8Path(options.templates));
+    if (!problems.empty()) {
+      for (const std::string& problem : problems) commandLine.Err() << "vexil: " << problem << '\n';
+      commandLine.Err() << "vexil: " << options.templates
+                        << ": the templates do not fit their reports (vexil templates check says the same); "
+                           "nothing was written\n";
+      return kExitBadInput;
+    }
+  }
+  const TemplateFolderChoice templateFolder(options.templates);
 
   docx::InstallWord();
   InstallProgressPrinter();
@@ -113,6 +145,10 @@ int RunSession(CommandLine& commandLine, const SessionOptions& options,
   settings.progress = SaveProgressPrinter();
   DocumentTracker tracker(options.out, ProjectNameOf(*doc), printAndTell, std::move(pdf),
                           std::move(settings));
+  if (bills->Count() == 0)
+    tracker.SetMessageHint(
+        "no bill item is chosen: give the bill items with --select KEY ... (in the order wanted; vexil list "
+        "shows the keys) or --select-all");
   ConsoleMessageBox messageBox(tracker);
   ComponentHost host;
   std::unique_ptr<component::DialogPresenter> presenter = makePresenter(tracker, host);
@@ -120,7 +156,13 @@ int RunSession(CommandLine& commandLine, const SessionOptions& options,
     InstalledServices services(messageBox, *presenter);
     host.Init(doc, bills);
   }
-  if (tracker.Failures().empty()) return kExitDone;
+  if (tracker.Failures().empty()) {
+    if (leftOut == 0) return kExitDone;
+    commandLine.Out().flush();
+    commandLine.Err() << "vexil: " << options.estimate << ": the documents lack " << leftOut
+                      << (leftOut == 1 ? " bill item" : " bill items") << " left out (named above)\n";
+    return kExitLeftOut;
+  }
   commandLine.Out().flush();
   for (const std::string& failure : tracker.Failures()) commandLine.Err() << "vexil: " << failure << '\n';
   return kExitBadInput;

@@ -27,6 +27,7 @@ struct SessionOptions {
   bool freezeFields = false;          // fields saved as their shown results
   int64_t pdfTimeLimitSeconds = 300;  // --pdf-timeout
   bool strict = false;                // an unknown field of the estimate is an error, not a warning
+  std::string templates;              // a folder of customised templates; "" for the built-in ones
   // Told each file written, after its path is printed; may be empty.
   std::function<void(const std::filesystem::path&)> saved;
 };

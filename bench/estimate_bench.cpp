@@ -11,9 +11,11 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "estimate/estimate.h"
 #include "estimate/sample_estimate.h"
+#include "reports/common/estimate_keys.h"
 
 namespace {
 
@@ -50,6 +52,23 @@ void BM_ParseEstimate(benchmark::State& state) {
                                                  benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ParseEstimate)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// As vexil run and vexil check read: warnings kept, and the keys of the closed sets checked (range
+// 1) or not (0), for what the checks cost.
+void BM_ParseEstimateWarned(benchmark::State& state) {
+  const std::string& text = SampleText(state.range(0));
+  static const vexil::estimate::ClosedKeys keys{
+      vexil::reports::kFeeCodesRead, vexil::reports::kQuotaFeeNamesRead, vexil::reports::kCaptionsRead};
+  for (auto _ : state) {
+    std::vector<vexil::estimate::EstimateWarning> warnings;
+    auto doc = vexil::estimate::ParseEstimate(
+        text, "sample.json",
+        {vexil::estimate::UnknownFields::kWarn, &warnings, 0, state.range(1) != 0 ? &keys : nullptr});
+    benchmark::DoNotOptimize(doc.get());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_ParseEstimateWarned)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);
 
 void BM_LoadEstimateFile(benchmark::State& state) {
   const std::filesystem::path& path = SampleFile(state.range(0));

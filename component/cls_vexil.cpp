@@ -4,11 +4,11 @@
 #include <cassert>
 
 #include "automation/platform.h"
-#include "component/app_path.h"
 #include "component/catalog.h"
 #include "component/dialog_presenter.h"
 #include "component/error_log.h"
 #include "component/run_state.h"
+#include "component/template_folder.h"
 #include "host/collect_bills.h"
 #include "reports/common/report_context.h"
 #include "reports/generators.h"
@@ -140,7 +140,7 @@ void clsVexil::RunGenerator(std::string_view name, void (*generator)(reports::Re
   Entered(name);
   reports::ReportContext context{ReportRunOf(CurrentRunState()), mBills,
                                  [this](const Ref<host::BillGroup>& group) { CollectBills(group); },
-                                 AppPath()};
+                                 TemplateFolder()};
   generator(context);
 }
 

@@ -25,6 +25,7 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +44,17 @@ enum class UnknownFields {
   kReject,  // the first unknown field is an EstimateError
 };
 
+// Keys whose set is closed, as the readers of the model know it: a key outside its set is
+// warned as an unknown field is (with the nearest member as "did you mean"), or with
+// UnknownFields::kReject refused. Each distinct key is warned at its first place.
+struct ClosedKeys {
+  std::span<const std::string_view> feeCodes;       // of every fees table
+  std::span<const std::string_view> quotaFeeNames;  // feeName of a quota item's fee lines
+  // Captions of info: those read stand among others no one reads, so only a caption within
+  // reach of one read (a misspelling of it) counts.
+  std::span<const std::string_view> captions;
+};
+
 struct ReadOptions {
   UnknownFields unknownFields = UnknownFields::kWarn;
   std::vector<EstimateWarning>* warnings = nullptr;  // where warnings are added; nullptr drops them
@@ -50,6 +62,7 @@ struct ReadOptions {
   // VEXIL_READ_THREADS when set to a positive number, else the machine's hardware threads (at
   // most one per MiB). Any number gives the same model, warnings and errors.
   int threads = 0;
+  const ClosedKeys* closedKeys = nullptr;  // nullptr: keys are not checked
 };
 
 // Both raise EstimateError and then return nothing: an estimate is loaded whole or not at all.

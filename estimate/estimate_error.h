@@ -9,7 +9,7 @@ namespace vexil::estimate {
 
 // what() is "file:line:column: message". Lines and columns are 1-based; a column counts
 // characters (UTF-8 code points), as an editor shows them. Failures of the file as a whole
-// (it cannot be read) stand at 1:1.
+// (it cannot be read) have line and column 0, and what() is "file: message".
 class EstimateError : public std::runtime_error {
  public:
   EstimateError(std::string file, int64_t line, int64_t column, std::string message);

@@ -349,9 +349,12 @@ class Skeleton {
 class Reader {
  public:
   // skeleton: the text is a Skeleton's, whose runs the reader takes in their places.
-  Reader(simdjson::padded_string_view text, UnknownFields unknownFields, bool keepNotes,
-         Skeleton* skeleton = nullptr)
-      : text_(text), unknownFields_(unknownFields), keepNotes_(keepNotes), skeleton_(skeleton) {}
+  Reader(simdjson::padded_string_view text, const ReadOptions& options, Skeleton* skeleton = nullptr)
+      : text_(text),
+        unknownFields_(options.unknownFields),
+        keepNotes_(options.warnings != nullptr),
+        closedKeys_(options.closedKeys),
+        skeleton_(skeleton) {}
 
   // The unknown fields met, in text order (kept only when asked for).
   std::vector<UnknownFieldNote>& Notes() { return notes_; }
@@ -396,7 +399,7 @@ class Reader {
   // it were the first: its notes are all there, whatever was read before.
   std::vector<Ref<host::TreeEntry>> ReadRun(const EntryRun& run) {
     noted_.clear();
-    feeLineLists_.clear();
+    for (auto& lists : feeLineLists_) lists.clear();
     std::vector<Ref<host::TreeEntry>> entries;
     entries.reserve(run.entries.size());
     for (const EntrySpan& span : run.entries) {
@@ -488,12 +491,35 @@ class Reader {
     std::string message = "unknown field \"" + std::string(key.text) + "\" in " + RecordName(record);
     if (const auto nearest = NearestName(key.text, KnownFields(record)))
       message += "; did you mean \"" + std::string(*nearest) + "\"?";
-    if (unknownFields_ == UnknownFields::kReject) Fail(key.at, std::move(message));
-    std::string seenName(1, static_cast<char>('0' + static_cast<int>(record)));
-    seenName += key.text;
-    if (!noted_.insert(seenName).second) return;
-    notes_.push_back(
-        {skeleton_ ? skeleton_->Original(key.at) : key.at, std::move(seenName), std::move(message)});
+    Note(std::string(1, static_cast<char>('0' + static_cast<int>(record))), key.text, key.at,
+         std::move(message));
+  }
+
+  // A finding at `at`: an error when unknown names are refused, otherwise a note the first time
+  // `kind` meets `name`.
+  void Note(std::string kind, std::string_view name, size_t at, std::string message) {
+    if (unknownFields_ == UnknownFields::kReject) Fail(at, std::move(message));
+    kind += name;
+    if (!noted_.insert(kind).second) return;
+    notes_.push_back({skeleton_ ? skeleton_->Original(at) : at, std::move(kind), std::move(message)});
+  }
+
+  bool ChecksClosedKeys() const {
+    return closedKeys_ && (unknownFields_ == UnknownFields::kReject || keepNotes_);
+  }
+
+  // A key of a closed set that is not one of its members. With `nearOnly`, only one within reach
+  // of a member counts (the set is of those read among others that are not).
+  void CheckClosedKey(std::span<const std::string_view> known, std::string_view key, size_t at,
+                      const char* kindTag, std::string_view noun, std::string_view place, bool nearOnly) {
+    if (std::find(known.begin(), known.end(), key) != known.end()) return;
+    const auto nearest = NearestName(key, known);
+    if (nearOnly && !nearest) return;
+    std::string message =
+        "unknown " + std::string(noun) + " \"" + std::string(key) + "\" " + std::string(place);
+    if (nearest) message += "; did you mean \"" + std::string(*nearest) + "\"?";
+    else message += "; no report reads it";
+    Note(kindTag, key, at, std::move(message));
   }
 
   // The value's type; null counts as a missing value, consumed here.
@@ -650,6 +676,8 @@ class Reader {
       std::string_view caption;
       Check(field.unescaped_key().get(caption), keyAt);
       std::string key(caption);
+      if (ChecksClosedKeys())
+        CheckClosedKey(closedKeys_->captions, key, keyAt, "c", "caption", "in info", true);
       std::string text = Text(field.value(), key);
       if (!info.values.emplace(key, std::move(text)).second) {
         Fail(keyAt, "duplicate field \"" + key + "\"");
@@ -657,7 +685,7 @@ class Reader {
     }
   }
 
-  void ReadFees(od::value& value, host::Fees& fees) {
+  void ReadFees(od::value& value, host::Fees& fees, Record record) {
     od::object object;
     size_t at = 0;
     if (!OpenObject(value, "fees", object, at)) return;
@@ -672,6 +700,14 @@ class Reader {
       const std::string_view code = KeyText(field, keyAt);
       for (const host::Fees::Entry& entry : entries)
         if (entry.first == code) Fail(keyAt, "duplicate field \"" + std::string(code) + "\"");
+      // Tables list the codes in one order, mostly that of the set: the code at the same place is
+      // tried first.
+      if (ChecksClosedKeys()) {
+        const std::span<const std::string_view> known = closedKeys_->feeCodes;
+        if (entries.size() >= known.size() || known[entries.size()] != code)
+          CheckClosedKey(known, code, keyAt, "f", "fee code",
+                         std::string("in the fees of ") + RecordName(record), false);
+      }
       od::value& amount = field.value();
       const size_t amountAt = OffsetOf(amount);
       double number = 0;
@@ -733,7 +769,8 @@ class Reader {
   // (they are a large part of the file). Each distinct array text is read once, and the entries
   // that repeat it get its lines. Reading the same text again would give equal lines, the same
   // faults and the same unknown fields, which are warned at their first place only.
-  void ReadFeeLines(od::value& value, VectorList<host::DetailLine>& list) {
+  void ReadFeeLines(od::value& value, VectorList<host::DetailLine>& list, Record record) {
+    auto& lists = feeLineLists_[record == Record::kQuota ? 1 : 0];
     const size_t at = OffsetOf(value);
     const auto type = TypeOf(value, at);
     if (!type) return;
@@ -742,7 +779,7 @@ class Reader {
     Check(value.get_array().get(array), at);
     std::string_view text;  // the array's extent in the estimate; skipped over, not read
     Check(array.raw_json().get(text), at);
-    if (const auto found = feeLineLists_.find(text); found != feeLineLists_.end()) {
+    if (const auto found = lists.find(text); found != lists.end()) {
       list.items = found->second;
       return;
     }
@@ -753,13 +790,14 @@ class Reader {
     Check(feeLineParser_.iterate(text.data(), text.size(), room).get(nested), at);
     od::value lines;
     Check(nested.get_value().get(lines), at);
-    ReadFeeLineElements(lines, list);
-    feeLineLists_.emplace(text, list.items);
+    ReadFeeLineElements(lines, list, record);
+    lists.emplace(text, list.items);
   }
 
   // Fee lines repeat the same few rates, and nothing changes them once read: equal lines share one
   // object, which keeps a large estimate's memory down.
-  void ReadFeeLineElements(od::value& value, VectorList<host::DetailLine>& list) {
+  void ReadFeeLineElements(od::value& value, VectorList<host::DetailLine>& list, Record record) {
+    const bool checkNames = record == Record::kQuota && ChecksClosedKeys();
     ForEachElement(value, "feeLines", [&](od::value& item) {
       struct {
         std::string_view fee_code, fee_name, fee_basis;
@@ -768,7 +806,14 @@ class Reader {
       ForEachField(item, "feeLines", Record::kFeeLine, [&](Field id, od::value& v) {
         switch (id) {
           case Field::kFeeCode: read.fee_code = TextView(v, "feeCode"); return true;
-          case Field::kFeeName: read.fee_name = TextView(v, "feeName"); return true;
+          case Field::kFeeName: {
+            const size_t nameAt = OffsetOf(v);
+            read.fee_name = TextView(v, "feeName");
+            if (checkNames && !read.fee_name.empty())  // an empty name is a missing one
+              CheckClosedKey(closedKeys_->quotaFeeNames, read.fee_name, nameAt, "n", "fee line name",
+                             "in quota item", false);
+            return true;
+          }
           case Field::kFeeBasis: read.fee_basis = TextView(v, "feeBasis"); return true;
           case Field::kRate: read.rate = Number(v, "rate"); return true;
           default: return false;
@@ -919,7 +964,7 @@ class Reader {
         case Field::kName: group->name = Text(v, "name"); return true;
         case Field::kRemark: group->remark = Text(v, "remark"); return true;
         case Field::kTotal: group->total = Number(v, "total"); return true;
-        case Field::kFees: ReadFees(v, *group->fees); return true;
+        case Field::kFees: ReadFees(v, *group->fees, Record::kGroup); return true;
         case Field::kChildren: ReadChildren(v, group->children); return true;
         default: return false;
       }
@@ -939,7 +984,7 @@ class Reader {
         case Field::kQuantity: bill->quantity = Number(v, "quantity"); return true;
         case Field::kUnitPrice: bill->unit_price = Number(v, "unitPrice"); return true;
         case Field::kAmount: bill->amount = Number(v, "amount"); return true;
-        case Field::kFeeLines: ReadFeeLines(v, *bill->fee_lines); return true;
+        case Field::kFeeLines: ReadFeeLines(v, *bill->fee_lines, Record::kBill); return true;
         case Field::kChildren: ReadChildren(v, bill->children); return true;
         case Field::kChildCount: {
           const size_t countAt = OffsetOf(v);
@@ -981,8 +1026,8 @@ class Reader {
         case Field::kMachineCost: quota->machine_cost = Number(v, "machineCost"); return true;
         case Field::kManagementFee: quota->management_fee = Number(v, "managementFee"); return true;
         case Field::kProfit: quota->profit = Number(v, "profit"); return true;
-        case Field::kFees: ReadFees(v, *quota->fees); return true;
-        case Field::kFeeLines: ReadFeeLines(v, *quota->fee_lines); return true;
+        case Field::kFees: ReadFees(v, *quota->fees, Record::kQuota); return true;
+        case Field::kFeeLines: ReadFeeLines(v, *quota->fee_lines, Record::kQuota); return true;
         case Field::kResources: ReadResources(v, *quota->resources); return true;
         default: return false;
       }
@@ -1003,7 +1048,7 @@ class Reader {
         case Field::kMaterialCost: material->material_cost = Number(v, "materialCost"); return true;
         case Field::kRate: material->rate = Number(v, "rate"); return true;
         case Field::kProfit: material->profit = Number(v, "profit"); return true;
-        case Field::kFees: ReadFees(v, *material->fees); return true;
+        case Field::kFees: ReadFees(v, *material->fees, Record::kMaterial); return true;
         default: return false;
       }
     });
@@ -1024,11 +1069,13 @@ class Reader {
   const simdjson::padded_string_view text_;
   const UnknownFields unknownFields_;
   const bool keepNotes_;
+  const ClosedKeys* const closedKeys_;
   Skeleton* const skeleton_;
   int depth_ = 0;
   od::parser runParser_;
   std::unordered_map<std::string, Ref<FeeLine>> feeLines_;
-  std::unordered_map<std::string_view, std::vector<Ref<host::DetailLine>>> feeLineLists_;
+  // Lists already read, by their text: those of quota items apart, whose names are checked.
+  std::unordered_map<std::string_view, std::vector<Ref<host::DetailLine>>> feeLineLists_[2];
   od::parser feeLineParser_;
   std::string feeLineIdentity_;
   std::vector<host::Fees::Entry> feeScratch_;
@@ -1081,7 +1128,7 @@ Ref<host::ProjectDoc> ReadInParallel(simdjson::padded_string_view text, const Re
   RunTasks(threads, runs.size(), [&](size_t run, int worker) {
     if (failed) return;
     std::unique_ptr<Reader>& reader = readers[static_cast<size_t>(worker)];
-    if (!reader) reader = std::make_unique<Reader>(text, options.unknownFields, keepNotes);
+    if (!reader) reader = std::make_unique<Reader>(text, options);
     try {
       entries[run] = reader->ReadRun(runs[run]);
     } catch (const ReadFault&) {
@@ -1093,7 +1140,7 @@ Ref<host::ProjectDoc> ReadInParallel(simdjson::padded_string_view text, const Re
   if (failed) return nullptr;
 
   Skeleton skeleton(json, runs, entries);
-  Reader reader(skeleton.Text(), options.unknownFields, keepNotes, &skeleton);
+  Reader reader(skeleton.Text(), options, &skeleton);
   Ref<host::ProjectDoc> doc;
   try {
     doc = reader.Read();
@@ -1151,7 +1198,7 @@ Ref<host::ProjectDoc> ParsePadded(simdjson::padded_string_view text, std::string
       return doc;
   }
   try {
-    Reader reader(text, options.unknownFields, options.warnings != nullptr);
+    Reader reader(text, options);
     Ref<host::ProjectDoc> doc = reader.Read();
     Warn(json, sourceName, reader.Notes(), options);
     return doc;
@@ -1209,7 +1256,7 @@ Ref<host::ProjectDoc> ParseEstimate(std::string_view json, std::string_view sour
 
 Ref<host::ProjectDoc> LoadEstimate(const std::filesystem::path& path, const ReadOptions& options) {
   const std::string name = path.string();
-  auto unreadable = [&](const std::string& why) { return EstimateError(name, 1, 1, why); };
+  auto unreadable = [&](const std::string& why) { return EstimateError(name, 0, 0, why); };
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) throw unreadable("cannot read the estimate: it is a folder");
   std::ifstream in(path, std::ios::binary);

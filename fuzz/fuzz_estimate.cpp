@@ -14,6 +14,7 @@
 #include "estimate/estimate.h"
 #include "estimate/json_syntax.h"
 #include "host/project_model.h"
+#include "reports/common/estimate_keys.h"
 
 namespace {
 
@@ -96,11 +97,14 @@ void ReadTree(const Ref<host::BillGroup>& root) {
   }
 }
 
+// The keys of closed sets are checked in every read, as the program checks them.
+const estimate::ClosedKeys kKeys{reports::kFeeCodesRead, reports::kQuotaFeeNamesRead, reports::kCaptionsRead};
+
 // An estimate that loads is refused with unknown fields refused exactly when it warned, and then
 // at its first warning, with the same words.
 void CheckRefusal(std::string_view json, const std::vector<estimate::EstimateWarning>& warnings) {
   try {
-    estimate::ParseEstimate(json, "fuzz.json", {estimate::UnknownFields::kReject, nullptr});
+    estimate::ParseEstimate(json, "fuzz.json", {estimate::UnknownFields::kReject, nullptr, 0, &kKeys});
   } catch (const estimate::EstimateError& e) {
     const estimate::EstimateWarning* first = warnings.empty() ? nullptr : &warnings.front();
     if (!first || e.what() != first->file + ":" + std::to_string(first->line) + ":" +
@@ -123,8 +127,8 @@ std::string Seen(const Ref<host::ProjectDoc>& doc, const std::vector<estimate::E
 // The text read apart on several threads, in runs small enough for the fuzzer's texts, when it
 // gives runs of entries to read apart.
 Ref<host::ProjectDoc> ReadApart(std::string_view json, std::vector<estimate::EstimateWarning>& warnings) {
-  return estimate::detail::ParseInParallel(json, "fuzz.json", {estimate::UnknownFields::kWarn, &warnings, 3},
-                                           32);
+  return estimate::detail::ParseInParallel(json, "fuzz.json",
+                                           {estimate::UnknownFields::kWarn, &warnings, 3, &kKeys}, 32);
 }
 
 }  // namespace
@@ -134,8 +138,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<estimate::EstimateWarning> warnings;
   std::string seen;
   try {
-    seen = Seen(estimate::ParseEstimate(json, "fuzz.json", {estimate::UnknownFields::kWarn, &warnings}),
-                warnings);
+    seen = Seen(
+        estimate::ParseEstimate(json, "fuzz.json", {estimate::UnknownFields::kWarn, &warnings, 0, &kKeys}),
+        warnings);
   } catch (const estimate::EstimateError&) {
     std::vector<estimate::EstimateWarning> apartWarnings;
     if (ReadApart(json, apartWarnings)) std::abort();

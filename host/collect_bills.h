@@ -17,6 +17,10 @@ namespace vexil::host {
 // Called with each automation error the walk traps, in the invocation where it happened. It
 // must not raise (the component's trap writes the error log, which never does).
 using BillWalkErrorTrap = std::function<void(const automation::AutomationError&)>;
+// The same, also told the child being read when the error happened (nullptr for an error of
+// the enumeration itself).
+using BillWalkChildTrap =
+    std::function<void(const automation::AutomationError&, const automation::Ref<TreeEntry>& child)>;
 
 // Appends the bill items of `group` to `bills`. Automation errors never leave it:
 // - an error reading a child's kind, taking it as its interface, reading a key or adding to
@@ -26,5 +30,7 @@ using BillWalkErrorTrap = std::function<void(const automation::AutomationError&)
 // Any other exception is a fault and propagates.
 void CollectBills(const automation::Ref<BillGroup>& group,
                   const automation::Ref<automation::Collection>& bills, const BillWalkErrorTrap& trap);
+void CollectBills(const automation::Ref<BillGroup>& group,
+                  const automation::Ref<automation::Collection>& bills, const BillWalkChildTrap& trap);
 
 }  // namespace vexil::host

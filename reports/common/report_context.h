@@ -26,7 +26,8 @@ struct ReportContext {
   // CollectBills of the calling object: appends the group's bill items to mBills, logging
   // and passing over every error.
   std::function<void(const automation::Ref<host::BillGroup>&)> collectBills;
-  std::string appPath;  // the component's folder, without a trailing separator
+  std::string appPath;  // the folder of the templates (the component's unless the host chose another),
+                        // without a trailing separator
 
   std::string TemplatePath(std::string_view fileName) const { return appPath + "/" + std::string(fileName); }
 };

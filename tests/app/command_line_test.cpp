@@ -24,6 +24,7 @@ Outcome RunVexil(std::vector<std::string> args) {
   CommandLine commandLine(out, err);
   AddListCommand(commandLine);
   AddSampleCommand(commandLine);
+  AddCheckCommand(commandLine);
   args.insert(args.begin(), "vexil");
   std::vector<const char*> argv;
   for (const auto& a : args) argv.push_back(a.c_str());
@@ -64,7 +65,9 @@ TEST_F(CommandLineTest, ListPrintsEveryBillInTreeOrder) {
   EXPECT_EQ(
       outcome.err,
       "vexil: " + path +
-          ": a bill item left out: This key is already associated with an element of this collection\n");
+          ": bill item \"a\" (code \"x\", name \"again\") left out: its key is already that of an earlier "
+          "bill "
+          "item (keys are compared without regard to letter case); give each bill item a key of its own\n");
 }
 
 TEST_F(CommandLineTest, ExitCodesAndMessages) {
@@ -90,13 +93,13 @@ TEST_F(CommandLineTest, ExitCodesAndMessages) {
        {"list", missing},
        kExitBadInput,
        "",
-       missing + ":1:1: cannot open the estimate: No such file or directory\n"},
+       missing + ": cannot open the estimate: No such file or directory\n"},
       {"no subcommand", {}, kExitBadUsage, "", "A subcommand is required", true},
       {"unknown subcommand",
        {"lst", broken},
        kExitBadUsage,
        "",
-       "vexil: unknown command lst; the commands are list, sample (vexil --help says more)\n"},
+       "vexil: unknown command lst; the commands are list, sample, check (vexil --help says more)\n"},
       {"list without a file", {"list"}, kExitBadUsage, "", "ESTIMATE is required", true},
       {"sample without a count", {"sample"}, kExitBadUsage, "", "--bills is required", true},
       {"negative count", {"sample", "--bills", "-3"}, kExitBadUsage, "", "--bills", true},
@@ -117,6 +120,49 @@ TEST_F(CommandLineTest, ExitCodesAndMessages) {
       EXPECT_EQ(outcome.out, c.out);
       EXPECT_EQ(outcome.err, c.err);
     }
+  }
+}
+
+// The keys of the closed sets are the reports' own: the sample's are all known, misspelt ones are
+// warned with the nearest, and nothing but the warnings is written.
+TEST_F(CommandLineTest, CheckPrintsTheWarningsOfARun) {
+  const std::string sample = Write("sample.json", RunVexil({"sample", "--bills", "30", "--seed", "3"}).out);
+  const std::string misspelt = Write("misspelt.json", R"({"info": {"工程名称": "楼", "工程名称 ": "x"},
+  "root": {"kind": "group", "fees": {"SUM": 1, "AZF": 2, "SJf": 3}, "children": [{"kind": "group",
+    "children": [{"kind": "bill", "key": "B", "feeLines": [{"feeName": "利润"}], "children": [
+      {"kind": "quota", "feeLines": [{"feeName": "管理"}], "fees": {"QZF3": 1}},
+      {"kind": "material", "fees": {"ZFC": 1}, "quantitiy": 2}]},
+      {"kind": "bill", "key": "b"}]}]}})");
+  const struct {
+    const char* name;
+    std::string path;
+    int code;
+    std::string out;
+  } cases[] = {
+      {"a generated sample", sample, kExitDone, ""},
+      {"every kind of warning", misspelt, kExitBadInput,
+       misspelt + ":1:24: warning: unknown caption \"工程名称 \" in info; did you mean \"工程名称\"?\n" +
+           misspelt +
+           ":2:58: warning: unknown fee code \"SJf\" in the fees of group; did you mean \"SJF\"?\n" +
+           misspelt +
+           ":4:50: warning: unknown fee line name \"管理\" in quota item; did you mean \"管理费\"?\n" +
+           misspelt +
+           ":4:67: warning: unknown fee code \"QZF3\" in the fees of quota item; did you mean \"QZF\"?\n" +
+           misspelt +
+           ":5:37: warning: unknown fee code \"ZFC\" in the fees of material entry; did you mean \"ZCF\"?\n" +
+           misspelt +
+           ":5:48: warning: unknown field \"quantitiy\" in material entry; did you mean \"quantity\"?\n" +
+           misspelt +
+           ": warning: bill item \"b\" (code \"\", name \"\") left out: its key is already that of an "
+           "earlier bill item "
+           "(keys are compared without regard to letter case); give each bill item a key of its own\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome outcome = RunVexil({"check", c.path});
+    EXPECT_EQ(outcome.code, c.code);
+    EXPECT_EQ(outcome.out, c.out);
+    EXPECT_EQ(outcome.err, "");
   }
 }
 

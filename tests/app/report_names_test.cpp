@@ -51,5 +51,23 @@ TEST(ReportNamesTest, DocumentNameIsTheProjectThenTheReport) {
   EXPECT_EQ(DocumentNameOf(" .. ", kMergeReportName), "合并打印");
 }
 
+TEST(ReportNamesTest, AShared工程IsWrittenOnce) {
+  const struct {
+    std::string_view report;
+    std::string name;
+  } cases[] = {
+      {ReportNameOf("QDFX"), "办公楼装修工程综合单价分析表(装饰工程)"},
+      {ReportNameOf("QDFX1"), "办公楼装修工程综合单价分析表(安装工程)"},
+      {ReportNameOf("QDFX2"), "办公楼装修工程综合单价计算表(安装工程)"},
+      {ReportNameOf("QDFXBJHZ"), "办公楼装修工程工程量清单报价汇总表(安装工程)"},  // 工程量: quantities
+      {kMergeReportName, "办公楼装修工程合并打印"},
+      {kWholeProjectReportName, "办公楼装修工程综合单价分析表"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DocumentNameOf("办公楼装修工程", c.report), c.name) << c.report;
+  EXPECT_EQ(DocumentNameOf("测试小楼", kWholeProjectReportName), "测试小楼工程综合单价分析表");
+  EXPECT_EQ(DocumentNameOf("工程", kWholeProjectReportName), "工程综合单价分析表");
+  EXPECT_EQ(DocumentNameOf("", kWholeProjectReportName), "工程综合单价分析表");
+}
+
 }  // namespace
 }  // namespace vexil::app

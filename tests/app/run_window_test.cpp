@@ -65,7 +65,7 @@ TEST(RunWindowTest, TwoOksInMergeModeGiveTwoMergedDocumentsEachInItsOwnWordInsta
   docx::InstallWord();
   ScratchFolder out("run");
   auto doc = estimate::LoadEstimate(VEXIL_SOURCE_DIR "/examples/sample-estimate.json");
-  auto bills = AllBills(*doc, [](const automation::AutomationError& e) { ADD_FAILURE() << e.Description(); });
+  auto bills = AllBills(*doc, [](const LeftOutBill& bill) { ADD_FAILURE() << bill.Text(); });
   ComponentHost host;
   DocumentTracker tracker(out.Path(), "岚澄大厦", nullptr);
   dialog::QtDialogPresenter presenter(&tracker);

@@ -82,4 +82,69 @@ TEST_F(VexilProgramTest, BadInputAndBadUsage) {
   EXPECT_EQ(version.out, "vexil 1.0.0\n");
 }
 
+// The typos that were silently zero: a fee code, a quota item's fee-line name, the project's caption.
+TEST_F(VexilProgramTest, CheckPrintsEveryWarningAndWritesNothing) {
+  const std::string misspelt = VEXIL_SOURCE_DIR "/tests/app/fixtures/misspelt-keys.json";
+  const struct {
+    const char* name;
+    std::string args;
+    int code;
+    std::string out;
+  } cases[] = {
+      {"three typos", "check '" + misspelt + "'", 1,
+       misspelt + ":2:12: warning: unknown caption \"工程名\" in info; did you mean \"工程名称\"?\n" +
+           misspelt +
+           ":62:19: warning: unknown fee code \"RFG\" in the fees of quota item; did you mean \"RGF\"?\n" +
+           misspelt +
+           ":82:49: warning: unknown fee line name \"利润\" in quota item; did you mean \"利润费\"?\n"},
+      {"the sample is clean", "check '" VEXIL_SOURCE_DIR "/examples/sample-estimate.json'", 0, ""},
+      {"the minimal example is clean", "check '" VEXIL_SOURCE_DIR "/examples/minimal-estimate.json'", 0, ""},
+      {"no estimate", "check", 2, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome outcome = RunVexil(c.args);
+    EXPECT_EQ(outcome.code, c.code) << outcome.err;
+    EXPECT_EQ(outcome.out, c.out);
+    if (c.code != 2) {
+      EXPECT_EQ(outcome.err, "");
+    }
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 2) << "only out and err";
+
+  const Outcome strict =
+      RunVexil("export '" + misspelt + "' --report QDFX1 --strict --out '" + dir_.string() + "/docs'");
+  EXPECT_EQ(strict.code, 1);
+  EXPECT_EQ(strict.err, misspelt + ":2:12: unknown caption \"工程名\" in info; did you mean \"工程名称\"?\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "docs"));
+}
+
+// A bill key given twice: the later bill item is left out, named, and the status says so.
+TEST_F(VexilProgramTest, ABillItemLeftOutIsNamedAndTheStatusSaysSo) {
+  const auto estimate = dir_ / "twice.json";
+  std::ofstream(estimate) << R"({"info": {"工程名称": "楼"}, "root": {"kind": "group", "children": [
+      {"kind": "group", "name": "安装工程", "children": [
+        {"kind": "bill", "key": "QD1", "code": "030411001001", "name": "配管", "unit": "m"},
+        {"kind": "bill", "key": "qd1", "code": "030411004001", "name": "配线", "unit": "m"}]}]}})";
+  const std::string leftOut =
+      "vexil: " + estimate.string() +
+      ": bill item \"qd1\" (code \"030411004001\", name \"配线\") left out: its key is "
+      "already that of an earlier bill item";
+  const Outcome check = RunVexil("check '" + estimate.string() + "'");
+  EXPECT_EQ(check.code, 1);
+  EXPECT_NE(check.out.find(estimate.string() + ": warning: bill item \"qd1\""), std::string::npos)
+      << check.out;
+
+  const Outcome run =
+      RunVexil("export '" + estimate.string() + "' --report QDFX1 --out '" + dir_.string() + "/docs'");
+  EXPECT_EQ(run.code, 3) << run.err;
+  EXPECT_EQ(run.out, dir_.string() + "/docs/楼综合单价分析表(安装工程).docx\n");
+  EXPECT_NE(run.err.find(leftOut), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("the documents lack 1 bill item left out"), std::string::npos) << run.err;
+  // The error log beside the component has the program's record of it, after the walk's own.
+  const std::string log = ReadFile(std::filesystem::path(VEXIL_PROGRAM).parent_path() / "Errlist.log");
+  EXPECT_NE(log.find(" vexil(qd1, 030411004001, 配线) Err(457):This key is already associated"),
+            std::string::npos);
+}
+
 }  // namespace

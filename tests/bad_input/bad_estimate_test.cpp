@@ -80,7 +80,7 @@ TEST(UnreadableEstimateTest, MissingFileOrFolderGivesOneErrorLine) {
   const ProgramRun run = RunVexil({"list", missing.string()});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, missing.string() + ":1:1: cannot open the estimate: No such file or directory\n");
+  EXPECT_EQ(run.err, missing.string() + ": cannot open the estimate: No such file or directory\n");
 
   const ProgramRun onFolder = RunVexil({"list", folder.Path().string()});
   EXPECT_EQ(onFolder.exitCode, 1);

@@ -185,11 +185,13 @@ TEST_F(CopiedProgramTest, ErrorLogRecordsWhatTheBillWalkTrappedAndTheReportGoesO
                                                 {"kind": "bill", "key": "B2", "name": "third"}]}]}})");
   ScratchFolder out;
   const ProgramRun run = Export(twice, out.Path());
-  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.exitCode, 3) << run.err;  // the document lacks the bill item left out
   EXPECT_EQ(FolderEntries(out.Path()), std::vector<std::string>{kInstallationDocument});
+  // The program's record, naming the bill item (key, code, name), then the walk's own.
   const std::string log = ReadBytes(installed.Path() / "Errlist.log");
+  EXPECT_NE(log.find(" vexil(B1, , second) Err(457):"), std::string::npos) << log;
   EXPECT_NE(log.find("clsVexil.CollectBills() Err(457):"), std::string::npos) << log;
-  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
 }
 
 TEST_F(CopiedProgramTest, ErrorLogOnAFullDeviceLosesTheLineButNotTheReport) {
@@ -200,7 +202,7 @@ TEST_F(CopiedProgramTest, ErrorLogOnAFullDeviceLosesTheLineButNotTheReport) {
     {"kind": "group", "name": "d", "children": [{"kind": "bill", "key": "B1"}, {"kind": "bill", "key": "B1"}]}]}})");
   ScratchFolder out;
   const ProgramRun run = Export(twice, out.Path());
-  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.exitCode, 3) << run.err;
   EXPECT_EQ(FolderEntries(out.Path()), std::vector<std::string>{kInstallationDocument});
 }
 

@@ -345,6 +345,64 @@ TEST(EstimateReaderTest, UnknownFieldsAreWarnedAtTheirPlaceWithTheNearestKnownNa
   }
 }
 
+constexpr std::string_view kFeeCodes[] = {"RGF", "ZCF", "SUM"};
+constexpr std::string_view kFeeNames[] = {"人工费", "利润费"};
+constexpr std::string_view kCaptions[] = {"工程名称"};
+const ClosedKeys kClosedKeys{kFeeCodes, kFeeNames, kCaptions};
+
+TEST(EstimateReaderTest, KeysOutsideAClosedSetAreWarnedWithTheNearestMember) {
+  struct Case {
+    const char* name;
+    std::string json;
+    std::vector<std::string> expected;
+  };
+  const std::string quota = R"({"root": {"kind": "group", "children": [{"kind": "quota", )";
+  const Case cases[] = {
+      {"fee code",
+       quota + R"("fees": {"RFG": 1}}]}})",
+       {R"(keys.json:1:68: warning: unknown fee code "RFG" in the fees of quota item; did you mean "RGF"?)"}},
+      {"fee code near none",
+       R"({"root": {"kind": "group", "fees": {"XYZW": 1}}})",
+       {R"(keys.json:1:37: warning: unknown fee code "XYZW" in the fees of group; no report reads it)"}},
+      {"fee-line name of a quota item",
+       quota + R"("feeLines": [{"feeName": "利润"}]}]}})",
+       {R"(keys.json:1:84: warning: unknown fee line name "利润" in quota item; did you mean "利润费"?)"}},
+      {"an empty fee-line name is a missing one", quota + R"("feeLines": [{"feeName": ""}]}]}})", {}},
+      {"fee-line names of a bill item are not looked up",
+       R"({"root": {"kind": "group", "children": [{"kind": "bill", "feeLines": [{"feeName": "利润"}]}]}})",
+       {}},
+      {"a bill's and a quota's equal lists",
+       R"({"root": {"kind": "group", "children": [
+         {"kind": "bill", "feeLines": [{"feeName": "利润"}], "children": [
+           {"kind": "quota", "feeLines": [{"feeName": "利润"}]}]}]}})",
+       {R"(keys.json:3:55: warning: unknown fee line name "利润" in quota item; did you mean "利润费"?)"}},
+      {"caption",
+       R"({"info": {"工程名": "楼", "编制人": "张"}})",
+       {R"(keys.json:1:11: warning: unknown caption "工程名" in info; did you mean "工程名称"?)"}},
+      {"each key once, at its first place",
+       quota + R"("fees": {"rgf": 1, "SUN": 2}}, {"kind": "material", "fees": {"rgf": 3}}]}})",
+       {R"(keys.json:1:68: warning: unknown fee code "rgf" in the fees of quota item; did you mean "RGF"?)",
+        R"(keys.json:1:78: warning: unknown fee code "SUN" in the fees of quota item; did you mean "SUM"?)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<EstimateWarning> warnings;
+    ParseEstimate(c.json, "keys.json", {UnknownFields::kWarn, &warnings, 0, &kClosedKeys});
+    std::vector<std::string> texts;
+    for (const EstimateWarning& warning : warnings) texts.push_back(warning.Text());
+    EXPECT_EQ(texts, c.expected);
+    EXPECT_TRUE(WarningsOf(c.json).empty()) << "no keys checked without closed sets";
+  }
+  try {
+    ParseEstimate(quota + R"("fees": {"RFG": 1}}]}})", "keys.json",
+                  {UnknownFields::kReject, nullptr, 0, &kClosedKeys});
+    FAIL() << "accepted";
+  } catch (const EstimateError& e) {
+    EXPECT_STREQ(e.what(),
+                 R"(keys.json:1:68: unknown fee code "RFG" in the fees of quota item; did you mean "RGF"?)");
+  }
+}
+
 TEST(EstimateReaderTest, RejectingUnknownFieldsMakesTheFirstOneAnError) {
   const std::string json =
       "{\"root\": {\"kind\": \"group\", \"children\": [\n  {\"kind\": \"bill\", \"quantitiy\": 3, \"x\": "
@@ -528,9 +586,8 @@ TEST_F(LoadEstimateTest, ErrorsNameThePath) {
       {"malformed content", broken,
        broken.string() +
            ":1:19: unknown kind \"x\": expected \"group\", \"bill\", \"quota\", \"material\" or an integer"},
-      {"missing file", missing,
-       missing.string() + ":1:1: cannot open the estimate: No such file or directory"},
-      {"a folder", dir_, dir_.string() + ":1:1: cannot read the estimate: it is a folder"},
+      {"missing file", missing, missing.string() + ": cannot open the estimate: No such file or directory"},
+      {"a folder", dir_, dir_.string() + ": cannot read the estimate: it is a folder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

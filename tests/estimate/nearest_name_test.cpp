@@ -39,6 +39,26 @@ TEST(NearestNameTest, FindsTheKnownNameFewestEditsAway) {
   }
 }
 
+TEST(NearestNameTest, CountsEditsInCharactersNotBytes) {
+  static constexpr std::string_view kNames[] = {"工程名称", "利润费", "人工费", "RGF"};
+  struct Case {
+    std::string_view name;
+    std::optional<std::string_view> expected;
+  };
+  const Case cases[] = {
+      {"工程名", "工程名称"},  // one character (three bytes) missing
+      {"利润", "利润费"},
+      {"工人费", "人工费"},    // two neighbours swapped
+      {"名称", std::nullopt},  // two of four characters: half of the name
+      {"RFG", "RGF"},
+      {"\xE5\x88", std::nullopt},  // a cut sequence: its bytes are characters of their own
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(NearestName(c.name, kNames), c.expected);
+  }
+}
+
 TEST(NearestNameTest, OfTwoEquallyNearTheFirstWins) {
   static constexpr std::string_view kRateFirst[] = {"rate", "date"};
   static constexpr std::string_view kDateFirst[] = {"date", "rate"};

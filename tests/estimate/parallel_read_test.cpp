@@ -243,6 +243,38 @@ TEST(ParallelReadTest, SeveralThreadsGiveTheModelAndWarningsOfOne) {
   }
 }
 
+TEST(ParallelReadTest, SeveralThreadsWarnTheKeysOfClosedSetsAsOneDoes) {
+  static constexpr std::string_view kFeeCodes[] = {"RGF",  "ZCF",  "FCF", "JXF", "GLF", "LRF", "QZF",
+                                                   "QZF1", "QZF2", "FXF", "SJF", "SUM", "GDF", "AZF"};
+  static constexpr std::string_view kFeeNames[] = {"人工费", "材料费",     "机械费",      "管理费",
+                                                   "利润费", "强制性费用", "堤防费及税金"};
+  static constexpr std::string_view kCaptions[] = {"工程名称"};
+  const ClosedKeys keys{kFeeCodes, kFeeNames, kCaptions};
+  std::string json = Sample(300);
+  json = Inserted(json, R"("fees":{)", -1, R"("RFG":1,)");
+  json = Inserted(json, R"("fees":{)", 100, R"("RFG":2,"SUN":3,)");
+  json = Inserted(json, R"("feeLines":[)", -2, R"({"feeName":"利润"},)");
+  json = Inserted(json, R"("info":{)", 1, R"("工程名":"x",)");
+  const auto outcome = [&](int threads, bool apart) {
+    std::vector<EstimateWarning> warnings;
+    const ReadOptions options{UnknownFields::kWarn, &warnings, threads, &keys};
+    auto doc =
+        apart ? detail::ParseInParallel(json, "est.json", options) : ParseEstimate(json, "est.json", options);
+    return doc ? Outcome(doc, warnings) : std::string("not read apart");
+  };
+  const std::string single = outcome(1, false);
+  for (const char* key : {"\"RFG\"", "\"SUN\"", "\"利润\"", "\"工程名\""})
+    EXPECT_NE(single.find(key), std::string::npos) << key;
+  size_t count = 0;
+  for (size_t at = single.find("warning: "); at != std::string::npos; at = single.find("warning: ", at + 1))
+    ++count;
+  EXPECT_EQ(count, 4u) << "each key once";
+  for (int threads : {2, 4}) {
+    SCOPED_TRACE(threads);
+    EXPECT_EQ(FirstDifference(outcome(threads, true), single), "");
+  }
+}
+
 TEST(ParallelReadTest, SeveralThreadsGiveTheErrorOfOne) {
   const std::string json = Sample(300);
   struct Case {

@@ -97,6 +97,8 @@ ReportRun::ReportRun(const std::string& estimateJson) : state_(std::make_unique<
 
 ReportRun::~ReportRun() = default;
 
+Ref<host::ProjectDoc> ReportRun::Doc() const { return state_->doc; }
+
 void ReportRun::Select(const std::vector<std::string>& keys) {
   for (const std::string& key : keys) {
     Ref<host::BillItem> bill = FindBill(state_->doc->RootGroup(), key);

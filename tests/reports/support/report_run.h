@@ -54,6 +54,9 @@ class ReportRun {
   void Save(int32_t instance, int32_t index, const std::string& path) const;
   const WordCallLog& CallLog() const;
 
+  // The estimate as the reports read it.
+  automation::Ref<host::ProjectDoc> Doc() const;
+
   // The messages shown (prompt texts) in order.
   std::vector<std::string> Messages() const;
 
