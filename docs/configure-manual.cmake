@@ -7,6 +7,8 @@ foreach(folder DOC PKGLIB)
     set(path "${CMAKE_INSTALL_PREFIX}/${path}")
   endif()
   string(REGEX REPLACE "/+" "/" path "${path}")
+  # A deep prefix makes a path longer than the line: troff may break it after any slash (\:).
+  string(REPLACE "/" "/\\:" path "${path}")
   set(VEXIL_${folder}_FOLDER "${path}")
 endforeach()
 configure_file("${VEXIL_MANUAL_SOURCE}" "${VEXIL_MANUAL}" @ONLY)
