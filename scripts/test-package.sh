@@ -48,7 +48,8 @@ check_tree() {
     [ -z "$warnings" ] || fail "vexil.1: $warnings"
   fi
   for folder in "$prefix/lib/vexil/" "$prefix/share/doc/vexil/estimate-format.md"; do
-    grep -qF ".I $folder" "$root/share/man/man1/vexil.1" || fail "$root: vexil.1 does not name $folder"
+    # The page marks the places a long path may break at (\:); the path is read without them.
+    sed 's/\\://g' "$root/share/man/man1/vexil.1" | grep -qF ".I $folder" || fail "$root: vexil.1 does not name $folder"
   done
 }
 
