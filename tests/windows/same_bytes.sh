@@ -38,7 +38,8 @@ linux_documents() {
   local all=()
   for key in "${reports[@]}"; do all+=(--report "$key"); done
   "$VEXIL_NATIVE_BIN/vexil" export "$estimate" "${all[@]}" --merge "${select[@]}" --out "$out" >/dev/null
-  "$VEXIL_NATIVE_BIN/vexil" export "$estimate" --whole-project "${select[@]}" --out "$out" >/dev/null
+  # The whole-project analysis takes every bill item of the project: no selection is given.
+  "$VEXIL_NATIVE_BIN/vexil" export "$estimate" --whole-project --out "$out" >/dev/null
 }
 
 status=0

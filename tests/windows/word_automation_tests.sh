@@ -99,7 +99,7 @@ for estimate in "$root/examples/sample-estimate.json" "$work/generated.json"; do
   done
   "$VEXIL_NATIVE_BIN/vexil" export "$estimate" "${reports[@]/#/--report=}" --merge --select "${keys[@]}" \
     --out "$linux" >/dev/null
-  "$VEXIL_NATIVE_BIN/vexil" export "$estimate" --whole-project --select "${keys[@]}" --out "$linux" >/dev/null
+  "$VEXIL_NATIVE_BIN/vexil" export "$estimate" --whole-project --out "$linux" >/dev/null
   out="$work/$name.automation"
   export VEXIL_WORD=word  # Word.Application or nothing: the engine is not taken in its place
   session=ok
