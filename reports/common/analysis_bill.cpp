@@ -47,7 +47,7 @@ bool PrintAnalysisBill(const ReportContext& context, const Ref<word::Application
   word::StepFailure failure;
   Ref<word::Document> doc = word::TemplateDocument(app, templatePath, failure);
   if (!doc) {
-    ReportFailed(rules.report, FailureReason("无法打开模板 " + templatePath, failure));
+    ReportFailed(rules.report, FailureReason(FailedStep::kOpenTemplate, failure, templatePath));
     return false;
   }
   const bool blockCopied = word::CopyBlock(doc);

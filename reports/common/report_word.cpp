@@ -14,7 +14,7 @@ Ref<word::Application> StartReportWord(std::string_view report, ReportContext& c
   word::StepFailure failure;
   Ref<word::Application> app = word::WordApplication(context.run.merge, failure);
   if (app) return app;
-  ReportFailed(report, FailureReason("无法启动 Word", failure));
+  ReportFailed(report, FailureReason(FailedStep::kStartWord, failure));
   word::Release(app, context.mBills);
   return nullptr;
 }
@@ -25,7 +25,7 @@ Ref<word::Document> OpenReportTemplate(std::string_view report, ReportContext& c
   word::StepFailure failure;
   Ref<word::Document> document = word::TemplateDocument(app, templatePath, failure);
   if (document) return document;
-  ReportFailed(report, FailureReason("无法打开模板 " + templatePath, failure));
+  ReportFailed(report, FailureReason(FailedStep::kOpenTemplate, failure, templatePath));
   word::Release(app, context.mBills);
   return nullptr;
 }

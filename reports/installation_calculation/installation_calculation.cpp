@@ -141,7 +141,7 @@ void ExportQDFX3(ReportContext& context) {
   word::StepFailure failure;
   Ref<word::Document> collector = word::CollectorDocument(app, failure);
   if (!collector) {
-    ReportFailed(kReport, FailureReason("无法在 Word 中新建文档", failure));
+    ReportFailed(kReport, FailureReason(FailedStep::kNewDocument, failure));
     word::Release(app, context.mBills);
     return;
   }
@@ -153,7 +153,7 @@ void ExportQDFX3(ReportContext& context) {
     Ref<word::Document> page =
         word::TemplateDocument(app, templatePath, failure, word::TemplateTaken::kActivated);
     if (!page) {
-      ReportFailed(kReport, FailureReason("无法打开模板 " + templatePath, failure));
+      ReportFailed(kReport, FailureReason(FailedStep::kOpenTemplate, failure, templatePath));
       // The report stops: its unfinished collector is its own and is discarded.
       Statement([&] { collector->Close(false); });
       word::Release(app, context.mBills);

@@ -5,7 +5,10 @@
 # - the four reports merged for the sample estimate are byte for byte what
 #   `LC_ALL=<locale> vexil export` saves (the German decimal comma in the quotation summary);
 # - Errlist.log's records carry the locale's short date and time, and are written in the
-#   locale's ANSI code page (936 for Chinese: the bytes read as GBK).
+#   locale's ANSI code page (936 for Chinese: the bytes read as GBK, the description Chinese);
+# - the DLL's own messages follow the user interface's language: a missing template's message
+#   in Chinese under the Chinese one, in English under the German one, its path once and in
+#   the system's style.
 # Run by scripts/test-windows.sh.
 set -euo pipefail
 
@@ -50,14 +53,29 @@ cat "$work/duplicate.host.vbs" "$here/same_bytes_host.vbs" >"$work/duplicate.vbs
 dialog_session "$arch" "$work/duplicate.vbs" "$work/duplicate" --tick QDFX1 --ok --cancel || fail "the run did not end"
 log="$component/Errlist.log"
 case "$locale_name" in
-  de_DE.*) encoding=cp1252 date_time='[0-9]{2}\.[0-9]{2}\.[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}' ;;
-  zh_CN.*) encoding=gbk date_time='[0-9]{4}/[0-9]{1,2}/[0-9]{1,2} [0-9]{1,2}:[0-9]{2}:[0-9]{2}' ;;
+  de_DE.*) encoding=cp1252 duplicate_key="This key is already associated with an element of this collection"
+    date_time='[0-9]{2}\.[0-9]{2}\.[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}' ;;
+  zh_CN.*) encoding=gbk duplicate_key="该关键字已经与该集合的一个元素相关联"
+    date_time='[0-9]{4}/[0-9]{1,2}/[0-9]{1,2} [0-9]{1,2}:[0-9]{2}:[0-9]{2}' ;;
 esac
 if [ ! -f "$log" ]; then
   fail "no Errlist.log"
 elif ! text="$(iconv -f "$encoding" -t UTF-8 "$log")"; then
   fail "Errlist.log is not in $encoding: $(od -c "$log" | head -n 5)"
-elif ! [[ "$text" =~ ^\"Vexil\.Ver:1\.0\.0\ $date_time\ clsVexil\.CollectBills\(\)\ Err\(457\): ]]; then
+elif ! [[ "$text" =~ ^\"Vexil\.Ver:1\.0\.0\ $date_time\ clsVexil\.CollectBills\(\)\ Err\(457\):(.*)\"$'\r'?$ ]]; then
   fail "the record does not carry the locale's date and time: $text"
+elif [ "${BASH_REMATCH[1]}" != "$duplicate_key" ]; then
+  fail "the record's description is not the user interface's: ${BASH_REMATCH[1]}"
 fi
+
+# A template that is not there.
+rm "$component/report1.rep"
+dialog_session "$arch" "$work/sample.vbs" "$work/missing" --tick QDFX1 --ok --cancel || fail "the run did not end"
+template="$(winepath -w "$component")\\report1.rep"
+case "$locale_name" in
+  de_DE.*) message="message: Vexil: Cannot open the template $template: This file could not be found. (error 5174)" ;;
+  zh_CN.*) message="message: Vexil: 无法打开模板 $template：找不到此文件。（错误 5174）" ;;
+esac
+grep -qxF "$message" <(tr -d '\r' <"$work/missing.driver") ||
+  fail "no message \"$message\" but: $(cat "$work/missing.driver")"
 exit $status
