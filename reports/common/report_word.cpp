@@ -5,6 +5,7 @@
 #include "reports/common/failure_reason.h"
 #include "reports/common/report_failure.h"
 #include "word/document_steps.h"
+#include "word/user_templates.h"
 
 namespace vexil::reports {
 
@@ -21,9 +22,10 @@ Ref<word::Application> StartReportWord(std::string_view report, ReportContext& c
 
 Ref<word::Document> OpenReportTemplate(std::string_view report, ReportContext& context,
                                        Ref<word::Application>& app, std::string_view fileName) {
-  const std::string templatePath = word::TemplatePath(context.appPath, fileName);
+  std::string templatePath;
   word::StepFailure failure;
-  Ref<word::Document> document = word::TemplateDocument(app, templatePath, failure);
+  Ref<word::Document> document =
+      word::ReportTemplateDocument(app, context.appPath, fileName, failure, templatePath);
   if (document) return document;
   ReportFailed(report, FailureReason(FailedStep::kOpenTemplate, failure, templatePath));
   word::Release(app, context.mBills);
