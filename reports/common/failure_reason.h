@@ -2,11 +2,12 @@
 // Word's text and number, e.g. "无法启动 Word：ActiveX component can't create object（错误 429）",
 // or in English (Windows, a user interface in another language than Chinese) "Cannot start
 // Word: ActiveX component can't create object (error 429)". A template's path is named once: a
-// description that ends with it in parentheses (the engine's, Word's) loses that ending.
+// description that ends with it in parentheses (the engine's, Word's) loses it there.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "automation/message_language.h"
 #include "word/document_steps.h"
@@ -34,13 +35,20 @@ inline std::string FailureReason(FailedStep step, const word::StepFailure& failu
   }
   std::string description = failure.description;
   if (!templatePath.empty()) {
-    for (const std::string& ending :
-         {" (" + std::string(templatePath) + ")", "（" + std::string(templatePath) + "）"}) {
-      if (description.size() > ending.size() &&
-          description.compare(description.size() - ending.size(), ending.size(), ending) == 0) {
-        description.resize(description.size() - ending.size());
-        break;
+    // "… (<path>)" loses the parenthesis, "… (<path>: why)" keeps "(why)".
+    for (const auto& [open, close] : {std::pair<std::string, std::string>{" (", ")"}, {"（", "）"}}) {
+      const std::string start = open + std::string(templatePath);
+      const size_t at = description.rfind(start);
+      if (at == std::string::npos || description.size() < close.size() ||
+          description.compare(description.size() - close.size(), close.size(), close) != 0)
+        continue;
+      const std::string rest = description.substr(at + start.size());
+      if (rest == close) {
+        description.resize(at);
+      } else if (rest.rfind(": ", 0) == 0) {
+        description = description.substr(0, at) + open + rest.substr(2);
       }
+      break;
     }
   }
   const std::string number = std::to_string(failure.number);
