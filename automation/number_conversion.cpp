@@ -6,7 +6,9 @@
 #include <cstring>
 #include <limits>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <langinfo.h>
 #endif
 
@@ -111,8 +113,17 @@ std::string CStr(double value) { return WithSystemSeparator(InvariantNumberText(
 
 std::string_view SystemDecimalSeparator() {
 #if defined(_WIN32)
-  const std::lconv* lc = std::localeconv();
-  const char* separator = lc ? lc->decimal_point : nullptr;
+  // The user's own setting (Region, Additional settings), read at every call: a process hosting
+  // the component never sets the C runtime's locale from it, and the user may change it.
+  // (A plain buffer: nothing to destroy when a thread ends.)
+  thread_local char setting[32];
+  wchar_t wide[8] = {};
+  const int length = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, wide, 8);
+  const int bytes = length > 1 ? WideCharToMultiByte(CP_UTF8, 0, wide, length - 1, setting,
+                                                     sizeof setting - 1, nullptr, nullptr)
+                               : 0;
+  setting[bytes > 0 ? bytes : 0] = '\0';
+  const char* separator = setting;
 #else
   const char* separator = nl_langinfo(RADIXCHAR);
 #endif

@@ -24,8 +24,9 @@ struct SignificantDigits {
 };
 SignificantDigits FifteenDigits(double value);
 
-// The decimal separator of the user's locale (LC_NUMERIC as the program set it), of any length
-// ("٫" is two bytes); "." in C. Valid until the locale changes.
+// The decimal separator of the user's locale, of any length ("٫" is two bytes), in UTF-8: on
+// Linux LC_NUMERIC as the program set it ("." in C), on Windows the user's setting read through
+// GetLocaleInfoEx ("." when it cannot be read). Valid until the next call on the same thread.
 std::string_view SystemDecimalSeparator();
 
 // A number text with its "." replaced by the system's decimal separator.

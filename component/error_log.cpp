@@ -1,8 +1,10 @@
 #include "component/error_log.h"
 
+#include "automation/message_language.h"
 #include "automation/platform.h"
 #include "component/app_path.h"
 #include "component/log_file.h"
+#include "word/user_templates.h"
 
 namespace vexil::component {
 
@@ -20,6 +22,20 @@ std::string ClassPart(const automation::Object* source) {
 const automation::Object* SourceObject(const automation::Variant& source) {
   return source.IsObject() ? source.ToObject().get() : nullptr;
 }
+
+// A user's copy of a template that did not open: the record names it, says why, and says which
+// template the report used instead.
+void LogTemplateRefusal(const std::string& userCopy, const std::string& used,
+                        const automation::AutomationError& error) {
+  const std::string instead = automation::MessagesInChinese(false)
+                                  ? "；已改用组件自带的模板 " + used
+                                  : "; the component's own template " + used + " was used instead";
+  LogError(nullptr, "OpenTemplate", "\"" + userCopy + "\"",
+           automation::AutomationError(error.Number(), error.Description() + instead));
+}
+
+// Registered when the component's library is loaded.
+const bool g_templateRefusalLogged = (word::SetTemplateRefusalLog(&LogTemplateRefusal), true);
 
 std::string RecordText(std::time_t now, const automation::Object* source, std::string_view procedureName,
                        std::string_view argumentText, const automation::AutomationError& error) {

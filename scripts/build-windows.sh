@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds vexil.dll for Windows on x86-64 and i686 with mingw-w64, each with the four templates
-# beside it:
+# beside it, and the installer of each (windows/installer/, with wixl from Debian's msitools):
 #   build-windows/x86_64/vexil.dll   build-windows/i686/vexil.dll
+#   build-windows/vexil-x64.msi      build-windows/vexil-x86.msi
 # Installs what is missing (scripts/setup-windows.sh), builds the third-party libraries once
 # (scripts/windows-deps.sh, cached in build-windows/deps/) and the native template packer (a
 # Linux build of vexil_pack_docx in build-windows/native/). Later runs rebuild only what changed.
@@ -43,4 +44,9 @@ for arch in "${architectures[@]}"; do
     -DVEXIL_PACK_DOCX="$packer" >/dev/null
   cmake --build "$build" -j "$jobs"
   echo "built $root/build-windows/$arch/vexil.dll" >&2
+  # The package's version is the project's (CMakeLists.txt).
+  version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
+  package="$root/build-windows/vexil-$([ "$arch" = x86_64 ] && echo x64 || echo x86).msi"
+  bash windows/installer/build-msi.sh "$arch" "$root/build-windows/$arch" "$version" "$package"
+  echo "built $package" >&2
 done

@@ -9,6 +9,7 @@ packages=(
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   mingw-w64-tools libz-mingw-w64-dev libwine-dev
   cmake ninja-build dpkg-dev python3
+  msitools wixl
 )
 wine_packages=(wine wine64 wine32:i386 xvfb xauth xdotool imagemagick)
 

@@ -6,7 +6,7 @@
 #   com_tests.sh DIR 64|32    the COM layer's tests, once per architecture; DIR is the folder of
 #                             that architecture's vexil_com_test.dll and com_client.exe
 #   other *_tests.sh BUILD 64|32   once per architecture; BUILD is its CMake build folder
-#   host_generator.sh, same_bytes.sh, error_log.sh   both architectures each, by environment:
+#   host_generator.sh, same_bytes.sh, error_log.sh, user_locale.sh, user_templates.sh   by environment:
 #
 #   WINEPREFIX VEXIL_WINEPREFIX WINEDEBUG WINEDLLOVERRIDES   the headless prefix (DISPLAY unset)
 #   VEXIL_WINE_x86_64 VEXIL_WINE_i686       how to start a program of that architecture
@@ -135,7 +135,7 @@ for group in tests/windows/*_tests.sh; do
   done
 done
 
-for name in host_generator same_bytes error_log; do
+for name in host_generator same_bytes error_log user_locale user_templates; do
   is_wanted "$name" || continue
   test_started=$SECONDS
   echo "test-windows: running $name" >&2

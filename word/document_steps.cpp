@@ -1,5 +1,6 @@
 #include "word/document_steps.h"
 
+#include "automation/message_language.h"
 #include "automation/skip_on_error.h"
 
 namespace vexil::word {
@@ -37,14 +38,22 @@ bool CopyStoryAndPaste(const Ref<Application>& app, const Ref<Document>& target,
 
 std::string TemplatePath(std::string_view folder, std::string_view fileName) {
   std::string path(folder);
+  // The platform's own separator: the folder comes from the system in that style.
+#if defined(_WIN32)
+  path += '\\';
+#else
   path += '/';
+#endif
   path += fileName;
   return path;
 }
 
 Ref<Application> WordApplication(const MergeRun& run, StepFailure& failure) {
   if (run.unionCheckValue() != 1) return NewWordApplication(failure);
-  if (!run.mWordApp) failure = {automation::errors::kObjectNotSet, "合并打印的 Word 应用程序不存在"};
+  if (!run.mWordApp)
+    failure = {automation::errors::kObjectNotSet, automation::MessagesInChinese(true)
+                                                      ? "合并打印的 Word 应用程序不存在"
+                                                      : "The merge run's Word application does not exist"};
   return run.mWordApp;
 }
 

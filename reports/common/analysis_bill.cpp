@@ -10,6 +10,7 @@
 #include "reports/common/report_failure.h"
 #include "reports/common/skip_on_error.h"
 #include "word/document_steps.h"
+#include "word/user_templates.h"
 
 namespace vexil::reports {
 
@@ -43,11 +44,12 @@ void FillBillTable(const AnalysisTable& target, const Ref<word::Document>& doc, 
 
 bool PrintAnalysisBill(const ReportContext& context, const Ref<word::Application>& app,
                        const Ref<word::Document>& collector, int32_t b, const AnalysisBillRules& rules) {
-  const std::string templatePath = word::TemplatePath(context.appPath, word::kAnalysisTemplate);
+  std::string templatePath;
   word::StepFailure failure;
-  Ref<word::Document> doc = word::TemplateDocument(app, templatePath, failure);
+  Ref<word::Document> doc =
+      word::ReportTemplateDocument(app, context.appPath, word::kAnalysisTemplate, failure, templatePath);
   if (!doc) {
-    ReportFailed(rules.report, FailureReason("无法打开模板 " + templatePath, failure));
+    ReportFailed(rules.report, FailureReason(FailedStep::kOpenTemplate, failure, templatePath));
     return false;
   }
   const bool blockCopied = word::CopyBlock(doc);

@@ -41,7 +41,7 @@ void PrintBills(ReportContext& context, const Ref<word::Application>& app) {
   word::StepFailure failure;
   Ref<word::Document> collector = word::CollectorDocument(app, failure);
   if (!collector) {
-    ReportFailed(kReport, FailureReason("无法在 Word 中新建文档", failure));
+    ReportFailed(kReport, FailureReason(FailedStep::kNewDocument, failure));
     return;
   }
 
@@ -71,7 +71,7 @@ void ExportQDFX1(ReportContext& context) {
   if (app) {
     PrintBills(context, app);
   } else {
-    ReportFailed(kReport, FailureReason("无法启动 Word", failure));
+    ReportFailed(kReport, FailureReason(FailedStep::kStartWord, failure));
   }
   word::Release(app, context.mBills);
 }

@@ -20,6 +20,7 @@
 #include "reports/common/skip_on_error.h"
 #include "reports/generators.h"
 #include "word/document_steps.h"
+#include "word/user_templates.h"
 
 namespace vexil::reports {
 
@@ -141,19 +142,19 @@ void ExportQDFX3(ReportContext& context) {
   word::StepFailure failure;
   Ref<word::Document> collector = word::CollectorDocument(app, failure);
   if (!collector) {
-    ReportFailed(kReport, FailureReason("无法在 Word 中新建文档", failure));
+    ReportFailed(kReport, FailureReason(FailedStep::kNewDocument, failure));
     word::Release(app, context.mBills);
     return;
   }
 
-  const std::string templatePath =
-      word::TemplatePath(context.appPath, word::kInstallationCalculationTemplate);
+  std::string templatePath;
   for (int32_t i = 1; i <= billCount; ++i) {
     ReportProgress(kReport, i, billCount);
     Ref<word::Document> page =
-        word::TemplateDocument(app, templatePath, failure, word::TemplateTaken::kActivated);
+        word::ReportTemplateDocument(app, context.appPath, word::kInstallationCalculationTemplate, failure,
+                                     templatePath, word::TemplateTaken::kActivated);
     if (!page) {
-      ReportFailed(kReport, FailureReason("无法打开模板 " + templatePath, failure));
+      ReportFailed(kReport, FailureReason(FailedStep::kOpenTemplate, failure, templatePath));
       // The report stops: its unfinished collector is its own and is discarded.
       Statement([&] { collector->Close(false); });
       word::Release(app, context.mBills);

@@ -36,7 +36,7 @@ void PrintProject(ReportContext& context, const Ref<word::Application>& app) {
   word::StepFailure failure;
   const Ref<word::Document> collector = word::CollectorDocument(app, failure);
   if (!collector) {
-    ReportFailed(kReport, FailureReason("无法在 Word 中新建文档", failure));
+    ReportFailed(kReport, FailureReason(FailedStep::kNewDocument, failure));
     return;
   }
 
@@ -65,7 +65,7 @@ void ExportQDFX(ReportContext& context) {
   word::StepFailure failure;
   Ref<word::Application> app = word::NewWordApplication(failure);
   if (!app) {
-    ReportFailed(kReport, FailureReason("无法启动 Word", failure));
+    ReportFailed(kReport, FailureReason(FailedStep::kStartWord, failure));
     context.mBills = nullptr;
     return;
   }

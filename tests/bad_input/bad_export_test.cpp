@@ -170,8 +170,13 @@ TEST_F(CopiedProgramTest, TemplateThatDoesNotOpenStopsItsReportWithTheReason) {
     const ProgramRun run = Export(estimate, out.Path());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("无法打开模板 " + templateFile.string() + "：" + c.reason), std::string::npos)
-        << run.err;
+    const size_t named = run.err.find("无法打开模板 " + templateFile.string() + "：" + c.reason);
+    EXPECT_NE(named, std::string::npos) << run.err;
+    // The path once in the line: the engine's own mention of it is not repeated.
+    const std::string line =
+        named == std::string::npos ? "" : run.err.substr(named, run.err.find('\n', named) - named);
+    EXPECT_EQ(line.find(templateFile.string(), line.find(templateFile.string()) + 1), std::string::npos)
+        << line;
     EXPECT_TRUE(FolderEntries(out.Path()).empty());
   }
 }

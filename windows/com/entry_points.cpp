@@ -1,4 +1,4 @@
-// The four entry points of the in-process server, exported by name (windows/vexil.def).
+// The entry points of the in-process server, exported by name (windows/vexil.def).
 #include <windows.h>
 // The COM headers need the base types windows.h declares.
 #include <oleauto.h>
@@ -24,4 +24,9 @@ HRESULT STDAPICALLTYPE DllCanUnloadNow() {
 HRESULT STDAPICALLTYPE DllRegisterServer() { return vexil::com::RegisterServer(); }
 
 HRESULT STDAPICALLTYPE DllUnregisterServer() { return vexil::com::UnregisterServer(); }
+
+// regsvr32 /n /i:user registers for the user alone, regsvr32 /u /n /i:user removes that again.
+HRESULT STDAPICALLTYPE DllInstall(BOOL install, LPCWSTR commandLine) {
+  return vexil::com::InstallServer(install != FALSE, commandLine);
+}
 }

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "automation/message_language.h"
 #include "windows/platform/text_encoding.h"
 
 namespace vexil::windows {
@@ -35,6 +36,20 @@ std::filesystem::path DocumentsFolder() {
 
 std::string Shown(const std::filesystem::path& folder) { return Utf8FromWide(folder.wstring()); }
 
+// The system's text of an error, in the user's language where the system has it.
+std::string SystemText(const std::error_code& error) {
+  if (error.category() != std::system_category()) return error.message();
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+      static_cast<DWORD>(error.value()), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::wstring message = length && text ? std::wstring(text, length) : std::wstring();
+  LocalFree(text);
+  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
+    message.pop_back();
+  return message.empty() ? error.message() : Utf8FromWide(message);
+}
+
 }  // namespace
 
 std::filesystem::path ReportOutputFolder() {
@@ -44,8 +59,14 @@ std::filesystem::path ReportOutputFolder() {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (!error && std::filesystem::is_directory(folder, error)) return folder;
+  std::error_code ignored;
+  const bool notFolder =
+      std::filesystem::exists(folder, ignored) && !std::filesystem::is_directory(folder, ignored);
+  if (automation::MessagesInChinese(false))
+    throw std::runtime_error("无法把 " + Shown(folder) + " 用作报表文档的文件夹：" +
+                             (notFolder ? std::string("它不是文件夹") : SystemText(error)));
   throw std::runtime_error("cannot use " + Shown(folder) + " as the folder of the reports' documents: " +
-                           (error ? error.message() : "it is not a folder"));
+                           (notFolder ? std::string("it is not a folder") : SystemText(error)));
 }
 
 }  // namespace vexil::windows

@@ -6,6 +6,11 @@
 //                                   GetIDsOfNames gives on live objects
 //   com_client unload SERVER.DLL    DllCanUnloadNow through the life of a factory, a lock and
 //                                   an instance
+//   com_client user-classes PROGID  the class of that ProgID created from the user's classes
+//                                   key alone (HKCU\Software\Classes), as COM resolves it where
+//                                   that key is part of HKEY_CLASSES_ROOT (Wine 8's COM reads the
+//                                   machine's classes only): ProgID, class, server, threading
+//                                   model, a live object and its type library
 #include <windows.h>
 // The COM headers need the base types windows.h declares.
 #include <oaidl.h>
@@ -245,11 +250,79 @@ int Unload(const wchar_t* server) {
   return 0;
 }
 
+// The default value (or `name`) of a key below HKCU\Software\Classes; "" when absent.
+std::wstring UserClassesValue(const std::wstring& key, const wchar_t* name = nullptr) {
+  wchar_t data[1024] = {};
+  DWORD bytes = sizeof(data) - sizeof(wchar_t);
+  const std::wstring path = L"Software\\Classes\\" + key;
+  if (RegGetValueW(HKEY_CURRENT_USER, path.c_str(), name, RRF_RT_REG_SZ, nullptr, data, &bytes) !=
+      ERROR_SUCCESS)
+    return L"";
+  return data;
+}
+
+int UserClasses(const wchar_t* progid) {
+  const std::wstring classText = UserClassesValue(std::wstring(progid) + L"\\CLSID");
+  CLSID classId = {};
+  if (classText.empty() || FAILED(CLSIDFromString(classText.c_str(), &classId))) {
+    std::printf("no class for %s\n", Narrow(progid).c_str());
+    return 1;
+  }
+  std::printf("class %s\n", Narrow(classText.c_str()).c_str());
+  const std::wstring classKey = L"CLSID\\" + classText;
+  std::printf("ProgID %s\n", Narrow(UserClassesValue(classKey + L"\\ProgID").c_str()).c_str());
+  const std::wstring server = UserClassesValue(classKey + L"\\InprocServer32");
+  std::printf("ThreadingModel %s\n",
+              Narrow(UserClassesValue(classKey + L"\\InprocServer32", L"ThreadingModel").c_str()).c_str());
+  HMODULE module = server.empty() ? nullptr : LoadLibraryW(server.c_str());
+  if (!module) {
+    std::printf("server %s not loaded\n", Narrow(server.c_str()).c_str());
+    return 1;
+  }
+  using GetClass = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
+  auto getClass =
+      reinterpret_cast<GetClass>(reinterpret_cast<void*>(GetProcAddress(module, "DllGetClassObject")));
+  IClassFactory* factory = nullptr;
+  IDispatch* object = nullptr;
+  if (!getClass || FAILED(getClass(classId, IID_IClassFactory, reinterpret_cast<void**>(&factory))) ||
+      FAILED(factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&object)))) {
+    std::printf("no object\n");
+    return 1;
+  }
+  factory->Release();
+  ITypeInfo* info = nullptr;
+  ITypeLib* library = nullptr;
+  UINT index = 0;
+  BSTR name = nullptr;
+  if (SUCCEEDED(object->GetTypeInfo(0, LOCALE_USER_DEFAULT, &info)) &&
+      SUCCEEDED(info->GetContainingTypeLib(&library, &index)) &&
+      SUCCEEDED(library->GetDocumentation(-1, &name, nullptr, nullptr, nullptr))) {
+    TLIBATTR* attributes = nullptr;
+    library->GetLibAttr(&attributes);
+    // The library the class names is the object's, registered for the user at the server's path.
+    const std::wstring libraryText = UserClassesValue(classKey + L"\\TypeLib");
+    const std::wstring platform = sizeof(void*) == 8 ? L"win64" : L"win32";
+    const std::wstring registeredAt = UserClassesValue(L"TypeLib\\" + libraryText + L"\\1.0\\0\\" + platform);
+    std::printf("object of library %s %u.%u, the class's: %s, registered at the server's path: %s\n",
+                Narrow(name).c_str(), attributes->wMajorVerNum, attributes->wMinorVerNum,
+                Narrow(libraryText.c_str()) == GuidText(attributes->guid) ? "yes" : "no",
+                registeredAt == server ? "yes" : "no");
+    library->ReleaseTLibAttr(attributes);
+  } else {
+    std::printf("no type information\n");
+  }
+  SysFreeString(name);
+  if (library) library->Release();
+  if (info) info->Release();
+  object->Release();
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: com_client typelib|unload SERVER.DLL\n");
+    std::fprintf(stderr, "usage: com_client typelib|unload SERVER.DLL | user-classes PROGID\n");
     return 2;
   }
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -257,6 +330,7 @@ int wmain(int argc, wchar_t** argv) {
   int status = 2;
   if (command == L"typelib") status = TypeLibrary(argv[2]);
   if (command == L"unload") status = Unload(argv[2]);
+  if (command == L"user-classes") status = UserClasses(argv[2]);
   CoUninitialize();
   return status;
 }
