@@ -99,6 +99,37 @@ TEST(ParallelDeflateTest, SameBytesOnAnyNumberOfThreadsAndAnyWritePieces) {
   }
 }
 
+// A library whose threads outlive its work cannot be unloaded, and a process whose threads wait
+// in the pool when it ends can hang: every way a stream ends leaves no thread behind, the
+// process-wide pool's included.
+TEST(ParallelDeflateTest, NoThreadOutlivesTheChunksOfItsStreams) {
+  const std::string data = ReportLikeData(3 * kDeflateChunkSize + 5);
+  DeflatePool four(4);
+  enum class End { Snapshot, Finish, Destroyed };
+  for (DeflatePool* pool : {&four, &detail::SharedDeflatePool()}) {
+    for (End end : {End::Snapshot, End::Finish, End::Destroyed}) {
+      SCOPED_TRACE(static_cast<int>(end));
+      {
+        DeflateStream stream(pool);
+        stream.Write(data);
+        EXPECT_GT(detail::LiveDeflateThreads(), 0);
+        if (end == End::Snapshot) {
+          EXPECT_EQ(detail::ReadAll(stream.Snapshot()), data);
+          EXPECT_EQ(detail::LiveDeflateThreads(), 0);
+          // Written on, the stream has the pool start threads again.
+          stream.Write(data);
+          EXPECT_GT(detail::LiveDeflateThreads(), 0);
+        }
+        if (end == End::Finish) {
+          EXPECT_EQ(Inflate(stream.Finish().bytes, data.size()), data);
+          EXPECT_EQ(detail::LiveDeflateThreads(), 0);
+        }
+      }
+      EXPECT_EQ(detail::LiveDeflateThreads(), 0);
+    }
+  }
+}
+
 TEST(ParallelDeflateTest, ChunksKeepTheCompressionOfOneStream) {
   // Priming each chunk with the window before it keeps the chunks close to one zlib stream.
   const std::string data = ReportLikeData(4 * kDeflateChunkSize);

@@ -140,7 +140,8 @@ class Writer:
         self.text_length = 0  # in UTF-16 code units
         self.text_positions = {}
         self.temporaries = 0
-        self.bills = {}  # key -> variable holding the bill item
+        self.bills = set()  # the keys of the bill items, in hostBills_ once each
+        self.functions = []  # the lines of the functions that build one bill item each
 
     def text(self, value):
         if value is None:
@@ -237,6 +238,11 @@ class Writer:
             for child in get("children") or []:
                 self.entry(child, variable)
         elif kind == 1:
+            # Each bill item is built by a function of its own: Wine's VBScript fails (silently)
+            # on a function of about a thousand local variables.
+            outer = self.lines
+            self.lines = []
+            function = f"HostBill{len(self.functions) + 1}"
             children = get("children") or []
             count = get("childCount")
             if count is None:
@@ -249,9 +255,15 @@ class Writer:
             )
             self.fee_lines(variable, get("feeLines"))
             key = get("key") or ""
-            self.bills.setdefault(key, variable)
+            if key not in self.bills:
+                self.bills.add(key)
+                self.emit(f"hostBills_.Add {text(key)}, {variable}")
             for child in children:
                 self.entry(child, variable)
+            self.emit(f"Set {function} = {variable}")
+            self.functions.append([f"Function {function}()", *self.lines, "End Function", ""])
+            self.lines = outer
+            self.emit(f"Dim {variable} : Set {variable} = {function}()")
         elif kind == 2:
             fees = self.fees(get("fees"))
             self.emit(
@@ -297,6 +309,7 @@ def host_script(estimate, select, texts_name):
     root = estimate.get("root")
     if root is not None and Writer.kind_of(root) != 0:
         raise EstimateError("expected the root to be a group")
+    writer.emit("Set hostBills_ = CreateObject(\"Scripting.Dictionary\")")
     writer.emit("Dim info : Set info = New HostProjectInfo")
     for caption, value in (estimate.get("info") or {}).items():
         writer.emit(f"info.Values.Add {writer.text(caption)}, {writer.text(value)}")
@@ -308,9 +321,6 @@ def host_script(estimate, select, texts_name):
     writer.emit("Dim doc : Set doc = New HostProjectDoc")
     writer.emit(f"Set doc.RootGroup = {root_variable}")
     writer.emit("Set doc.Info = info")
-    writer.emit("Set hostBills_ = CreateObject(\"Scripting.Dictionary\")")
-    for key, variable in writer.bills.items():
-        writer.emit(f"hostBills_.Add {writer.text(key)}, {variable}")
     writer.emit("Set HostProject = doc")
 
     selection = []
@@ -329,6 +339,7 @@ def host_script(estimate, select, texts_name):
         FUNCTIONS % {"texts": texts_name, "texts_length": writer.text_length},
         "Dim hostBills_",
         "",
+        *(line for function in writer.functions for line in function),
         "' The project document: a new tree on each call.",
         "Function HostProject()",
         *writer.lines,

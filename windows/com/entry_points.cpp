@@ -3,6 +3,7 @@
 // The COM headers need the base types windows.h declares.
 #include <oleauto.h>
 
+#include "docx/parallel_deflate.h"
 #include "windows/com/bridge/object_count.h"
 #include "windows/com/class_factory.h"
 #include "windows/com/registration.h"
@@ -14,9 +15,10 @@ HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID classId, REFIID interfaceId, v
   return vexil::com::GetClassObject(classId, interfaceId, object);
 }
 
-// S_OK only when no object of this server lives and no LockServer lock is held.
+// S_OK only when no object of this server lives, no LockServer lock is held and no thread of
+// the library is running.
 HRESULT STDAPICALLTYPE DllCanUnloadNow() {
-  if (!vexil::com::ModuleIsIdle()) return S_FALSE;
+  if (!vexil::com::ModuleIsIdle() || vexil::docx::detail::LiveDeflateThreads() > 0) return S_FALSE;
   vexil::com::ReleaseServerTypeLibrary();
   return S_OK;
 }
