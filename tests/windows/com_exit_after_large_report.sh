@@ -6,6 +6,7 @@
 # outlived the report; 120 keeps a margin.
 source "$(dirname "$0")/com_support/wine_test_env.sh"
 : "${VEXIL_NATIVE_BIN:?the Linux build of vexil}"
+with_templates
 run_wine regsvr32 /s "$server"
 "$VEXIL_NATIVE_BIN/vexil" sample --bills 120 --seed 7 >"$work/large.json"
 mapfile -t keys < <("$VEXIL_NATIVE_BIN/vexil" list "$work/large.json" | cut -f1)
