@@ -4,6 +4,7 @@
 #include <oleauto.h>
 
 #include "docx/parallel_deflate.h"
+#include "windows/com/bridge/exception_barrier.h"
 #include "windows/com/bridge/object_count.h"
 #include "windows/com/class_factory.h"
 #include "windows/com/registration.h"
@@ -11,19 +12,27 @@
 
 extern "C" {
 
+// Each behind the exception barrier: nothing thrown reaches the system's frames.
 HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID classId, REFIID interfaceId, void** object) {
-  return vexil::com::GetClassObject(classId, interfaceId, object);
+  return vexil::com::Barrier("DllGetClassObject",
+                             [&] { return vexil::com::GetClassObject(classId, interfaceId, object); });
 }
 
 // S_OK only when no object of this server lives, no LockServer lock is held and no thread of
 // the library is running.
 HRESULT STDAPICALLTYPE DllCanUnloadNow() {
-  if (!vexil::com::ModuleIsIdle() || vexil::docx::detail::LiveDeflateThreads() > 0) return S_FALSE;
-  vexil::com::ReleaseServerTypeLibrary();
-  return S_OK;
+  return vexil::com::Barrier("DllCanUnloadNow", [] {
+    if (!vexil::com::ModuleIsIdle() || vexil::docx::detail::LiveDeflateThreads() > 0) return S_FALSE;
+    vexil::com::ReleaseServerTypeLibrary();
+    return S_OK;
+  });
 }
 
-HRESULT STDAPICALLTYPE DllRegisterServer() { return vexil::com::RegisterServer(); }
+HRESULT STDAPICALLTYPE DllRegisterServer() {
+  return vexil::com::Barrier("DllRegisterServer", [] { return vexil::com::RegisterServer(); });
+}
 
-HRESULT STDAPICALLTYPE DllUnregisterServer() { return vexil::com::UnregisterServer(); }
+HRESULT STDAPICALLTYPE DllUnregisterServer() {
+  return vexil::com::Barrier("DllUnregisterServer", [] { return vexil::com::UnregisterServer(); });
+}
 }
