@@ -12,6 +12,8 @@
 #   VEXIL_WINE_x86_64 VEXIL_WINE_i686       how to start a program of that architecture
 #   VEXIL_DLL_DIR_x86_64 VEXIL_DLL_DIR_i686 the folders of the registered DLLs (Unix paths;
 #                                           copies of build-windows/<arch>/)
+#   VEXIL_TEST_DLL_DIR_x86_64 VEXIL_TEST_DLL_DIR_i686   the same with the DLL's test build
+#                                           (build-<arch>/tests/windows/test-dll/vexil.dll)
 #   VEXIL_NATIVE_BIN                        the Linux build's bin/ (vexil, for comparisons)
 #   VEXIL_WINE_WORK                         a scratch folder of this run
 # A test that needs windows makes its own prefix in a virtual display (dialog_session.sh): a
@@ -56,6 +58,13 @@ for arch in x86_64 i686; do
   cp "$root/build-windows/$arch"/* "$work/dll-$arch/"
 done
 export VEXIL_DLL_DIR_x86_64="$work/dll-x86_64" VEXIL_DLL_DIR_i686="$work/dll-i686"
+# The test build of vexil.dll (the dialog's whole-project hook), with the product's templates.
+for arch in x86_64 i686; do
+  mkdir -p "$work/test-dll-$arch"
+  cp "$root/build-windows/$arch"/* "$work/test-dll-$arch/"
+  cp "$root/build-windows/build-$arch/tests/windows/test-dll/vexil.dll" "$work/test-dll-$arch/"
+done
+export VEXIL_TEST_DLL_DIR_x86_64="$work/test-dll-x86_64" VEXIL_TEST_DLL_DIR_i686="$work/test-dll-i686"
 export VEXIL_NATIVE_BIN="$native_bin" VEXIL_WINE_WORK="$work"
 stop_prefix() { wineserver -k 2>/dev/null || true; }
 trap stop_prefix EXIT

@@ -6,10 +6,11 @@
 # A VBScript host (host_from_estimate.py + same_bytes_host.vbs) run by Wine's cscript creates
 # Vexil.clsVexil and calls Init, and so does the same host in JScript (same_bytes_host.js),
 # whose objects' data members are plain properties that refuse a method call; the report
-# dialog then appears, in a virtual display, and dialog_driver.exe (built with the DLL) plays its user: one report ticked and OK, for each
-# report, then all four with the merge box, then the whole-project analysis as a host calling it
-# during Init, then Cancel. The component saves each run's documents into %VEXIL_OUT%, as the
-# program names them. Run by scripts/test-windows.sh.
+# dialog then appears, in a virtual display, and dialog_driver.exe (built with the DLL) plays
+# its user: one report ticked and OK, for each report, then all four with the merge box, then
+# the whole-project analysis as a host calling it during Init (the DLL's test build, whose
+# dialog takes that request), then Cancel. The component saves each run's documents into
+# %VEXIL_OUT%, as the program names them. Run by scripts/test-windows.sh.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -62,7 +63,7 @@ for estimate in "$root/examples/sample-estimate.json" "$work/generated.json"; do
   for arch in x86_64 i686; do
     # In a folder of a Chinese name: every path the component forms from its own folder must
     # survive it (the quotation summary's template has a Chinese name too).
-    if ! install_component "$arch" "$work/$arch/报表组件"; then
+    if ! install_component "$arch" "$work/$arch/报表组件" test; then
       status=1
       continue
     fi
