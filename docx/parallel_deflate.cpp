@@ -86,8 +86,6 @@ std::atomic<int> g_liveThreads{0};
 
 }  // namespace
 
-int LiveDeflateThreads() { return g_liveThreads.load(); }
-
 // A worker runs while there are chunks to deflate and leaves when it finds none: no thread waits
 // idle, so that nothing of the pool is left running once a stream's chunks are in (a thread
 // blocked in the pool when the process ends, or when the library is unloaded, could never be
@@ -263,11 +261,26 @@ DeflatedText DeflateStream::Snapshot() {
   return DeflatedText{out_.bytes, out_.size, chunk_};
 }
 
+namespace {
+std::atomic<DeflatePool*> g_sharedPool{nullptr};
+}  // namespace
+
 DeflatePool& SharedDeflatePool() {
   // Never destroyed: its threads end with each stream's chunks, and nothing of it is to be
   // joined when the process ends or the library is unloaded.
   static DeflatePool& pool = *new DeflatePool(DeflateThreads());
+  g_sharedPool = &pool;
   return pool;
+}
+
+int LiveDeflateThreads() {
+  // A stream of the shared pool may keep its chunks in flight for long (a document left open):
+  // the workers that have left since are joined here.
+  if (DeflatePool* shared = g_sharedPool.load(); shared && shared->impl_) {
+    std::lock_guard lock(shared->impl_->mutex);
+    shared->impl_->JoinLeft();
+  }
+  return g_liveThreads.load();
 }
 
 Deflated DeflateAll(std::string_view data, DeflatePool* pool) {

@@ -81,6 +81,7 @@ class DeflatePool {
 
  private:
   friend class DeflateStream;
+  friend int LiveDeflateThreads();
   struct Impl;
   int threads_;
   std::unique_ptr<Impl> impl_;
@@ -91,8 +92,9 @@ class DeflatePool {
 // chunks are in).
 [[nodiscard]] DeflatePool& SharedDeflatePool();
 
-// The threads of every pool of the process that have started and have not been joined: none
-// once no stream has chunks in flight. A library is not to be unloaded while there are any.
+// The threads of every pool of the process that have started and have not been joined, once
+// those of the process-wide pool that have ended are joined: none once no chunk is being
+// deflated. A library is not to be unloaded while there are any.
 [[nodiscard]] int LiveDeflateThreads();
 
 // One whole buffer, as DeflateStream would deflate it.

@@ -3,7 +3,9 @@
 #define ZLIB_CONST
 #include <zlib.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "docx/parallel_deflate.h"
 #include "docx/zip_archive.h"
@@ -128,6 +130,17 @@ TEST(ParallelDeflateTest, NoThreadOutlivesTheChunksOfItsStreams) {
       EXPECT_EQ(detail::LiveDeflateThreads(), 0);
     }
   }
+}
+
+// A document left open keeps its sealed stream's chunks in flight: once they are deflated, the
+// threads are joined when asked for, so that the library can be unloaded.
+TEST(ParallelDeflateTest, ThreadsOfAStreamLeftOpenAreJoinedWhenCounted) {
+  DeflateStream open(&detail::SharedDeflatePool());
+  open.Write(ReportLikeData(3 * kDeflateChunkSize + 5));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (detail::LiveDeflateThreads() > 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(detail::LiveDeflateThreads(), 0);
 }
 
 TEST(ParallelDeflateTest, ChunksKeepTheCompressionOfOneStream) {
