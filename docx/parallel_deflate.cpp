@@ -4,13 +4,16 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
 #include <future>
+#include <list>
 #include <mutex>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -76,40 +79,98 @@ int DeflateThreads() {
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
+namespace {
+
+// Threads started by any pool and not yet joined.
+std::atomic<int> g_liveThreads{0};
+
+}  // namespace
+
+// A worker runs while there are chunks to deflate and leaves when it finds none: no thread waits
+// idle, so that nothing of the pool is left running once a stream's chunks are in (a thread
+// blocked in the pool when the process ends, or when the library is unloaded, could never be
+// joined). Threads that have left are joined by the next caller that looks.
 struct DeflatePool::Impl {
   explicit Impl(int threadCount) : threads(threadCount) {}
 
+  struct Worker {
+    std::thread thread;
+    bool left = false;
+  };
+
   const int threads;
   std::mutex mutex;
-  std::condition_variable wake;
+  std::condition_variable leaving;  // a worker left
   std::deque<std::packaged_task<DeflatedChunk()>> tasks;
-  bool stopping = false;
-  std::vector<std::thread> workers;  // started by the first chunk: a small save starts none
+  std::list<Worker> workers;  // started by the first chunk: a small save starts none
+  int running = 0;            // workers that have not left
 
-  void Work() {
+  void Work(Worker& self) noexcept {
     for (;;) {
       std::packaged_task<DeflatedChunk()> task;
       {
-        std::unique_lock lock(mutex);
-        wake.wait(lock, [&] { return stopping || !tasks.empty(); });
-        if (tasks.empty()) return;
+        std::lock_guard lock(mutex);
+        if (tasks.empty()) {
+          self.left = true;
+          --running;
+          leaving.notify_all();
+          return;
+        }
         task = std::move(tasks.front());
         tasks.pop_front();
       }
-      task();
+      // A packaged task keeps what the chunk throws for its future; nothing else leaves the
+      // thread's entry point.
+      try {
+        task();
+      } catch (...) {
+      }
+    }
+  }
+
+  // Joins the workers that have left (mutex held).
+  void JoinLeft() {
+    for (auto worker = workers.begin(); worker != workers.end();) {
+      if (!worker->left) {
+        ++worker;
+        continue;
+      }
+      worker->thread.join();
+      --g_liveThreads;
+      worker = workers.erase(worker);
     }
   }
 
   std::future<DeflatedChunk> Submit(std::packaged_task<DeflatedChunk()> task) {
     std::future<DeflatedChunk> result = task.get_future();
-    {
-      std::lock_guard lock(mutex);
-      if (workers.empty())
-        for (int i = 0; i < threads; ++i) workers.emplace_back([this] { Work(); });
-      tasks.push_back(std::move(task));
+    std::unique_lock lock(mutex);
+    JoinLeft();
+    tasks.push_back(std::move(task));
+    if (running < threads) {
+      Worker& worker = workers.emplace_back();
+      try {
+        ++g_liveThreads;
+        worker.thread = std::thread([this, &worker] { Work(worker); });
+        ++running;
+      } catch (const std::system_error&) {
+        --g_liveThreads;
+        workers.pop_back();
+        if (running == 0) {  // no thread to be had: the chunk is deflated here
+          std::packaged_task<DeflatedChunk()> here = std::move(tasks.back());
+          tasks.pop_back();
+          lock.unlock();
+          here();
+        }
+      }
     }
-    wake.notify_one();
     return result;
+  }
+
+  // Once no chunk waits, waits for the workers to leave and joins them.
+  void EndThreads() {
+    std::unique_lock lock(mutex);
+    leaving.wait(lock, [&] { return running == 0 || !tasks.empty(); });
+    JoinLeft();
   }
 };
 
@@ -119,12 +180,8 @@ DeflatePool::DeflatePool(int threads) : threads_(std::max(1, threads)) {
 
 DeflatePool::~DeflatePool() {
   if (!impl_) return;
-  {
-    std::lock_guard lock(impl_->mutex);
-    impl_->stopping = true;
-  }
-  impl_->wake.notify_all();
-  for (std::thread& worker : impl_->workers) worker.join();
+  // Every stream of the pool has ended: its chunks are in, so the workers are leaving.
+  impl_->EndThreads();
 }
 
 struct DeflateStream::Pending {
@@ -140,6 +197,7 @@ DeflateStream::~DeflateStream() {
   // Chunks still in the pool refer to nothing of this stream; waiting keeps their exceptions in.
   for (auto& chunk : pending_->chunks)
     if (chunk.valid()) chunk.wait();
+  if (pool_) pool_->impl_->EndThreads();
 }
 
 void DeflateStream::Write(std::string_view data) {
@@ -186,7 +244,9 @@ Deflated DeflateStream::Finish() {
 }
 
 void DeflateStream::Settle() {
+  if (pending_->chunks.empty()) return;
   for (; !pending_->chunks.empty(); pending_->chunks.pop_front()) Append(pending_->chunks.front().get());
+  pool_->impl_->EndThreads();
 }
 
 void DeflateStream::ContinueFrom(const DeflateStream& other) {
@@ -201,9 +261,26 @@ DeflatedText DeflateStream::Snapshot() {
   return DeflatedText{out_.bytes, out_.size, chunk_};
 }
 
+namespace {
+std::atomic<DeflatePool*> g_sharedPool{nullptr};
+}  // namespace
+
 DeflatePool& SharedDeflatePool() {
-  static DeflatePool pool(DeflateThreads());
+  // Never destroyed: its threads end with each stream's chunks, and nothing of it is to be
+  // joined when the process ends or the library is unloaded.
+  static DeflatePool& pool = *new DeflatePool(DeflateThreads());
+  g_sharedPool = &pool;
   return pool;
+}
+
+int LiveDeflateThreads() {
+  // A stream of the shared pool may keep its chunks in flight for long (a document left open):
+  // the workers that have left since are joined here.
+  if (DeflatePool* shared = g_sharedPool.load(); shared && shared->impl_) {
+    std::lock_guard lock(shared->impl_->mutex);
+    shared->impl_->JoinLeft();
+  }
+  return g_liveThreads.load();
 }
 
 Deflated DeflateAll(std::string_view data, DeflatePool* pool) {

@@ -69,6 +69,8 @@ class DeflateStream {
 };
 
 // Worker threads for DeflateStream; threads <= 1 gives a pool that runs nothing in parallel.
+// Threads run only while chunks wait: a stream that settles, finishes or ends leaves none of
+// them behind, once no other stream of the pool has chunks in flight.
 class DeflatePool {
  public:
   explicit DeflatePool(int threads);
@@ -79,14 +81,21 @@ class DeflatePool {
 
  private:
   friend class DeflateStream;
+  friend int LiveDeflateThreads();
   struct Impl;
   int threads_;
   std::unique_ptr<Impl> impl_;
 };
 
-// A pool of DeflateThreads() threads for the whole process, started when first asked for: for
-// streams that outlive one save.
+// A pool of DeflateThreads() threads for the whole process, made when first asked for: for
+// streams that outlive one save. It is never destroyed (it holds no thread once its streams'
+// chunks are in).
 [[nodiscard]] DeflatePool& SharedDeflatePool();
+
+// The threads of every pool of the process that have started and have not been joined, once
+// those of the process-wide pool that have ended are joined: none once no chunk is being
+// deflated. A library is not to be unloaded while there are any.
+[[nodiscard]] int LiveDeflateThreads();
 
 // One whole buffer, as DeflateStream would deflate it.
 [[nodiscard]] Deflated DeflateAll(std::string_view data, DeflatePool* pool);

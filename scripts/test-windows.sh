@@ -12,6 +12,8 @@
 #   VEXIL_WINE_x86_64 VEXIL_WINE_i686       how to start a program of that architecture
 #   VEXIL_DLL_DIR_x86_64 VEXIL_DLL_DIR_i686 the folders of the registered DLLs (Unix paths;
 #                                           copies of build-windows/<arch>/)
+#   VEXIL_TEST_DLL_DIR_x86_64 VEXIL_TEST_DLL_DIR_i686   the same with the DLL's test build
+#                                           (build-<arch>/tests/windows/test-dll/vexil.dll)
 #   VEXIL_NATIVE_BIN                        the Linux build's bin/ (vexil, for comparisons)
 #   VEXIL_WINE_WORK                         a scratch folder of this run, removed at its end
 #                                           (VEXIL_KEEP_WINE_PREFIXES=1 keeps it)
@@ -60,6 +62,13 @@ for arch in x86_64 i686; do
   cp "$root/build-windows/$arch"/* "$work/dll-$arch/"
 done
 export VEXIL_DLL_DIR_x86_64="$work/dll-x86_64" VEXIL_DLL_DIR_i686="$work/dll-i686"
+# The test build of vexil.dll (the dialog's whole-project hook), with the product's templates.
+for arch in x86_64 i686; do
+  mkdir -p "$work/test-dll-$arch"
+  cp "$root/build-windows/$arch"/* "$work/test-dll-$arch/"
+  cp "$root/build-windows/build-$arch/tests/windows/test-dll/vexil.dll" "$work/test-dll-$arch/"
+done
+export VEXIL_TEST_DLL_DIR_x86_64="$work/test-dll-x86_64" VEXIL_TEST_DLL_DIR_i686="$work/test-dll-i686"
 export VEXIL_NATIVE_BIN="$native_bin" VEXIL_WINE_WORK="$work"
 # The run's prefixes (about 1.3 GB each) go with it, unless VEXIL_KEEP_WINE_PREFIXES=1 keeps them.
 stop_prefix() {

@@ -3,7 +3,9 @@
 #define ZLIB_CONST
 #include <zlib.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "docx/parallel_deflate.h"
 #include "docx/zip_archive.h"
@@ -98,6 +100,48 @@ TEST(ParallelDeflateTest, SameBytesOnAnyNumberOfThreadsAndAnyWritePieces) {
     EXPECT_EQ(pieces.bytes, one.bytes);
     EXPECT_EQ(pieces.crc, one.crc);
   }
+}
+
+// A library whose threads outlive its work cannot be unloaded, and a process whose threads wait
+// in the pool when it ends can hang: every way a stream ends leaves no thread behind, the
+// process-wide pool's included.
+TEST(ParallelDeflateTest, NoThreadOutlivesTheChunksOfItsStreams) {
+  const std::string data = ReportLikeData(3 * kDeflateChunkSize + 5);
+  DeflatePool four(4);
+  enum class End { Snapshot, Finish, Destroyed };
+  for (DeflatePool* pool : {&four, &detail::SharedDeflatePool()}) {
+    for (End end : {End::Snapshot, End::Finish, End::Destroyed}) {
+      SCOPED_TRACE(static_cast<int>(end));
+      {
+        DeflateStream stream(pool);
+        stream.Write(data);
+        EXPECT_GT(detail::LiveDeflateThreads(), 0);
+        if (end == End::Snapshot) {
+          EXPECT_EQ(detail::ReadAll(stream.Snapshot()), data);
+          EXPECT_EQ(detail::LiveDeflateThreads(), 0);
+          // Written on, the stream has the pool start threads again.
+          stream.Write(data);
+          EXPECT_GT(detail::LiveDeflateThreads(), 0);
+        }
+        if (end == End::Finish) {
+          EXPECT_EQ(Inflate(stream.Finish().bytes, data.size()), data);
+          EXPECT_EQ(detail::LiveDeflateThreads(), 0);
+        }
+      }
+      EXPECT_EQ(detail::LiveDeflateThreads(), 0);
+    }
+  }
+}
+
+// A document left open keeps its sealed stream's chunks in flight: once they are deflated, the
+// threads are joined when asked for, so that the library can be unloaded.
+TEST(ParallelDeflateTest, ThreadsOfAStreamLeftOpenAreJoinedWhenCounted) {
+  DeflateStream open(&detail::SharedDeflatePool());
+  open.Write(ReportLikeData(3 * kDeflateChunkSize + 5));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (detail::LiveDeflateThreads() > 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(detail::LiveDeflateThreads(), 0);
 }
 
 TEST(ParallelDeflateTest, ChunksKeepTheCompressionOfOneStream) {

@@ -19,8 +19,9 @@ using Log = std::shared_ptr<WordCallLog>;
 
 void Enter(const Log& log, std::string call) {
   log->calls.push_back(std::move(call));
-  if (static_cast<int32_t>(log->calls.size()) == log->failAt)
-    throw automation::AutomationError(kInjectedFailure, "This command is not available.");
+  if (static_cast<int32_t>(log->calls.size()) != log->failAt) return;
+  if (log->raise) log->raise();
+  throw automation::AutomationError(kInjectedFailure, "This command is not available.");
 }
 
 std::string Args(int32_t a, int32_t b) { return "(" + std::to_string(a) + "," + std::to_string(b) + ")"; }

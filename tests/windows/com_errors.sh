@@ -1,6 +1,8 @@
 #!/bin/bash
 # Errors both ways: a host method's Err.Raise reaches Errlist.log with its number; the
-# component's errors reach the script's Err with the runtime's numbers.
+# component's errors reach the script's Err with the runtime's numbers. Wine's VBScript hands
+# over no description of its own (no EXCEPINFO), so the record carries the standard text of the
+# number; com_compiled_host_errors.sh shows a host's own text reaching the log.
 source "$(dirname "$0")/com_support/wine_test_env.sh"
 run_wine regsvr32 /s "$server"
 script=$(host_script com_errors.vbs)

@@ -13,7 +13,7 @@ unset DISPLAY
 trap 'WINEPREFIX=$prefix wineserver -k 2>/dev/null; rm -rf "$prefix"' EXIT
 WINEPREFIX=$prefix wineboot -i >/dev/null 2>&1 && WINEPREFIX=$prefix wineserver -w
 status=0
-for test in com_registration com_typelib com_unload com_host com_errors; do
+for test in com_registration com_typelib com_unload com_host com_errors com_exit_after_large_report com_jscript_plain_properties com_engine_exceptions com_compiled_host_errors; do
   bash "$dir/$test.sh" "$@" || status=1
 done
 exit $status

@@ -3,8 +3,9 @@
 #
 #   source dialog_session.sh "$0" "$@"       re-runs the caller under xvfb-run when no display
 #                                            is set, then makes the prefix $work/prefix
-#   install_component ARCH FOLDER            copies the DLL and its templates into FOLDER and
-#                                            registers that copy
+#   install_component ARCH FOLDER [test]     copies the DLL and its templates into FOLDER and
+#                                            registers that copy; with `test`, the DLL's test
+#                                            build (whose dialog takes --whole-project)
 #   dialog_session ARCH SCRIPT OUT STEP...   runs the host SCRIPT with cscript, documents saved
 #                                            into OUT (VEXIL_OUT), while dialog_driver.exe plays
 #                                            STEP...; fails unless the host printed
@@ -24,8 +25,9 @@ wineboot -i >/dev/null 2>&1
 wineserver -w
 
 install_component() {
-  local arch="$1" folder="$2"
+  local arch="$1" folder="$2" build="${3:-product}"
   local wine_variable="VEXIL_WINE_$arch" dll_variable="VEXIL_DLL_DIR_$arch"
+  [ "$build" = test ] && dll_variable="VEXIL_TEST_DLL_DIR_$arch"
   rm -rf "$folder"
   mkdir -p "$folder"
   cp "${!dll_variable}"/* "$folder/"

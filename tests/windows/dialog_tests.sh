@@ -25,6 +25,9 @@ arch=$2
 if [ "$arch" = 64 ]; then dll_variable=VEXIL_DLL_DIR_x86_64; else dll_variable=VEXIL_DLL_DIR_i686; fi
 dll_dir=${!dll_variable:-$(sed -n 's/^VEXIL_OUTPUT_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")}
 dll_dir=$(cd "$dll_dir" && pwd)
+# The DLL's test build, whose dialog takes --whole-project; the product DLL's last case shows
+# that it does not.
+test_dll=$build/tests/windows/test-dll/vexil.dll
 driver_exe=$build/tests/windows/dialog_driver.exe
 tests_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 work=$(mktemp -d)
@@ -41,7 +44,7 @@ if [ "$arch" = 64 ]; then wine_cmd=/usr/lib/wine/wine64; else wine_cmd=wine; fi
 
 server_dir=$work/server
 mkdir -p "$server_dir"
-cp "$dll_dir"/vexil.dll "$dll_dir"/*.rep "$server_dir/"
+cp "$test_dll" "$dll_dir"/*.rep "$server_dir/"
 cp "$driver_exe" "$server_dir/dialog_driver.exe"
 cat "$tests_dir/host_classes.vbs" "$tests_dir/dialog_host.vbs" >"$server_dir/dialog_host.vbs"
 "$wine_cmd" regsvr32 /s "$(winepath -w "$server_dir/vexil.dll")"
@@ -161,6 +164,12 @@ expect empty_selection files ""
 run_case whole_project all -- --whole-project --cancel
 expect whole_project files "${project}工程综合单价分析表.docx
 "
+
+# The product DLL's dialog answers no message another process can post.
+cp "$dll_dir/vexil.dll" "$server_dir/vexil.dll"
+run_case product_ignores_whole_project_message all -- --whole-project --cancel
+expect product_ignores_whole_project_message files ""
+cp "$test_dll" "$server_dir/vexil.dll"
 
 # Without a program for .docx (as in this prefix), one message box says where the files are.
 VEXIL_OPEN_IN_CASE=1 run_case no_docx_program all -- --tick QDFX1 --tick QDFX2 --ok --cancel

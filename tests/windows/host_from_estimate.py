@@ -6,6 +6,11 @@ Scripting.Dictionary with text keys), and the code that builds the estimate's tr
 the same estimate feeds `vexil export` on Linux and vexil.dll under a Windows script host.
 
     host_from_estimate.py ESTIMATE OUT.vbs [--select KEY ...]
+    host_from_estimate.py ESTIMATE OUT.js [--select KEY ...]
+
+OUT.js is the same host in JScript (Wine's cscript runs a .js file as JScript): objects whose
+data members are plain properties, not functions, and every text an escaped literal; it
+defines the same HostProject() and HostSelection().
 
 Writes OUT.vbs (ASCII) and, beside it, OUT.txt: every text that is not plain ASCII, as UTF-16
 (little-endian, no byte order mark). Wine's VBScript reads scripts in the ANSI code page and has
@@ -140,7 +145,8 @@ class Writer:
         self.text_length = 0  # in UTF-16 code units
         self.text_positions = {}
         self.temporaries = 0
-        self.bills = {}  # key -> variable holding the bill item
+        self.bills = set()  # the keys of the bill items, in hostBills_ once each
+        self.functions = []  # the lines of the functions that build one bill item each
 
     def text(self, value):
         if value is None:
@@ -237,6 +243,11 @@ class Writer:
             for child in get("children") or []:
                 self.entry(child, variable)
         elif kind == 1:
+            # Each bill item is built by a function of its own: Wine's VBScript fails (silently)
+            # on a function of about a thousand local variables.
+            outer = self.lines
+            self.lines = []
+            function = f"HostBill{len(self.functions) + 1}"
             children = get("children") or []
             count = get("childCount")
             if count is None:
@@ -249,9 +260,15 @@ class Writer:
             )
             self.fee_lines(variable, get("feeLines"))
             key = get("key") or ""
-            self.bills.setdefault(key, variable)
+            if key not in self.bills:
+                self.bills.add(key)
+                self.emit(f"hostBills_.Add {text(key)}, {variable}")
             for child in children:
                 self.entry(child, variable)
+            self.emit(f"Set {function} = {variable}")
+            self.functions.append([f"Function {function}()", *self.lines, "End Function", ""])
+            self.lines = outer
+            self.emit(f"Dim {variable} : Set {variable} = {function}()")
         elif kind == 2:
             fees = self.fees(get("fees"))
             self.emit(
@@ -297,6 +314,7 @@ def host_script(estimate, select, texts_name):
     root = estimate.get("root")
     if root is not None and Writer.kind_of(root) != 0:
         raise EstimateError("expected the root to be a group")
+    writer.emit("Set hostBills_ = CreateObject(\"Scripting.Dictionary\")")
     writer.emit("Dim info : Set info = New HostProjectInfo")
     for caption, value in (estimate.get("info") or {}).items():
         writer.emit(f"info.Values.Add {writer.text(caption)}, {writer.text(value)}")
@@ -308,9 +326,6 @@ def host_script(estimate, select, texts_name):
     writer.emit("Dim doc : Set doc = New HostProjectDoc")
     writer.emit(f"Set doc.RootGroup = {root_variable}")
     writer.emit("Set doc.Info = info")
-    writer.emit("Set hostBills_ = CreateObject(\"Scripting.Dictionary\")")
-    for key, variable in writer.bills.items():
-        writer.emit(f"hostBills_.Add {writer.text(key)}, {variable}")
     writer.emit("Set HostProject = doc")
 
     selection = []
@@ -329,6 +344,7 @@ def host_script(estimate, select, texts_name):
         FUNCTIONS % {"texts": texts_name, "texts_length": writer.text_length},
         "Dim hostBills_",
         "",
+        *(line for function in writer.functions for line in function),
         "' The project document: a new tree on each call.",
         "Function HostProject()",
         *writer.lines,
@@ -348,14 +364,235 @@ def host_script(estimate, select, texts_name):
     return "\r\n".join(parts), texts
 
 
+JS_FUNCTIONS = r"""// Written by tests/windows/host_from_estimate.py; do not edit.
+// The host's project model as JScript objects whose data members are plain properties (not
+// functions): a 1-based list answers Count and Item(i); fees are a Scripting.Dictionary.
+
+function HostList() { this.items = []; this.Count = 0; }
+HostList.prototype.Add = function (item) { this.items.push(item); this.Count = this.items.length; };
+HostList.prototype.Item = function (index) {
+  if (index < 1 || index > this.items.length) throw new Error("HostList: no item " + index);
+  return this.items[index - 1];
+};
+
+function Fees(pairs) {
+  var d = new ActiveXObject("Scripting.Dictionary");
+  for (var i = 0; i < pairs.length; i += 2) d.Add(pairs[i], pairs[i + 1]);
+  return d;
+}
+
+function Lines(owner, lines) {
+  for (var i = 0; i < lines.length; i += 4)
+    owner.FeeLines.Add({ FeeCode: lines[i], FeeName: lines[i + 1], FeeBasis: lines[i + 2], Rate: lines[i + 3] });
+}
+
+function WithChildren(e, children) {
+  e.Children = new HostList();
+  for (var i = 0; i < children.length; i++) e.Children.Add(children[i]);
+  e.Count = e.Children.Count;
+  e.Item = function (index) { return this.Children.Item(index); };
+  return e;
+}
+
+function Group(name, remark, total, fees, children) {
+  return WithChildren({ Kind: 0, Name: name, Remark: remark, Total: total, Fees: fees }, children);
+}
+
+function Bill(key, code, name, unit, quantity, unitPrice, amount, childCount, feeLines, children) {
+  var e = WithChildren({ Kind: 1, Key: key, Code: code, Name: name, Unit: unit, Quantity: quantity,
+    UnitPrice: unitPrice, Amount: amount, ChildCount: childCount, FeeLines: new HostList() }, children);
+  Lines(e, feeLines);
+  if (!hostBills_.Exists(key)) hostBills_.Add(key, e);
+  return e;
+}
+
+function Quota(code, name, displayName, unit, basis, quantity, unitPrice, amount, labour, material, machine,
+               management, profit, fees, feeLines, resources) {
+  var e = { Kind: 2, Code: code, Name: name, DisplayName: displayName, Unit: unit, ManagementFeeBasis: basis,
+    Quantity: quantity, UnitPrice: unitPrice, Amount: amount, LabourCost: labour, MaterialCost: material,
+    MachineCost: machine, ManagementFee: management, Profit: profit, Fees: fees, FeeLines: new HostList(),
+    Resources: new HostList() };
+  Lines(e, feeLines);
+  for (var i = 0; i < resources.length; i += 7)
+    e.Resources.Add({ Kind: resources[i], Name: resources[i + 1], Unit: resources[i + 2], Price: resources[i + 3],
+      Amount: resources[i + 4], Rate: resources[i + 5], Sum: resources[i + 6] });
+  return e;
+}
+
+// The values were set by the host and are current: the request is only counted.
+function Material(code, name, unit, quantity, unitPrice, amount, materialCost, rate, profit, fees) {
+  return { Kind: 3, Code: code, Name: name, Unit: unit, Quantity: quantity, UnitPrice: unitPrice, Amount: amount,
+    MaterialCost: materialCost, Rate: rate, Profit: profit, Fees: fees, RecalculateCalls: 0,
+    Recalculate: function (doc) { this.RecalculateCalls++; } };
+}
+
+function Other(kind, name) { return { Kind: kind, Name: name }; }
+
+var hostBills_ = null;
+
+// The project document: a new tree on each call.
+function HostProject() {
+  hostBills_ = new ActiveXObject("Scripting.Dictionary");
+  var info = new ActiveXObject("Scripting.Dictionary");
+%(info)s
+  var doc = { RootGroup: %(root)s, Info: { Values: info, GetValue: function (caption) {
+    return info.Exists(caption) ? info.Item(caption) : ""; } } };
+  return doc;
+}
+
+// The chosen bill items of the tree HostProject built last, keyed by their Key, in the order
+// chosen.
+function HostSelection() {
+  if (hostBills_ === null) throw new Error("HostProject has not run");
+  var chosen = new ActiveXObject("Scripting.Dictionary");
+%(chosen)s
+  return chosen;
+}
+"""
+
+
+class JsWriter:
+    """The same tree as one JScript expression: texts as escaped literals, numbers exact."""
+
+    def __init__(self):
+        self.keys = set()
+
+    @staticmethod
+    def text(value):
+        if value is None:
+            value = ""
+        if not isinstance(value, str):
+            raise EstimateError(f"expected a text, found {json.dumps(value)}")
+        out = []
+        for unit in memoryview(value.encode("utf-16-le")).cast("H"):
+            c = chr(unit)
+            if c in '"\\':
+                out.append("\\" + c)
+            elif 32 <= unit < 127:
+                out.append(c)
+            else:
+                out.append(f"\\u{unit:04x}")
+        return '"' + "".join(out) + '"'
+
+    @staticmethod
+    def number(value):
+        # JScript reads a decimal literal inexactly: an integer below 2^53, or M / 2^E with the
+        # power of two from Math.pow, is the estimate reader's double exactly.
+        written = Writer.number(value)
+        if written.startswith("CDbl("):
+            return written[len("CDbl("):-1]
+        if written == "(-CDbl(0))":
+            return "(-0)"
+        numerator, *steps = written.strip("()").split(" / 2 ^ ")
+        return "(" + numerator + "".join(f" / Math.pow(2, {e})" for e in steps) + ")"
+
+    def value(self, value):
+        return self.text(value) if isinstance(value, str) else self.number(value)
+
+    def fees(self, table):
+        pairs = []
+        for code, value in (table or {}).items():
+            pairs += [self.text(code), self.value(value)]
+        return "Fees([" + ", ".join(pairs) + "])"
+
+    def fee_lines(self, lines):
+        items = []
+        for line in lines or []:
+            line = line or {}
+            items += [self.text(line.get("feeCode")), self.text(line.get("feeName")),
+                      self.text(line.get("feeBasis")), self.number(line.get("rate"))]
+        return "[" + ", ".join(items) + "]"
+
+    def entry(self, entry, depth=1):
+        if not isinstance(entry, dict):
+            raise EstimateError(f"expected an entry, found {json.dumps(entry)[:40]}")
+        kind = entry.get("kind")
+        if isinstance(kind, str):
+            if kind not in KINDS:
+                raise EstimateError(f'unknown kind "{kind}"')
+            kind = KINDS[kind]
+        else:
+            kind = Writer.integer(kind, "kind")
+        get = entry.get
+        text, number = self.text, self.number
+        indent = "\n" + "  " * (depth + 1)
+
+        def children():
+            return "[" + ",".join(indent + self.entry(c, depth + 1) for c in get("children") or []) + "]"
+
+        if kind == 0:
+            return (f"Group({text(get('name'))}, {text(get('remark'))}, {number(get('total'))}, "
+                    f"{self.fees(get('fees'))}, {children()})")
+        if kind == 1:
+            kids = get("children") or []
+            count = get("childCount")
+            if count is None:
+                count = sum(1 for c in kids if Writer.kind_of(c) in (2, 3))
+            count = Writer.integer(count, "childCount")
+            self.keys.add(get("key") or "")
+            return (f"Bill({text(get('key'))}, {text(get('code'))}, {text(get('name'))}, {text(get('unit'))}, "
+                    f"{number(get('quantity'))}, {number(get('unitPrice'))}, {number(get('amount'))}, {count}, "
+                    f"{self.fee_lines(get('feeLines'))}, {children()})")
+        if kind == 2:
+            resources = []
+            for resource in get("resources") or []:
+                r = (resource or {}).get
+                resources += [str(Writer.integer(r("kind"), "resource kind")), text(r("name")), text(r("unit")),
+                              number(r("price")), number(r("amount")), number(r("rate")), number(r("sum"))]
+            return (f"Quota({text(get('code'))}, {text(get('name'))}, {text(get('displayName'))}, "
+                    f"{text(get('unit'))}, {text(get('managementFeeBasis'))}, {number(get('quantity'))}, "
+                    f"{number(get('unitPrice'))}, {number(get('amount'))}, {number(get('labourCost'))}, "
+                    f"{number(get('materialCost'))}, {number(get('machineCost'))}, {number(get('managementFee'))}, "
+                    f"{number(get('profit'))}, {self.fees(get('fees'))}, {self.fee_lines(get('feeLines'))}, "
+                    f"[{', '.join(resources)}])")
+        if kind == 3:
+            return (f"Material({text(get('code'))}, {text(get('name'))}, {text(get('unit'))}, "
+                    f"{number(get('quantity'))}, {number(get('unitPrice'))}, {number(get('amount'))}, "
+                    f"{number(get('materialCost'))}, {number(get('rate'))}, {number(get('profit'))}, "
+                    f"{self.fees(get('fees'))})")
+        return f"Other({kind}, {text(get('name'))})"
+
+
+def js_host_script(estimate, select):
+    if not isinstance(estimate, dict):
+        raise EstimateError("the estimate is not a JSON object")
+    writer = JsWriter()
+    root = estimate.get("root")
+    if root is not None and Writer.kind_of(root) != 0:
+        raise EstimateError("expected the root to be a group")
+    info = [f"  info.Add({writer.text(caption)}, {writer.text(value)});"
+            for caption, value in (estimate.get("info") or {}).items()]
+    root_expression = writer.entry(root) if root is not None else 'Group("", "", 0, Fees([]), [])'
+    chosen = []
+    for key in select:
+        if key not in writer.keys:
+            raise EstimateError(f'--select {key}: no bill item has this key')
+        line = f"  chosen.Add({writer.text(key)}, hostBills_.Item({writer.text(key)}));"
+        if line in chosen:
+            raise EstimateError(f"--select {key}: given twice")
+        chosen.append(line)
+    script = JS_FUNCTIONS % {"info": "\n".join(info), "root": root_expression, "chosen": "\n".join(chosen)}
+    return script.replace("\n", "\r\n")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("estimate")
-    parser.add_argument("output", help="the .vbs to write; its texts go beside it (.txt)")
+    parser.add_argument("output", help="the .vbs to write (its texts go beside it, .txt) or the .js")
     parser.add_argument("--select", nargs="*", default=[], metavar="KEY", help="bill keys, in the order chosen")
     options = parser.parse_args()
+    if options.output.endswith(".js"):
+        try:
+            with open(options.estimate, encoding="utf-8") as f:
+                script = js_host_script(json.load(f), options.select)
+        except (OSError, ValueError, EstimateError) as error:
+            print(f"{options.estimate}: {error}", file=sys.stderr)
+            return 1
+        with open(options.output, "w", encoding="ascii", newline="") as f:
+            f.write(script)
+        return 0
     if not options.output.endswith(".vbs"):
-        parser.error("the output must be a .vbs file")
+        parser.error("the output must be a .vbs or a .js file")
     texts_path = options.output[: -len(".vbs")] + ".txt"
     texts_name = texts_path.replace("\\", "/").rsplit("/", 1)[-1]
     try:

@@ -4,11 +4,13 @@
 # whole-project analysis; for the sample estimate and a generated one; on both architectures.
 #
 # A VBScript host (host_from_estimate.py + same_bytes_host.vbs) run by Wine's cscript creates
-# Vexil.clsVexil and calls Init; the report dialog then appears, in a virtual display, and
-# dialog_driver.exe (built with the DLL) plays its user: one report ticked and OK, for each
-# report, then all four with the merge box, then the whole-project analysis as a host calling it
-# during Init, then Cancel. The component saves each run's documents into %VEXIL_OUT%, as the
-# program names them. Run by scripts/test-windows.sh.
+# Vexil.clsVexil and calls Init, and so does the same host in JScript (same_bytes_host.js),
+# whose objects' data members are plain properties that refuse a method call; the report
+# dialog then appears, in a virtual display, and dialog_driver.exe (built with the DLL) plays
+# its user: one report ticked and OK, for each report, then all four with the merge box, then
+# the whole-project analysis as a host calling it during Init (the DLL's test build, whose
+# dialog takes that request), then Cancel. The component saves each run's documents into
+# %VEXIL_OUT%, as the program names them. Run by scripts/test-windows.sh.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -49,6 +51,9 @@ for estimate in "$root/examples/sample-estimate.json" "$work/generated.json"; do
   mapfile -t keys < <("$VEXIL_NATIVE_BIN/vexil" list "$estimate" | cut -f1)
   python3 "$here/host_from_estimate.py" "$estimate" "$work/$name.host.vbs" --select "${keys[@]}"
   cat "$work/$name.host.vbs" "$here/same_bytes_host.vbs" >"$work/$name.vbs"
+  # The same host in JScript, whose data members are plain properties.
+  python3 "$here/host_from_estimate.py" "$estimate" "$work/$name.host.js" --select "${keys[@]}"
+  cat "$work/$name.host.js" "$here/same_bytes_host.js" >"$work/$name.js"
   linux_documents "$estimate" "$work/$name.linux" "${keys[@]}"
   expected_count="$(find "$work/$name.linux" -type f | wc -l)"
   if [ "$expected_count" -ne 6 ]; then
@@ -57,19 +62,24 @@ for estimate in "$root/examples/sample-estimate.json" "$work/generated.json"; do
     continue
   fi
   for arch in x86_64 i686; do
-    out="$work/$name.$arch"
     # In a folder of a Chinese name: every path the component forms from its own folder must
     # survive it (the quotation summary's template has a Chinese name too).
-    if ! install_component "$arch" "$work/$arch/报表组件" ||
-      ! dialog_session "$arch" "$work/$name.vbs" "$out" "${driver_steps[@]}"; then
+    if ! install_component "$arch" "$work/$arch/报表组件" test; then
       status=1
       continue
     fi
-    if ! diff -r "$work/$name.linux" "$out" >"$out.diff" 2>&1; then
-      echo "$name ($arch): the DLL's documents differ from vexil export's:" >&2
-      cat "$out.diff" >&2
-      status=1
-    fi
+    for host in vbs js; do
+      out="$work/$name.$arch.$host"
+      if ! dialog_session "$arch" "$work/$name.$host" "$out" "${driver_steps[@]}"; then
+        status=1
+        continue
+      fi
+      if ! diff -r "$work/$name.linux" "$out" >"$out.diff" 2>&1; then
+        echo "$name ($arch, the .$host host): the DLL's documents differ from vexil export's:" >&2
+        cat "$out.diff" >&2
+        status=1
+      fi
+    done
   done
 done
 exit $status

@@ -55,7 +55,7 @@ no_word_class_keys() {
 }
 
 component="$work/component"
-install_component "$arch" "$component"
+install_component "$arch" "$component" test
 dll="$(winepath -w "$component/vexil.dll")"
 check "regsvr32 writes Vexil.Word.Application" word_class_keys
 check "Word.Application is not claimed" no_word_application

@@ -2,8 +2,7 @@
 
 #include <unknwn.h>
 
-#include <new>
-
+#include "windows/com/bridge/exception_barrier.h"
 #include "windows/com/bridge/object_count.h"
 #include "windows/com/com_identifiers.h"
 #include "windows/com/server_classes.h"
@@ -40,7 +39,7 @@ class ClassFactory final : public IClassFactory {
     if (!object) return E_POINTER;
     *object = nullptr;
     if (outer) return CLASS_E_NOAGGREGATION;
-    return create_(id, object);
+    return Barrier("ClassFactory.CreateInstance", [&] { return create_(id, object); });
   }
   HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override {
     lock ? LockModule() : UnlockModule();
@@ -65,8 +64,12 @@ HRESULT GetClassObject(REFCLSID classId, REFIID interfaceId, void** object) {
   if (IsEqualCLSID(classId, kClsVexilRCJClassId)) create = &CreateClsVexilRCJ;
   if (IsEqualCLSID(classId, kWordApplicationClassId)) create = &CreateWordApplication;
   if (!create) return CLASS_E_CLASSNOTAVAILABLE;
-  ClassFactory* factory = new (std::nothrow) ClassFactory(create);
-  if (!factory) return E_OUTOFMEMORY;
+  ClassFactory* factory = nullptr;
+  try {
+    factory = new ClassFactory(create);
+  } catch (...) {
+    return HresultOfCaughtException(nullptr, "DllGetClassObject");
+  }
   const HRESULT result = factory->QueryInterface(interfaceId, object);
   factory->Release();
   return result;

@@ -2,10 +2,11 @@
 // default interface is a dual interface of the server's type library.
 //
 // Names and dispatch ids come from the type library (DispGetIDsOfNames); Invoke goes through
-// ITypeInfo::Invoke to the vtable method. A vtable method runs its body through Guarded: an
-// AutomationError becomes its failure HRESULT and the thread's IErrorInfo, and Invoke turns it
-// into DISP_E_EXCEPTION with the error's number and description in EXCEPINFO (whatever the
-// platform's ITypeInfo::Invoke makes of a failing method).
+// ITypeInfo::Invoke to the vtable method. A vtable method runs its body through Guarded, the
+// exception barrier (bridge/exception_barrier.h): whatever it throws becomes its failure HRESULT
+// and the thread's IErrorInfo, and Invoke turns it into DISP_E_EXCEPTION with the error's
+// number and description in EXCEPINFO (whatever the platform's ITypeInfo::Invoke makes of a
+// failing method).
 #pragma once
 
 #include <windows.h>
@@ -13,12 +14,13 @@
 #include <oaidl.h>
 #include <oleauto.h>
 
-#include <new>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "automation/error.h"
 #include "windows/com/bridge/com_error.h"
+#include "windows/com/bridge/exception_barrier.h"
 #include "windows/com/bridge/object_count.h"
 #include "windows/com/bridge/runtime_object.h"
 #include "windows/com/type_library.h"
@@ -96,7 +98,11 @@ class DualObject : public Interface, public ISupportErrorInfo, public IRuntimeOb
       SysFreeString(excepInfo->bstrHelpFile);
     }
     *excepInfo = EXCEPINFO{};
-    FillExcepInfo(*failure, *excepInfo);
+    try {
+      FillExcepInfo(*failure, *excepInfo);
+    } catch (...) {
+      return HresultOfCaughtException(RuntimeObject(), "Invoke");
+    }
     return DISP_E_EXCEPTION;
   }
 
@@ -110,18 +116,21 @@ class DualObject : public Interface, public ISupportErrorInfo, public IRuntimeOb
     if (vtableInfo_) vtableInfo_->Release();
   }
 
-  // Runs a vtable method's body; see the header comment.
+  // Runs a vtable method's body, named `method` in the log; see the header comment.
   template <class Body>
-  HRESULT Guarded(Body&& body) {
+  HRESULT Guarded(std::string_view method, Body&& body) noexcept {
     try {
       body();
       return S_OK;
-    } catch (const automation::AutomationError& error) {
-      if (failure_) failure_->emplace(error);
-      SetThreadErrorInfo(error, interfaceId_);
-      return HresultFromError(error);
-    } catch (const std::bad_alloc&) {
-      return E_OUTOFMEMORY;
+    } catch (...) {
+      try {
+        const automation::AutomationError error = ErrorOfCaughtException(RuntimeObject(), method);
+        if (failure_) failure_->emplace(error);
+        SetThreadErrorInfo(error, interfaceId_);
+        return HresultFromError(error);
+      } catch (...) {
+        return E_OUTOFMEMORY;  // not even the error could be kept
+      }
     }
   }
 

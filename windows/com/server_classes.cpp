@@ -6,6 +6,7 @@
 #include "component/cls_vexil.h"
 #include "component/cls_vexil_rcj.h"
 #include "vexil_idl.h"
+#include "windows/com/bridge/exception_barrier.h"
 #include "windows/com/bridge/text_conversion.h"
 #include "windows/com/bridge/variant_bridge.h"
 #include "windows/com/com_identifiers.h"
@@ -29,7 +30,7 @@ class ClsVexilObject final : public DualObject<_clsVexil> {
   HRESULT STDMETHODCALLTYPE Init(VARIANT* mcDoc, VARIANT* mBillArr, VARIANT* result) override {
     if (!mcDoc || !mBillArr || !result) return E_POINTER;
     VariantInit(result);
-    return Guarded([&] {
+    return Guarded("Init", [&] {
       Variant doc = host_adapters::ProjectDocArgument(VariantFromCom(*mcDoc));
       Variant bills = host_adapters::BillCollectionArgument(VariantFromCom(*mBillArr));
       object_->Init(doc, bills);
@@ -38,7 +39,7 @@ class ClsVexilObject final : public DualObject<_clsVexil> {
   HRESULT STDMETHODCALLTYPE Export(BSTR* RptCatalog, VARIANT* result) override {
     if (!RptCatalog || !result) return E_POINTER;
     VariantInit(result);
-    return Guarded([&] {
+    return Guarded("Export", [&] {
       const std::string text = Utf8FromBstr(*RptCatalog);
       RunReportCall("Export", text, [&] {
         Variant key(text);
@@ -66,7 +67,7 @@ class ClsVexilObject final : public DualObject<_clsVexil> {
   HRESULT Generator(VARIANT* result, std::string_view method, Variant (component::clsVexil::*generator)()) {
     if (!result) return E_POINTER;
     VariantInit(result);
-    return Guarded([&] { RunReportCall(method, {}, [&] { ((*object_).*generator)(); }); });
+    return Guarded(method, [&] { RunReportCall(method, {}, [&] { ((*object_).*generator)(); }); });
   }
 
   Ref<component::clsVexil> object_;
@@ -79,13 +80,13 @@ class ClsVexilRCJObject final : public DualObject<_clsVexilRCJ> {
 
   automation::Object* STDMETHODCALLTYPE RuntimeObject() override { return record_.get(); }
 
-  HRESULT STDMETHODCALLTYPE get_Name(BSTR* value) override { return Text(value, record_->Name()); }
+  HRESULT STDMETHODCALLTYPE get_Name(BSTR* value) override { return Text(value, "Name", record_->Name()); }
   HRESULT STDMETHODCALLTYPE put_Name(BSTR value) override {
-    return Guarded([&] { record_->SetName(Utf8FromBstr(value)); });
+    return Guarded("Name", [&] { record_->SetName(Utf8FromBstr(value)); });
   }
-  HRESULT STDMETHODCALLTYPE get_Unit(BSTR* value) override { return Text(value, record_->Unit()); }
+  HRESULT STDMETHODCALLTYPE get_Unit(BSTR* value) override { return Text(value, "Unit", record_->Unit()); }
   HRESULT STDMETHODCALLTYPE put_Unit(BSTR value) override {
-    return Guarded([&] { record_->SetUnit(Utf8FromBstr(value)); });
+    return Guarded("Unit", [&] { record_->SetUnit(Utf8FromBstr(value)); });
   }
   HRESULT STDMETHODCALLTYPE get_Price(double* value) override { return Number(value, record_->Price()); }
   HRESULT STDMETHODCALLTYPE put_Price(double value) override { return record_->SetPrice(value), S_OK; }
@@ -97,10 +98,10 @@ class ClsVexilRCJObject final : public DualObject<_clsVexilRCJ> {
   HRESULT STDMETHODCALLTYPE put_Sum(double value) override { return record_->SetSum(value), S_OK; }
 
  private:
-  HRESULT Text(BSTR* out, const std::string& text) {
+  HRESULT Text(BSTR* out, std::string_view property, const std::string& text) {
     if (!out) return E_POINTER;
     *out = nullptr;
-    return Guarded([&] { *out = BstrFromUtf8(text); });
+    return Guarded(property, [&] { *out = BstrFromUtf8(text); });
   }
   static HRESULT Number(double* out, double value) {
     if (!out) return E_POINTER;
@@ -118,8 +119,8 @@ HRESULT Create(REFIID interfaceId, void** object) {
   T* instance = nullptr;
   try {
     instance = new T();
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
+  } catch (...) {
+    return HresultOfCaughtException(nullptr, "ClassFactory.CreateInstance");
   }
   const HRESULT result = instance->QueryInterface(interfaceId, object);
   instance->Release();

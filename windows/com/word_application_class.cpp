@@ -1,10 +1,7 @@
 #include "windows/com/word_application_class.h"
 
-#include <new>
-
-#include "automation/error.h"
 #include "docx/engine_server.h"
-#include "windows/com/bridge/com_error.h"
+#include "windows/com/bridge/exception_barrier.h"
 #include "windows/com/bridge/runtime_dispatch.h"
 
 namespace vexil::com {
@@ -15,10 +12,8 @@ HRESULT CreateWordApplication(REFIID interfaceId, void** object) {
   IDispatch* application = nullptr;
   try {
     application = RuntimeDispatch::Create(docx::NewServerApplication(), ObjectIdentity::kOpaque);
-  } catch (const automation::AutomationError& error) {
-    return HresultFromError(error);
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
+  } catch (...) {
+    return HresultOfCaughtException(nullptr, "ClassFactory.CreateInstance");
   }
   const HRESULT result = application->QueryInterface(interfaceId, object);
   application->Release();

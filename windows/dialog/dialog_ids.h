@@ -13,8 +13,9 @@
 #define IDC_CMD_CLEAR 1005
 #define IDC_CHK_UNION 1006
 
-/* The registered window message that asks the dialog to run the whole-project analysis
-   (ExportQDFX) while it is up, as a host calling the method during Init would. */
+/* The registered window message that asks the dialog of the DLL's test build (not the
+   product's) to run the whole-project analysis (ExportQDFX) while it is up, as a host calling
+   the method during Init would. */
 #define VEXIL_WHOLE_PROJECT_MESSAGE L"Vexil.frmRptSel.ExportQDFX"
 
 #endif

@@ -115,11 +115,14 @@ INT_PTR CALLBACK frmRptSelDialog::Procedure(HWND window, UINT message, WPARAM wP
 }
 
 INT_PTR frmRptSelDialog::Handle(UINT message, WPARAM wParam, LPARAM) {
+#ifdef VEXIL_WHOLE_PROJECT_HOOK
+  // The test build's hook; the product answers no message another process could post.
   static const UINT wholeProjectMessage = RegisterWindowMessageW(VEXIL_WHOLE_PROJECT_MESSAGE);
   if (message == wholeProjectMessage && wholeProjectMessage != 0) {
     if (wholeProject_) Run(wholeProject_);
     return TRUE;
   }
+#endif
   switch (message) {
     case WM_INITDIALOG: return FALSE;  // the focus is set already
     case WM_COMMAND:

@@ -40,8 +40,8 @@ class frmRptSelDialog {
 
   HWND Window() const { return window_; }
 
-  // What the window does when it receives VEXIL_WHOLE_PROJECT_MESSAGE (dialog_ids.h); an
-  // automation error of it is shown as a handler's is.
+  // What the window of the test build does when it receives VEXIL_WHOLE_PROJECT_MESSAGE
+  // (dialog_ids.h); an automation error of it is shown as a handler's is.
   void OnWholeProjectRequest(std::function<void()> request) { wholeProject_ = std::move(request); }
 
  private:

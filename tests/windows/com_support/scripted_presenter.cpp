@@ -5,6 +5,7 @@
 //                       clsVexil, as an OK click would run the ticked reports
 //   VEXIL_TEST_DUMP     a file that receives the project and the selection as the host
 //                       interfaces read them (project_dump.h)
+//   VEXIL_TEST_FAULTS   exceptions the engine throws during the reports (engine_faults.cpp)
 //
 // The unload releases mBillArr, then mcDoc, as the real dialog's does.
 #include <cstdlib>
@@ -14,6 +15,7 @@
 
 #include "component/cls_vexil.h"
 #include "component/dialog_presenter.h"
+#include "tests/windows/com_support/engine_faults.h"
 #include "tests/windows/com_support/project_dump.h"
 
 namespace vexil::com_test {
@@ -28,6 +30,7 @@ std::string Environment(const char* name) {
 class ScriptedPresenter : public component::DialogPresenter {
  public:
   void ShowModal(component::RunState& run) override {
+    InstallEngineFaults();
     const std::string dump = Environment("VEXIL_TEST_DUMP");
     if (!dump.empty()) {
       std::ofstream out(dump, std::ios::binary);

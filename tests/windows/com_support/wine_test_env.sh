@@ -34,6 +34,15 @@ mkdir -p "$server_dir"
 cp "$build_dir/vexil_com_test.dll" "$build_dir/com_client.exe" "$server_dir/"
 server=$(winepath -w "$server_dir/vexil_com_test.dll")
 
+# with_templates: the four report templates beside the server, as beside vexil.dll (from the
+# folder of that architecture's vexil.dll), for the tests whose reports write documents.
+with_templates() {
+  local dlls
+  if [ "$arch" = 64 ]; then dlls=${VEXIL_DLL_DIR_x86_64:-$tests_dir/../../build-windows/x86_64}
+  else dlls=${VEXIL_DLL_DIR_i686:-$tests_dir/../../build-windows/i686}; fi
+  cp "$dlls"/*.rep "$server_dir/"
+}
+
 # host_script NAME.vbs: the Windows path of that test script appended to the shared host classes
 # (cscript has no include).
 host_script() {

@@ -55,11 +55,16 @@ bool MeansNoEnumerator(HRESULT result) {
          result == DISP_E_BADPARAMCOUNT || result == (kRuntimeErrorFacility | errors::kObjectDoesNotSupport);
 }
 
-// Wine's JScript answers a read of a plain (non-function) property made with DISPATCH_METHOD set
-// with "Function expected" (5002) or DISP_E_MEMBERNOTFOUND; read as a property alone it gives
-// the value. No member has run when it answers so.
-bool IsPlainValueRefusal(HRESULT result) {
-  return result == DISP_E_MEMBERNOTFOUND || result == (kRuntimeErrorFacility | 5002);
+// A failure that shows the member ran and raised an error of its own (the host's Err.Raise or
+// throw, with its number): the read is not to be made again in another way. Anything else (a
+// JScript plain value refusing a method call with E_FAIL, a VBScript object-valued property
+// refusing it with "Function expected" 5002, DISP_E_MEMBERNOTFOUND, ...) is a refusal of the
+// kind of call, after which no member has run.
+bool MemberRaised(HRESULT result) {
+  if (result == DISP_E_EXCEPTION) return true;
+  if (!IsRuntimeErrorCode(result)) return false;
+  const int32_t number = result & 0xFFFF;
+  return number != 5002 && number != errors::kObjectDoesNotSupport;
 }
 
 void ClearExcepInfo(EXCEPINFO& info) {
@@ -157,10 +162,22 @@ Variant ForeignDispatch::Invoke(automation::DispId id, InvokeKind kind, std::spa
       outcome = RawInvoke(id, DISPATCH_PROPERTYPUT, arguments, nullptr, excepInfo);
     }
   } else {
+    // As Visual Basic reads a member: one call of both kinds. A refusal is tried as a property
+    // alone, then as a method alone; the read fails with the first failure unless a later try
+    // raised an error of the member's own.
     outcome = RawInvoke(id, DISPATCH_METHOD | DISPATCH_PROPERTYGET, arguments, &result.value, excepInfo);
-    if (arguments.empty() && IsPlainValueRefusal(outcome)) {
-      ClearExcepInfo(excepInfo);
-      outcome = RawInvoke(id, DISPATCH_PROPERTYGET, arguments, &result.value, excepInfo);
+    for (const WORD other : {WORD{DISPATCH_PROPERTYGET}, WORD{DISPATCH_METHOD}}) {
+      if (!FAILED(outcome) || MemberRaised(outcome)) break;
+      EXCEPINFO otherInfo{};
+      VariantClear(&result.value);
+      const HRESULT otherOutcome = RawInvoke(id, other, arguments, &result.value, otherInfo);
+      if (!FAILED(otherOutcome) || MemberRaised(otherOutcome)) {
+        ClearExcepInfo(excepInfo);
+        excepInfo = otherInfo;
+        outcome = otherOutcome;
+      } else {
+        ClearExcepInfo(otherInfo);
+      }
     }
   }
   if (FAILED(outcome)) RaiseHresult(outcome, &excepInfo);

@@ -7,11 +7,12 @@
 //
 // Calls: arguments are passed by value (first parameter first, reversed in DISPPARAMS as COM
 // wants); assignments a member makes to its parameters are not seen. Method and PropertyGet are
-// both made as DISPATCH_METHOD | DISPATCH_PROPERTYGET, as a late-bound read is (a read without
-// arguments that the object refuses so, as Wine's JScript refuses it for a plain value, is made
-// again as DISPATCH_PROPERTYGET alone); PropertyPut of
-// an object tries DISPATCH_PROPERTYPUTREF first. Every failure raises the AutomationError of
-// com_error.h: the host's own number and text where it gave them.
+// both made as DISPATCH_METHOD | DISPATCH_PROPERTYGET, as Visual Basic reads a member; a call
+// the object refuses so (Wine's JScript answers E_FAIL for a plain value, its VBScript 5002 for
+// an object-valued property) is made again as DISPATCH_PROPERTYGET alone, then as
+// DISPATCH_METHOD alone, before the read fails; an error the member itself raised is not tried
+// again. PropertyPut of an object tries DISPATCH_PROPERTYPUTREF first. Every failure raises the
+// AutomationError of com_error.h: the host's own number and text where it gave them.
 #pragma once
 
 #include <windows.h>

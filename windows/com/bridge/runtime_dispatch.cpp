@@ -1,9 +1,10 @@
 #include "windows/com/bridge/runtime_dispatch.h"
 
-#include <new>
+#include <string>
 #include <vector>
 
 #include "windows/com/bridge/com_error.h"
+#include "windows/com/bridge/exception_barrier.h"
 #include "windows/com/bridge/text_conversion.h"
 #include "windows/com/bridge/variant_bridge.h"
 
@@ -81,8 +82,9 @@ HRESULT RuntimeDispatch::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID
   } catch (const AutomationError&) {
     ids[0] = DISPID_UNKNOWN;
     return DISP_E_UNKNOWNNAME;
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
+  } catch (...) {
+    ids[0] = DISPID_UNKNOWN;
+    return HresultOfCaughtException(object_.get(), "GetIDsOfNames");
   }
   return outcome;
 }
@@ -121,10 +123,13 @@ HRESULT RuntimeDispatch::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS*
       VariantToCom(value, *result, identity_);
     }
     return S_OK;
-  } catch (const AutomationError& error) {
-    return Failure(error, excepInfo);
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
+  } catch (...) {
+    // The exception barrier: the runtime's own errors as they are, anything else unexpected.
+    try {
+      return Failure(ErrorOfCaughtException(object_.get(), "Invoke", std::to_string(id)), excepInfo);
+    } catch (...) {
+      return E_OUTOFMEMORY;
+    }
   }
 }
 
