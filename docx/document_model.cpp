@@ -122,7 +122,6 @@ DocumentModel::~DocumentModel() = default;
 
 void DocumentModel::AdoptTree() {
   body_ = xml_.document_element().child("w:body");
-  graveyard_ = xml_.append_child("removed");
   prototypes_ = xml_.append_child("prototypes");
   static constexpr char kPrototypes[] =
       "<w:p/><w:r/><w:t/><w:tc/><w:tr/><w:pPr/><w:rPr/><w:tab/><w:br/><w:fldChar/><w:instrText/><w:tcPr/>";
@@ -432,10 +431,9 @@ void DocumentModel::Touch(pugi::xml_node node, Arrival arrival) {
   staleBlock_ = 0;
 }
 
-void DocumentModel::Unlink(pugi::xml_node node, pugi::xml_node keep) {
+void DocumentModel::Unlink(pugi::xml_node node) {
   Touch(node);
-  if (keep) keep.append_move(node);
-  else node.parent().remove_child(node);
+  node.parent().remove_child(node);
   // The removed node's memory may come back as a new node: it must not pass for the block last
   // touched.
   lastTouched_ = pugi::xml_node();
@@ -453,12 +451,19 @@ void DocumentModel::RemoveImpl(pugi::xml_node node,
   SelectionLeaves(node);
   std::vector<pugi::xml_node> markers;
   bool holdsRows = false;
-  bool held = false;
+  std::vector<uint32_t> heldInside;
   ForEachElement(node, [&](pugi::xml_node n) {
     if (IsMarker(n)) markers.push_back(n);
     else if (Is(n, "w:tr") || Is(n, "w:tbl")) holdsRows = true;
-    if (!held_.empty() && (Is(n, "w:tc") || Is(n, "w:tbl")) && held_.count(n.internal_object())) held = true;
+    if (!held_.empty())
+      if (auto it = held_.find(n.internal_object()); it != held_.end()) heldInside.push_back(it->second);
   });
+  // The holds on removed nodes tell from now on that their node was deleted.
+  for (uint32_t slot : heldInside) {
+    held_.erase(slots_[slot].node.internal_object());
+    slots_[slot].node = pugi::xml_node();
+    ++slots_[slot].generation;
+  }
   for (pugi::xml_node marker : markers) {
     auto key = bookmarkIdToKey_.find(marker.attribute("w:id").value());
     if (key == bookmarkIdToKey_.end()) continue;
@@ -482,30 +487,55 @@ void DocumentModel::RemoveImpl(pugi::xml_node node,
     }
   }
   if (holdsRows && !trackedRow) locators_.clear();
-  Unlink(node, held ? graveyard_ : pugi::xml_node());
+  Unlink(node);
 }
 
-void DocumentModel::AddHandle(pugi::xml_node held) {
+DocumentModel::Hold DocumentModel::HoldNode(pugi::xml_node node) {
   ++handles_;
-  if (held) ++held_[held.internal_object()];
-}
-
-void DocumentModel::DropHandle(pugi::xml_node held) {
-  assert(handles_ > 0);
-  if (held) {
-    auto it = held_.find(held.internal_object());
-    if (it != held_.end() && --it->second == 0) held_.erase(it);
+  if (!node) return {};
+  if (auto it = held_.find(node.internal_object()); it != held_.end()) {
+    Slot& slot = slots_[it->second];
+    ++slot.holds;
+    return {it->second, slot.generation};
   }
-  if (--handles_ > 0) return;
-  while (pugi::xml_node child = graveyard_.first_child()) graveyard_.remove_child(child);
+  uint32_t index;
+  if (!freeSlots_.empty()) {
+    index = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& slot = slots_[index];
+  slot.node = node;
+  slot.holds = 1;
+  held_.emplace(node.internal_object(), index);
+  return {index, slot.generation};
 }
 
-bool DocumentModel::IsRemoved(pugi::xml_node node) const {
-  if (!node) return true;
-  if (!graveyard_.first_child()) return false;  // nothing kept aside: the walk up would not find it
-  for (; node; node = node.parent())
-    if (node == graveyard_) return true;
-  return false;
+void DocumentModel::ReleaseNode(Hold hold) {
+  assert(handles_ > 0);
+  --handles_;
+  if (hold.slot == Hold::kNone) return;
+  Slot& slot = slots_[hold.slot];
+  assert(slot.holds > 0);
+  if (--slot.holds > 0) return;
+  if (slot.node) held_.erase(slot.node.internal_object());
+  slot.node = pugi::xml_node();
+  ++slot.generation;
+  freeSlots_.push_back(hold.slot);
+}
+
+pugi::xml_node DocumentModel::HeldNode(Hold hold) const {
+  if (hold.slot == Hold::kNone) return {};
+  const Slot& slot = slots_[hold.slot];
+  return slot.generation == hold.generation ? slot.node : pugi::xml_node();
+}
+
+std::vector<std::pair<uint32_t, NodePath>> DocumentModel::PathsOfHeld(int64_t shift) const {
+  std::vector<std::pair<uint32_t, NodePath>> paths;
+  for (const auto& [node, slot] : held_) paths.emplace_back(slot, PathOf(slots_[slot].node, body_, shift));
+  return paths;
 }
 
 void DocumentModel::SelectionLeaves(pugi::xml_node subtree) {
@@ -663,6 +693,22 @@ void DocumentModel::RemoveRow(pugi::xml_node tr,
   if (saved.count >= 0) --saved.count;
   RemoveImpl(tr, relocate, true);
   locators_[tbl.internal_object()] = saved;
+}
+
+const std::string* DocumentModel::BookmarkName(std::string_view name) const {
+  auto it = bookmarks_.find(FoldBookmarkName(name));
+  return it == bookmarks_.end() ? nullptr : &it->second.name;
+}
+
+std::optional<std::pair<int32_t, int32_t>> DocumentModel::BookmarkPositions(std::string_view name) {
+  const std::string key = FoldBookmarkName(name);
+  auto it = bookmarks_.find(key);
+  if (it == bookmarks_.end()) return std::nullopt;
+  if (!it->second.start) return sealedPositions_.at(key);
+  const PositionIndex& index = Positions();
+  const int32_t start = index.MarkerPosition(it->second.start), end = index.MarkerPosition(it->second.end);
+  assert(start >= 0 && end >= 0);
+  return std::make_pair(start, end);
 }
 
 const BookmarkMarkers* DocumentModel::FindBookmark(std::string_view name) {

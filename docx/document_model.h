@@ -9,8 +9,21 @@
 // the main part's deflate stream and leave the tree, which is parsed anew from the blocks that
 // stay (so the memory of the text parsed in goes too). A document gathered from thousands of
 // pages keeps its finished pages at about the size they are saved at. Body() and every lookup
-// that can reach a sealed block (a position before the live blocks, a sealed bookmark) bring the
-// sealed blocks back into the tree first; code that works at the live end uses LiveBody().
+// that can reach a sealed block (a position before the live blocks, a sealed bookmark's
+// markers) bring the sealed blocks back into the tree first; code that works at the live end
+// uses LiveBody().
+//
+// What the members invalidate. Sealing (MaybeSeal) and bringing sealed blocks back (Thaw, and
+// the members that say they may call it: Body, BodyXml, FindBookmark, DeleteBookmark,
+// PositionsFrom, Selection) parse the tree anew: every pugi::xml_node a caller holds, every
+// PositionIndex reference and entry, and every SelectionState reference's nodes are stale after
+// them. Only what the model itself keeps is carried over: bookmark markers (through
+// FindBookmark), the selection (through Selection), and the nodes of holds (HoldNode). So a
+// caller asks for what may bring blocks back first and for nodes and positions after it, never
+// the other way round within one expression. The tree primitives make a held PositionIndex
+// stale (Positions() counts again) and free what they remove; nodes outside what they remove
+// stay valid. BookmarkMarkers pointers stay valid until that bookmark is deleted. Nothing else
+// invalidates anything.
 #pragma once
 
 #include <pugixml.hpp>
@@ -89,8 +102,8 @@ class DocumentModel {
   // Seals the body's first blocks when at least SealBytes() of XML has been parsed into the tree
   // since the last seal and nothing holds a node there: no handle holds a node, and the
   // selection's block, the block before it and everything after stay, as do the blocks of a
-  // bookmark that reaches into them. Nothing visible changes: positions, bookmarks, the
-  // selection and the saved bytes are what they were.
+  // bookmark that reaches into them. Nothing visible changes: positions,
+  // bookmarks, the selection and the saved bytes are what they were.
   void MaybeSeal();
   // Brings the sealed blocks back into the tree (nothing when none are sealed).
   void Thaw();
@@ -164,6 +177,12 @@ class DocumentModel {
 
   // Bookmarks by name, without regard to letter case. A sealed bookmark's blocks are brought back.
   [[nodiscard]] const BookmarkMarkers* FindBookmark(std::string_view name);  // nullptr when none
+  // The bookmark's name as written; nullptr when none. Brings nothing back.
+  [[nodiscard]] const std::string* BookmarkName(std::string_view name) const;
+  // Where the bookmark starts and ends; nullopt when there is none. Brings nothing back: a
+  // sealed bookmark's positions were taken when it was sealed, and the sealed blocks before the
+  // live ones cannot change.
+  [[nodiscard]] std::optional<std::pair<int32_t, int32_t>> BookmarkPositions(std::string_view name);
   [[nodiscard]] int32_t BookmarkCount() const { return static_cast<int32_t>(bookmarks_.size()); }
   void DeleteBookmark(std::string_view name);  // nothing when there is no such bookmark
   [[nodiscard]] std::vector<std::string> BookmarkNames() const;
@@ -185,13 +204,22 @@ class DocumentModel {
     selection_ = std::move(state);
   }
 
-  // Handles (tables, cells, ranges) that hold nodes of this tree. A removed subtree that holds a
-  // node some handle holds is kept aside, not freed, so that the handle can tell it was deleted;
-  // what is kept aside is freed once no handle is left.
-  void AddHandle(pugi::xml_node held);
-  void DropHandle(pugi::xml_node held);
+  // Holds on nodes for the handles of the Word objects (cells, tables, rows). A hold names a
+  // slot of the model and the slot's generation when it was taken. The model keeps each held
+  // node right when the tree is parsed anew (sealing, bringing sealed blocks back); when a held
+  // node is removed (with its subtree, or merged away) the slot loses it and its generation
+  // moves on, so that every hold taken before tells it was deleted instead of naming another
+  // node. A hold on an empty node holds nothing but is counted, as handles are.
+  struct Hold {
+    static constexpr uint32_t kNone = static_cast<uint32_t>(-1);
+    uint32_t slot = kNone;
+    uint32_t generation = 0;
+  };
+  [[nodiscard]] Hold HoldNode(pugi::xml_node node);
+  void ReleaseNode(Hold hold);
+  // The held node; empty when it was removed (or the hold holds none).
+  [[nodiscard]] pugi::xml_node HeldNode(Hold hold) const;
   [[nodiscard]] int64_t HandleCount() const { return handles_; }
-  [[nodiscard]] bool IsRemoved(pugi::xml_node node) const;
 
  private:
   struct TableLocator {
@@ -212,8 +240,8 @@ class DocumentModel {
   // A node that has just been moved is known to the index by its old place, not by this one.
   enum class Arrival { kInPlace, kMoved };
   void Touch(pugi::xml_node node, Arrival arrival = Arrival::kInPlace);
-  // Unlinks node from its parent (or moves it to `keep` when given), positions made stale first.
-  void Unlink(pugi::xml_node node, pugi::xml_node keep = {});
+  // Unlinks node from its parent and frees it, positions made stale first.
+  void Unlink(pugi::xml_node node);
 
   // Sealing (sealing.cpp).
   struct SelectionPaths;
@@ -226,9 +254,11 @@ class DocumentModel {
   // and the selection's nodes in the new tree.
   void Reload(const std::string& xml,
               const std::unordered_map<std::string, std::pair<NodePath, NodePath>>& marks,
-              const SelectionPaths& selection);
+              const SelectionPaths& selection, const std::vector<std::pair<uint32_t, NodePath>>& held);
   SelectionPaths PathsOfSelection(int64_t shift) const;
-  void AdoptTree();         // body_, graveyard_, prototypes_ of a freshly parsed xml_
+  // Where each held node is, for Reload, with `shift` added at the top level.
+  std::vector<std::pair<uint32_t, NodePath>> PathsOfHeld(int64_t shift) const;
+  void AdoptTree();         // body_, prototypes_ of a freshly parsed xml_
   void SelectStoryStart();  // the selection put off by ResetSelection while blocks were sealed
   uint64_t id_;
   Package package_;
@@ -240,7 +270,6 @@ class DocumentModel {
   bool stylesChanged_ = false;
   pugi::xml_document xml_;
   pugi::xml_node body_;
-  pugi::xml_node graveyard_;
   pugi::xml_node prototypes_;
   std::unordered_map<std::string, BookmarkMarkers> bookmarks_;    // key: folded name
   std::unordered_map<std::string, std::string> bookmarkIdToKey_;  // w:id -> folded name
@@ -252,7 +281,14 @@ class DocumentModel {
   pugi::xml_node lastTouched_;  // body-level block last made stale: touching it again costs nothing
   static constexpr size_t kPositionsHold = static_cast<size_t>(-1);
   int64_t handles_ = 0;
-  std::unordered_map<const void*, int32_t> held_;  // node -> handles holding it
+  struct Slot {
+    pugi::xml_node node;  // empty: removed, or the slot is free
+    uint32_t generation = 0;
+    int32_t holds = 0;
+  };
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> freeSlots_;
+  std::unordered_map<const void*, uint32_t> held_;  // held node -> its slot
 
   std::unique_ptr<DeflateStream> sealed_;  // the main part as printed up to the live blocks
   std::string sealedHead_;                 // what the stream starts with, before the first block
@@ -261,6 +297,7 @@ class DocumentModel {
   // Sealed bookmarks (their markers are empty in bookmarks_): where the markers are among all the
   // body's children.
   std::unordered_map<std::string, std::pair<NodePath, NodePath>> sealedMarks_;
+  std::unordered_map<std::string, std::pair<int32_t, int32_t>> sealedPositions_;  // their positions
   size_t parsedSinceSeal_ = 0;  // bytes of XML parsed into the tree since the last seal
   // The selection lost its node while the story's start was sealed: it goes to the start of the
   // story when next asked for (the sealed blocks brought back then, between two operations).

@@ -3,8 +3,9 @@
 // The sealed blocks are exactly the text a save would print for them, deflated in the chunks a
 // save would cut: saving a sealed document continues that stream, and its bytes are those of
 // the same document never sealed. What stays in the tree is printed and parsed anew, so that
-// the buffers the sealed blocks were parsed from are freed with them; handles into the tree do
-// not survive that, which is why nothing may hold a node when blocks are sealed.
+// the buffers the sealed blocks were parsed from are freed with them. Nodes into the tree do not
+// survive that: what the model keeps (bookmark markers, the selection, the holds of handles) is
+// found again by its path. Nothing is sealed while a handle holds a node.
 #include <atomic>
 #include <cassert>
 #include <cstdlib>
@@ -108,8 +109,7 @@ DocumentModel::SelectionPaths DocumentModel::PathsOfSelection(int64_t shift) con
 }
 
 void DocumentModel::MaybeSeal() {
-  if (parsedSinceSeal_ < SealBytes() || !held_.empty() || graveyard_.first_child() || selectionAtStart_)
-    return;
+  if (parsedSinceSeal_ < SealBytes() || !held_.empty() || selectionAtStart_) return;
   pugi::xml_node at = std::visit(
       Overloaded{[](const InsertionPoint& s) { return s.at.paragraph; },
                  [](const InlineSpan& s) { return s.start.paragraph; },
@@ -136,12 +136,12 @@ void DocumentModel::MaybeSeal() {
     indexOf.emplace(n.internal_object(), children.size());
     children.push_back(n);
   }
-  // A bookmark is sealed whole or not at all.
   size_t count = children.size();
-  auto indexOfTop = [&](pugi::xml_node marker) {
-    auto it = indexOf.find(TopOf(marker, body_).internal_object());
+  auto indexOfTop = [&](pugi::xml_node node) {
+    auto it = indexOf.find(TopOf(node, body_).internal_object());
     return it == indexOf.end() ? children.size() : it->second;
   };
+  // A bookmark is sealed whole or not at all.
   for (bool moved = true; moved;) {
     moved = false;
     for (const auto& [key, markers] : bookmarks_) {
@@ -188,12 +188,14 @@ void DocumentModel::Seal(pugi::xml_node boundary, size_t count,
     if (top != indexOf.end() && top->second < count) {
       sealedMarks_[key] = {PathOf(markers.start, body_, static_cast<int64_t>(sealedChildren_)),
                            PathOf(markers.end, body_, static_cast<int64_t>(sealedChildren_))};
+      sealedPositions_[key] = {index.MarkerPosition(markers.start), index.MarkerPosition(markers.end)};
       sealedKeys.push_back(key);
     } else {
       live[key] = {PathOf(markers.start, body_, liveShift), PathOf(markers.end, body_, liveShift)};
     }
   }
   const SelectionPaths selection = PathsOfSelection(liveShift);
+  const auto held = PathsOfHeld(liveShift);
 
   if (!sealed_) {
     sealed_ = std::make_unique<DeflateStream>(&SharedDeflatePool());
@@ -214,7 +216,7 @@ void DocumentModel::Seal(pugi::xml_node boundary, size_t count,
   sealedCharacters_ = characters;
   ++sealsMade;
   for (const std::string& key : sealedKeys) bookmarks_.at(key).start = bookmarks_.at(key).end = {};
-  Reload(xml, live, selection);
+  Reload(xml, live, selection, held);
 }
 
 void DocumentModel::Thaw() {
@@ -233,12 +235,14 @@ void DocumentModel::Thaw() {
   for (const auto& [key, markers] : bookmarks_)
     if (markers.start) marks[key] = {PathOf(markers.start, body_, shift), PathOf(markers.end, body_, shift)};
   const SelectionPaths selection = PathsOfSelection(shift);
+  const auto held = PathsOfHeld(shift);
   sealed_.reset();
   sealedHead_.clear();
   sealedMarks_.clear();
+  sealedPositions_.clear();
   sealedChildren_ = 0;
   sealedCharacters_ = 0;
-  Reload(xml, marks, selection);
+  Reload(xml, marks, selection, held);
 }
 
 std::string DocumentModel::SealedBlocksXml() const {
@@ -255,7 +259,8 @@ DeflatedText DocumentModel::SealedBlocksDeflated(size_t& skip) const {
 
 void DocumentModel::Reload(const std::string& xml,
                            const std::unordered_map<std::string, std::pair<NodePath, NodePath>>& marks,
-                           const SelectionPaths& selection) {
+                           const SelectionPaths& selection,
+                           const std::vector<std::pair<uint32_t, NodePath>>& held) {
   xml_.reset();
   pugi::xml_parse_result parsed = xml_.load_buffer(xml.data(), xml.size(), kParseOptions);
   assert(parsed);
@@ -276,6 +281,12 @@ void DocumentModel::Reload(const std::string& xml,
     case 2: selection_ = CellBlock{at(selection.a), at(selection.b)}; break;
     case 3: selection_ = RowSpan{at(selection.a), at(selection.b)}; break;
     default: selection_ = WholeStory{}; break;
+  }
+  held_.clear();
+  for (const auto& [slot, path] : held) {
+    slots_[slot].node = NodeAt(body_, path);
+    assert(slots_[slot].node);
+    held_.emplace(slots_[slot].node.internal_object(), slot);
   }
   positions_ = PositionIndex();
   staleBlock_ = 0;

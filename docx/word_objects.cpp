@@ -22,21 +22,22 @@ using automation::MakeRef;
 // so that it can tell (5825) that its node was deleted.
 class NodeHandle {
  protected:
-  NodeHandle(Ref<DocumentImpl> document, pugi::xml_node node) : document_(std::move(document)), node_(node) {
-    document_->AcquireHandle(node_);
-  }
-  ~NodeHandle() { document_->ReleaseHandle(node_); }
+  NodeHandle(Ref<DocumentImpl> document, pugi::xml_node node)
+      : document_(std::move(document)), hold_(document_->AcquireHandle(node)) {}
+  ~NodeHandle() { document_->ReleaseHandle(hold_); }
   NodeHandle(const NodeHandle&) = delete;
   NodeHandle& operator=(const NodeHandle&) = delete;
 
   DocumentModel& Model() const { return document_->Model(); }
+  // Raises 5825 when the node was removed (or the document closed).
   pugi::xml_node Node() const {
-    if (Model().IsRemoved(node_)) RaiseWord(kObjectDeleted);
-    return node_;
+    pugi::xml_node node = Model().HeldNode(hold_);
+    if (!node) RaiseWord(kObjectDeleted);
+    return node;
   }
 
   Ref<DocumentImpl> document_;
-  pugi::xml_node node_;
+  DocumentModel::Hold hold_;
 };
 
 class RangeImpl : public word::Range, NodeHandle {
@@ -108,10 +109,9 @@ class RangeImpl : public word::Range, NodeHandle {
     switch (source_) {
       case Source::kCell: return CellSpan(model, Node());
       case Source::kBookmark: {
-        const BookmarkMarkers* markers = model.FindBookmark(name_);
-        if (!markers) RaiseWord(kObjectDeleted);
-        const PositionIndex& index = model.Positions();
-        return {index.MarkerPosition(markers->start), index.MarkerPosition(markers->end)};
+        auto positions = model.BookmarkPositions(name_);
+        if (!positions) RaiseWord(kObjectDeleted);
+        return *positions;
       }
       case Source::kPositions: return {start_, end_};
     }
@@ -128,16 +128,28 @@ class BookmarkImpl : public word::Bookmark {
   BookmarkImpl(Ref<DocumentImpl> document, std::string name)
       : document_(std::move(document)), name_(std::move(name)) {}
   std::string ClassName() const override { return "Bookmark"; }
-  std::string Name() override { return Markers().name; }
-  Ref<word::Range> Range() override { return RangeImpl::OfBookmark(document_, Markers().name); }
-  int32_t Start() override { return document_->Model().Positions().MarkerPosition(Markers().start); }
-  int32_t End() override { return document_->Model().Positions().MarkerPosition(Markers().end); }
+  std::string Name() override { return WrittenName(); }
+  Ref<word::Range> Range() override { return RangeImpl::OfBookmark(document_, WrittenName()); }
+  int32_t Start() override { return Positions().first; }
+  int32_t End() override { return Positions().second; }
   void Select() override {
     DocumentModel& model = document_->Model();
-    model.Select(StateForBookmark(model, Markers()));
+    const BookmarkMarkers& markers = Markers();  // may bring sealed blocks back: before the state
+    model.Select(StateForBookmark(model, markers));
   }
 
  private:
+  // Each raises 5825 once the bookmark is gone; none brings sealed blocks back but Markers.
+  std::string WrittenName() {
+    const std::string* name = document_->Model().BookmarkName(name_);
+    if (!name) RaiseWord(kObjectDeleted);
+    return *name;
+  }
+  std::pair<int32_t, int32_t> Positions() {
+    auto positions = document_->Model().BookmarkPositions(name_);
+    if (!positions) RaiseWord(kObjectDeleted);
+    return *positions;
+  }
   const BookmarkMarkers& Markers() {
     const BookmarkMarkers* markers = document_->Model().FindBookmark(name_);
     if (!markers) RaiseWord(kObjectDeleted);
@@ -153,11 +165,11 @@ class BookmarksImpl : public word::Bookmarks {
   std::string ClassName() const override { return "Bookmarks"; }
   int32_t Count() override { return document_->Model().BookmarkCount(); }
   Ref<word::Bookmark> Item(std::string_view name) override {
-    const BookmarkMarkers* markers = document_->Model().FindBookmark(name);
-    if (!markers) RaiseWord(kMemberDoesNotExist);
-    return MakeRef<BookmarkImpl>(document_, markers->name);
+    const std::string* written = document_->Model().BookmarkName(name);
+    if (!written) RaiseWord(kMemberDoesNotExist);
+    return MakeRef<BookmarkImpl>(document_, *written);
   }
-  bool Exists(std::string_view name) override { return document_->Model().FindBookmark(name) != nullptr; }
+  bool Exists(std::string_view name) override { return document_->Model().BookmarkName(name) != nullptr; }
 
  private:
   Ref<DocumentImpl> document_;
@@ -364,9 +376,9 @@ DocumentModel& DocumentImpl::Model() {
   return *model_;
 }
 
-void DocumentImpl::ReleaseHandle(pugi::xml_node held) {
+void DocumentImpl::ReleaseHandle(DocumentModel::Hold held) {
   if (!model_) return;
-  model_->DropHandle(held);
+  model_->ReleaseNode(held);
   if (!open_ && model_->HandleCount() == 0) model_.reset();
 }
 

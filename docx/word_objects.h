@@ -1,4 +1,12 @@
 // The engine's implementation of the Word interface (word/word.h) over DocumentModel.
+//
+// Handles name what they stand for through something that cannot go stale: a bookmark and a
+// bookmark's range by the bookmark's name, asked of the bookmark table at each use; a cell, a
+// cell's range, a table and its rows by a hold on the node (DocumentModel::Hold), which the
+// model keeps right when the tree is parsed anew and which tells once the node was removed; the
+// selection by its document; a range made from positions by the positions. A handle whose
+// cell, table or bookmark was deleted, or whose document was closed, raises 5825 ("Object has
+// been deleted.") at its next use; no operation leaves one naming something else.
 #pragma once
 
 #include <memory>
@@ -31,10 +39,10 @@ class DocumentImpl : public word::Document {
   DocumentModel& Model();
   bool IsOpen() const { return open_; }
   ApplicationImpl* Application() const { return application_; }
-  void AcquireHandle(pugi::xml_node held) {
-    if (model_) model_->AddHandle(held);
-  }
-  void ReleaseHandle(pugi::xml_node held);
+  // A handle's hold on a node of the open document (DocumentModel::HoldNode); the model lives on
+  // after Close while holds are left.
+  [[nodiscard]] DocumentModel::Hold AcquireHandle(pugi::xml_node held) { return Model().HoldNode(held); }
+  void ReleaseHandle(DocumentModel::Hold held);
 
  private:
   ApplicationImpl* application_;  // applications live for the whole process
