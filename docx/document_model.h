@@ -100,9 +100,9 @@ class DocumentModel {
   [[nodiscard]] std::string BodyXml();  // the body, raw, for tests and diagnostics
 
   // Seals the body's first blocks when at least SealBytes() of XML has been parsed into the tree
-  // since the last seal and nothing holds a node there: no handle holds a node, and the
-  // selection's block, the block before it and everything after stay, as do the blocks of a
-  // bookmark that reaches into them. Nothing visible changes: positions,
+  // since the last seal and nothing holds a node there: the selection's block, the block before
+  // it and everything after stay, as do the first block that holds a held node and everything
+  // after it, and the blocks of a bookmark that reaches into them. Nothing visible changes: positions,
   // bookmarks, the selection and the saved bytes are what they were.
   void MaybeSeal();
   // Brings the sealed blocks back into the tree (nothing when none are sealed).

@@ -5,7 +5,7 @@
 // the same document never sealed. What stays in the tree is printed and parsed anew, so that
 // the buffers the sealed blocks were parsed from are freed with them. Nodes into the tree do not
 // survive that: what the model keeps (bookmark markers, the selection, the holds of handles) is
-// found again by its path. Nothing is sealed while a handle holds a node.
+// found again by its path, and what a handle holds is never sealed.
 #include <atomic>
 #include <cassert>
 #include <cstdlib>
@@ -109,7 +109,7 @@ DocumentModel::SelectionPaths DocumentModel::PathsOfSelection(int64_t shift) con
 }
 
 void DocumentModel::MaybeSeal() {
-  if (parsedSinceSeal_ < SealBytes() || !held_.empty() || selectionAtStart_) return;
+  if (parsedSinceSeal_ < SealBytes() || selectionAtStart_) return;
   pugi::xml_node at = std::visit(
       Overloaded{[](const InsertionPoint& s) { return s.at.paragraph; },
                  [](const InlineSpan& s) { return s.start.paragraph; },
@@ -141,6 +141,8 @@ void DocumentModel::MaybeSeal() {
     auto it = indexOf.find(TopOf(node, body_).internal_object());
     return it == indexOf.end() ? children.size() : it->second;
   };
+  // A held node's block stays, and all after it: the holds are carried over by their paths.
+  for (const auto& [node, slot] : held_) count = std::min(count, indexOfTop(slots_[slot].node));
   // A bookmark is sealed whole or not at all.
   for (bool moved = true; moved;) {
     moved = false;
