@@ -451,19 +451,12 @@ void DocumentModel::RemoveImpl(pugi::xml_node node,
   SelectionLeaves(node);
   std::vector<pugi::xml_node> markers;
   bool holdsRows = false;
-  std::vector<uint32_t> heldInside;
+  // The holds on removed nodes tell from now on that their node was deleted.
   ForEachElement(node, [&](pugi::xml_node n) {
     if (IsMarker(n)) markers.push_back(n);
     else if (Is(n, "w:tr") || Is(n, "w:tbl")) holdsRows = true;
-    if (!held_.empty())
-      if (auto it = held_.find(n.internal_object()); it != held_.end()) heldInside.push_back(it->second);
+    held_.Removed(n);
   });
-  // The holds on removed nodes tell from now on that their node was deleted.
-  for (uint32_t slot : heldInside) {
-    held_.erase(slots_[slot].node.internal_object());
-    slots_[slot].node = pugi::xml_node();
-    ++slots_[slot].generation;
-  }
   for (pugi::xml_node marker : markers) {
     auto key = bookmarkIdToKey_.find(marker.attribute("w:id").value());
     if (key == bookmarkIdToKey_.end()) continue;
@@ -488,54 +481,6 @@ void DocumentModel::RemoveImpl(pugi::xml_node node,
   }
   if (holdsRows && !trackedRow) locators_.clear();
   Unlink(node);
-}
-
-DocumentModel::Hold DocumentModel::HoldNode(pugi::xml_node node) {
-  ++handles_;
-  if (!node) return {};
-  if (auto it = held_.find(node.internal_object()); it != held_.end()) {
-    Slot& slot = slots_[it->second];
-    ++slot.holds;
-    return {it->second, slot.generation};
-  }
-  uint32_t index;
-  if (!freeSlots_.empty()) {
-    index = freeSlots_.back();
-    freeSlots_.pop_back();
-  } else {
-    index = static_cast<uint32_t>(slots_.size());
-    slots_.emplace_back();
-  }
-  Slot& slot = slots_[index];
-  slot.node = node;
-  slot.holds = 1;
-  held_.emplace(node.internal_object(), index);
-  return {index, slot.generation};
-}
-
-void DocumentModel::ReleaseNode(Hold hold) {
-  assert(handles_ > 0);
-  --handles_;
-  if (hold.slot == Hold::kNone) return;
-  Slot& slot = slots_[hold.slot];
-  assert(slot.holds > 0);
-  if (--slot.holds > 0) return;
-  if (slot.node) held_.erase(slot.node.internal_object());
-  slot.node = pugi::xml_node();
-  ++slot.generation;
-  freeSlots_.push_back(hold.slot);
-}
-
-pugi::xml_node DocumentModel::HeldNode(Hold hold) const {
-  if (hold.slot == Hold::kNone) return {};
-  const Slot& slot = slots_[hold.slot];
-  return slot.generation == hold.generation ? slot.node : pugi::xml_node();
-}
-
-std::vector<std::pair<uint32_t, NodePath>> DocumentModel::PathsOfHeld(int64_t shift) const {
-  std::vector<std::pair<uint32_t, NodePath>> paths;
-  for (const auto& [node, slot] : held_) paths.emplace_back(slot, PathOf(slots_[slot].node, body_, shift));
-  return paths;
 }
 
 void DocumentModel::SelectionLeaves(pugi::xml_node subtree) {

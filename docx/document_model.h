@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "docx/deflated_text.h"
+#include "docx/held_nodes.h"
 #include "docx/node_path.h"
 #include "docx/package.h"
 #include "docx/positions.h"
@@ -204,22 +205,15 @@ class DocumentModel {
     selection_ = std::move(state);
   }
 
-  // Holds on nodes for the handles of the Word objects (cells, tables, rows). A hold names a
-  // slot of the model and the slot's generation when it was taken. The model keeps each held
-  // node right when the tree is parsed anew (sealing, bringing sealed blocks back); when a held
-  // node is removed (with its subtree, or merged away) the slot loses it and its generation
-  // moves on, so that every hold taken before tells it was deleted instead of naming another
-  // node. A hold on an empty node holds nothing but is counted, as handles are.
-  struct Hold {
-    static constexpr uint32_t kNone = static_cast<uint32_t>(-1);
-    uint32_t slot = kNone;
-    uint32_t generation = 0;
-  };
-  [[nodiscard]] Hold HoldNode(pugi::xml_node node);
-  void ReleaseNode(Hold hold);
-  // The held node; empty when it was removed (or the hold holds none).
-  [[nodiscard]] pugi::xml_node HeldNode(Hold hold) const;
-  [[nodiscard]] int64_t HandleCount() const { return handles_; }
+  // Holds on nodes for the handles of the Word objects (cells, tables, rows): held_nodes.h. The
+  // model keeps each held node right when the tree is parsed anew (sealing, bringing sealed
+  // blocks back), and a held node that is removed (with its subtree, or merged away) reads as
+  // empty from then on, never as another node.
+  using Hold = HeldNodes::Hold;
+  [[nodiscard]] Hold HoldNode(pugi::xml_node node) { return held_.Take(node); }
+  void ReleaseNode(Hold hold) { held_.Release(hold); }
+  [[nodiscard]] pugi::xml_node HeldNode(Hold hold) const { return held_.Node(hold); }
+  [[nodiscard]] int64_t HandleCount() const { return held_.Count(); }
 
  private:
   struct TableLocator {
@@ -254,10 +248,8 @@ class DocumentModel {
   // and the selection's nodes in the new tree.
   void Reload(const std::string& xml,
               const std::unordered_map<std::string, std::pair<NodePath, NodePath>>& marks,
-              const SelectionPaths& selection, const std::vector<std::pair<uint32_t, NodePath>>& held);
+              const SelectionPaths& selection, const HeldNodes::Places& held);
   SelectionPaths PathsOfSelection(int64_t shift) const;
-  // Where each held node is, for Reload, with `shift` added at the top level.
-  std::vector<std::pair<uint32_t, NodePath>> PathsOfHeld(int64_t shift) const;
   void AdoptTree();         // body_, prototypes_ of a freshly parsed xml_
   void SelectStoryStart();  // the selection put off by ResetSelection while blocks were sealed
   uint64_t id_;
@@ -280,15 +272,7 @@ class DocumentModel {
   size_t staleBlock_ = 0;       // positions_ holds from its blocks before this one; kPositionsHold: all
   pugi::xml_node lastTouched_;  // body-level block last made stale: touching it again costs nothing
   static constexpr size_t kPositionsHold = static_cast<size_t>(-1);
-  int64_t handles_ = 0;
-  struct Slot {
-    pugi::xml_node node;  // empty: removed, or the slot is free
-    uint32_t generation = 0;
-    int32_t holds = 0;
-  };
-  std::vector<Slot> slots_;
-  std::vector<uint32_t> freeSlots_;
-  std::unordered_map<const void*, uint32_t> held_;  // held node -> its slot
+  HeldNodes held_;
 
   std::unique_ptr<DeflateStream> sealed_;  // the main part as printed up to the live blocks
   std::string sealedHead_;                 // what the stream starts with, before the first block

@@ -142,7 +142,7 @@ void DocumentModel::MaybeSeal() {
     return it == indexOf.end() ? children.size() : it->second;
   };
   // A held node's block stays, and all after it: the holds are carried over by their paths.
-  for (const auto& [node, slot] : held_) count = std::min(count, indexOfTop(slots_[slot].node));
+  held_.ForEachNode([&](pugi::xml_node node) { count = std::min(count, indexOfTop(node)); });
   // A bookmark is sealed whole or not at all.
   for (bool moved = true; moved;) {
     moved = false;
@@ -197,7 +197,7 @@ void DocumentModel::Seal(pugi::xml_node boundary, size_t count,
     }
   }
   const SelectionPaths selection = PathsOfSelection(liveShift);
-  const auto held = PathsOfHeld(liveShift);
+  const HeldNodes::Places held = held_.Paths(body_, liveShift);
 
   if (!sealed_) {
     sealed_ = std::make_unique<DeflateStream>(&SharedDeflatePool());
@@ -237,7 +237,7 @@ void DocumentModel::Thaw() {
   for (const auto& [key, markers] : bookmarks_)
     if (markers.start) marks[key] = {PathOf(markers.start, body_, shift), PathOf(markers.end, body_, shift)};
   const SelectionPaths selection = PathsOfSelection(shift);
-  const auto held = PathsOfHeld(shift);
+  const HeldNodes::Places held = held_.Paths(body_, shift);
   sealed_.reset();
   sealedHead_.clear();
   sealedMarks_.clear();
@@ -261,8 +261,7 @@ DeflatedText DocumentModel::SealedBlocksDeflated(size_t& skip) const {
 
 void DocumentModel::Reload(const std::string& xml,
                            const std::unordered_map<std::string, std::pair<NodePath, NodePath>>& marks,
-                           const SelectionPaths& selection,
-                           const std::vector<std::pair<uint32_t, NodePath>>& held) {
+                           const SelectionPaths& selection, const HeldNodes::Places& held) {
   xml_.reset();
   pugi::xml_parse_result parsed = xml_.load_buffer(xml.data(), xml.size(), kParseOptions);
   assert(parsed);
@@ -284,12 +283,7 @@ void DocumentModel::Reload(const std::string& xml,
     case 3: selection_ = RowSpan{at(selection.a), at(selection.b)}; break;
     default: selection_ = WholeStory{}; break;
   }
-  held_.clear();
-  for (const auto& [slot, path] : held) {
-    slots_[slot].node = NodeAt(body_, path);
-    assert(slots_[slot].node);
-    held_.emplace(slots_[slot].node.internal_object(), slot);
-  }
+  held_.Restore(body_, held);
   positions_ = PositionIndex();
   staleBlock_ = 0;
   lastTouched_ = pugi::xml_node();
