@@ -41,29 +41,6 @@ std::string FoldBookmarkName(std::string_view name) {
   return out;
 }
 
-std::shared_ptr<StyleSheet> StyleSheet::Parse(std::string_view xml) {
-  auto sheet = std::make_shared<StyleSheet>();
-  pugi::xml_parse_result result =
-      sheet->xml.load_buffer(xml.data(), xml.size(), DocumentModel::kParseOptions);
-  if (!result || !sheet->xml.child("w:styles"))
-    throw PackageError(std::string("word/styles.xml: malformed XML (") + result.description() + ")");
-  sheet->Reindex();
-  return sheet;
-}
-
-std::shared_ptr<StyleSheet> StyleSheet::Clone() const {
-  auto sheet = std::make_shared<StyleSheet>();
-  sheet->xml.reset(xml);
-  sheet->Reindex();
-  return sheet;
-}
-
-void StyleSheet::Reindex() {
-  byId.clear();
-  for (pugi::xml_node style : xml.child("w:styles").children("w:style"))
-    byId.emplace(style.attribute("w:styleId").value(), style);
-}
-
 DocumentModel::DocumentModel(Package package) : id_(nextDocumentId++), package_(std::move(package)) {
   const std::string* types = package_.Find("[Content_Types].xml");
   if (!types) throw PackageError("[Content_Types].xml is missing");
@@ -128,40 +105,30 @@ void DocumentModel::AdoptTree() {
   prototypes_.append_buffer(kPrototypes, sizeof kPrototypes - 1);
 }
 
-const std::shared_ptr<StyleSheet>& DocumentModel::Styles() {
-  if (!stylesLoaded_) {
-    stylesLoaded_ = true;
-    if (const std::string* xml = package_.Find(StylesPartName())) styles_ = StyleSheet::Parse(*xml);
-  }
-  return styles_;
-}
+const std::shared_ptr<StyleSheet>& DocumentModel::Styles() { return styles_.Get(package_, StylesPartName()); }
 
 StyleSheet* DocumentModel::MutableStyles() {
-  Styles();
-  if (!styles_) {
-    styles_ = StyleSheet::Parse(
-        R"(<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"/>)");
-    if (!mainRels_.FindByType("/styles"))
-      mainRels_.Add("http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles",
-                    RelativeTarget(mainPart_, StylesPartName()), false);
-    types_.SetOverride(StylesPartName(),
-                       "application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml");
-  } else if (styles_.use_count() > 1) {
-    styles_ = styles_->Clone();
-  }
-  stylesChanged_ = true;
-  return styles_.get();
+  bool created = false;
+  StyleSheet* sheet = styles_.Mutable(package_, StylesPartName(), created);
+  if (created) AddStylesPart();
+  return sheet;
 }
 
 void DocumentModel::ReplaceStyles(std::shared_ptr<StyleSheet> styles) {
-  MutableStyles();
-  styles_ = std::move(styles);
+  bool created = false;
+  styles_.Replace(package_, StylesPartName(), std::move(styles), created);
+  if (created) AddStylesPart();
 }
 
-std::string DocumentModel::StylesPartName() const {
-  if (const Relationship* rel = mainRels_.FindByType("/styles")) return ResolveTarget(mainPart_, rel->target);
-  return "word/styles.xml";
+void DocumentModel::AddStylesPart() {
+  if (!mainRels_.FindByType("/styles"))
+    mainRels_.Add("http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles",
+                  RelativeTarget(mainPart_, StylesPartName()), false);
+  types_.SetOverride(StylesPartName(),
+                     "application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml");
 }
+
+std::string DocumentModel::StylesPartName() const { return StyleCache::PartName(mainPart_, mainRels_); }
 
 std::string DocumentModel::ToZip(DeflatePool* pool) const {
   auto printed = [](pugi::xml_node element) {
@@ -190,7 +157,8 @@ std::string DocumentModel::ToZip(DeflatePool* pool) const {
   // The content types first, then the package's parts in their order, then those the document
   // added (main part, its relationships, the style part).
   const std::string relsPart = RelationshipsPartOf(mainPart_);
-  const bool stylesOut = stylesChanged_ && styles_;
+  const StyleSheet* changedStyles = styles_.Changed();
+  const bool stylesOut = changedStyles != nullptr;
   const std::string stylesPart = stylesOut ? StylesPartName() : std::string();
   std::vector<std::string> names = package_.Names();
   for (const std::string& added : {mainPart_, relsPart, stylesPart})
@@ -204,7 +172,7 @@ std::string DocumentModel::ToZip(DeflatePool* pool) const {
       if (sealed_) zip.Add(name, continued);
       else zip.Add(name, printed(xml_.document_element()));
     } else if (name == relsPart) zip.Add(name, mainRels_.Serialize());
-    else if (stylesOut && name == stylesPart) zip.Add(name, printed(styles_->xml.document_element()));
+    else if (stylesOut && name == stylesPart) zip.Add(name, printed(changedStyles->xml.document_element()));
     else zip.Add(name, *package_.Find(name));
   }
   return zip.Finish();

@@ -43,20 +43,12 @@
 #include "docx/package.h"
 #include "docx/positions.h"
 #include "docx/selection_state.h"
+#include "docx/style_cache.h"
 
 namespace vexil::docx::detail {
 
 class DeflatePool;
 class DeflateStream;
-
-// The parsed style part: shared read-only by clipboard snapshots, copied before a change.
-struct StyleSheet {
-  pugi::xml_document xml;
-  std::unordered_map<std::string, pugi::xml_node> byId;
-  static std::shared_ptr<StyleSheet> Parse(std::string_view xml);  // throws PackageError
-  std::shared_ptr<StyleSheet> Clone() const;
-  void Reindex();
-};
 
 struct BookmarkMarkers {
   std::string name;  // as written
@@ -92,8 +84,9 @@ class DocumentModel {
   Package& MutablePackage() { return package_; }
   ContentTypes& Types() { return types_; }
   Relationships& MainRelationships() { return mainRels_; }
-  const std::shared_ptr<StyleSheet>& Styles();  // may be null: no style part; loads it on first use
-  StyleSheet* MutableStyles();                  // copy-on-write; creates the part if needed
+  // The style part (style_cache.h): may be null (no style part); loaded on first use.
+  const std::shared_ptr<StyleSheet>& Styles();
+  StyleSheet* MutableStyles();  // copy-on-write; creates the part if needed
   void ReplaceStyles(std::shared_ptr<StyleSheet> styles);
   // The saved .docx: the package with the document's XML trees printed straight into the
   // deflater, never whole in memory. pool may be null (one thread); the bytes do not depend on it.
@@ -228,6 +221,7 @@ class DocumentModel {
                   bool trackedRow);
   void ResetSelection(pugi::xml_node avoid);
   std::string StylesPartName() const;
+  void AddStylesPart();  // the relationship and content type of a style part made anew
   void SelectionLeaves(pugi::xml_node subtree);
   void BuildBookmarkTable();
   // The positions from node's body-level block on are stale (nothing when node is outside the body).
@@ -257,9 +251,7 @@ class DocumentModel {
   std::string mainPart_;
   ContentTypes types_;
   Relationships mainRels_;
-  std::shared_ptr<StyleSheet> styles_;
-  bool stylesLoaded_ = false;
-  bool stylesChanged_ = false;
+  StyleCache styles_;
   pugi::xml_document xml_;
   pugi::xml_node body_;
   pugi::xml_node prototypes_;
