@@ -3,6 +3,10 @@
 // paragraph mark of a cell) 1, each end-of-row mark 1, field characters 1 each and the field code
 // text as characters. Built by one walk over the body; after a change the walk resumes at the
 // first body-level block the change made stale, and what lies before it is kept.
+//
+// An index holds nodes of the tree it was built over: any change to that tree makes it stale
+// from the changed block on, and parsing the tree anew makes all of it stale. DocumentModel keeps
+// the one index of a document and says when it is stale; nothing here checks.
 #pragma once
 
 #include <pugixml.hpp>

@@ -13,6 +13,7 @@
 
 #include "docx/deflate_writer.h"
 #include "docx/document_model.h"
+#include "docx/parallel_deflate.h"
 #include "docx/string_writer.h"
 #include "docx/wml.h"
 
@@ -200,7 +201,8 @@ void DocumentModel::Seal(pugi::xml_node boundary, size_t count,
   const HeldNodes::Places held = held_.Paths(body_, liveShift);
 
   if (!sealed_) {
-    sealed_ = std::make_unique<DeflateStream>(&SharedDeflatePool());
+    if (!sealPool_) sealPool_ = std::make_unique<DeflatePool>(DeflateThreads());
+    sealed_ = std::make_unique<DeflateStream>(sealPool_.get());
     sealed_->Write(head);
     sealedHead_ = head;
   }
