@@ -139,6 +139,32 @@ std::vector<Lifetime> Cases() {
        },
        {},
        {3, 4}},
+      {"RowsPastedAboveTheCellsRow",
+       [](A app, Held& h) {
+         const int32_t start = h.table->Cell(1, 1)->Range()->Start();
+         const int32_t end = h.table->Cell(2, 2)->Range()->End();
+         h.target->Range(start, end)->Copy();
+         h.cell->Select();
+         app->Selection()->Paste();
+       },
+       {},
+       {3, 5}},
+      {"TextPastedIntoTheCell",
+       [](A app, Held& h) {
+         h.title->Range()->Copy();
+         h.cell->Select();
+         app->Selection()->Paste();
+       },
+       {},
+       {}},
+      {"TheCellsTextWritten", [](A, Held& h) { h.cellRange->SetText("a longer text"); }, {}, {}},
+      {"FormulaInsertedIntoTheCell",
+       [](A app, Held& h) {
+         h.cell->Select();
+         app->Selection()->InsertFormula("=SUM(ABOVE)", "0.00");
+       },
+       {},
+       {}},
       {"RowAddedAtTheTablesEnd", [](A, Held& h) { h.rows->Add(); }, {}, {}},
       {"RowAboveDeleted",
        [](A app, Held& h) {
