@@ -40,18 +40,89 @@ class NodeHandle {
   DocumentModel::Hold hold_;
 };
 
+// Characters text occupies once inserted (host_text.h): its pieces, and a paragraph mark
+// between two paragraphs.
+int32_t InsertedLength(std::string_view text) {
+  auto paragraphs = SplitHostText(text);
+  int32_t length = static_cast<int32_t>(paragraphs.size()) - 1;
+  for (const auto& pieces : paragraphs)
+    for (const TextPiece& piece : pieces)
+      length += piece.kind == PieceKind::kText ? Utf16Length(piece.text) : 1;
+  return length;
+}
+
+// A character position that follows the text before it: the paragraph (or, for an end-of-row
+// mark, the body-level row) that holds it, held, and the offset into it. The paragraph's place
+// may change as text before it comes and goes; a change of the paragraph's own length (other
+// than through the range that anchors there, which anchors anew), or its removal, leaves the
+// offset unknown, and the position raises 5825 rather than give a number that may be wrong.
+// A position outside the story is not anchored and stands as it was given.
+class Anchor {
+ public:
+  Anchor(Ref<DocumentImpl> document, int32_t position) : document_(std::move(document)), position_(position) {
+    DocumentModel& model = document_->Model();
+    const PositionIndex& index = model.PositionsFrom(position);  // may bring sealed blocks back: first
+    if (position < 0 || position > index.storyEnd) return;
+    pugi::xml_node node;
+    if (const PositionIndex::Row* row = index.RowAt(position); row && position == row->end - 1) {
+      node = row->tr;
+      offset_ = position - row->start;
+      length_ = row->end - row->start;
+    } else if (const PositionIndex::Paragraph* p =
+                   index.ParagraphAt(position == index.storyEnd ? position - 1 : position)) {
+      node = p->p;
+      offset_ = position - p->start;
+      length_ = p->mark - p->start;
+    } else {
+      return;
+    }
+    hold_ = document_->AcquireHandle(node);
+    anchored_ = true;
+  }
+  ~Anchor() {
+    if (anchored_) document_->ReleaseHandle(hold_);
+  }
+  Anchor(const Anchor&) = delete;
+  Anchor& operator=(const Anchor&) = delete;
+
+  int32_t Position() const {
+    if (!anchored_) return position_;
+    DocumentModel& model = document_->Model();
+    pugi::xml_node node = model.HeldNode(hold_);
+    if (!node) RaiseWord(kObjectDeleted);
+    const PositionIndex& index = model.Positions();
+    if (Is(node, "w:tr")) {
+      const PositionIndex::Row* row = index.RowOf(node);
+      if (!row || row->end - row->start != length_) RaiseWord(kObjectDeleted);
+      return row->start + offset_;
+    }
+    const PositionIndex::Paragraph* p = index.Of(node);
+    if (!p || p->mark - p->start != length_) RaiseWord(kObjectDeleted);
+    return p->start + offset_;
+  }
+
+ private:
+  Ref<DocumentImpl> document_;
+  int32_t position_;
+  bool anchored_ = false;
+  DocumentModel::Hold hold_;
+  int32_t offset_ = 0, length_ = 0;
+};
+
 class RangeImpl : public word::Range, NodeHandle {
  public:
   enum class Source { kCell, kBookmark, kPositions };
 
   static Ref<word::Range> OfCell(Ref<DocumentImpl> document, pugi::xml_node tc) {
-    return Ref<word::Range>(new RangeImpl(std::move(document), Source::kCell, tc, {}, 0, 0));
+    return Ref<word::Range>(new RangeImpl(std::move(document), Source::kCell, tc, {}));
   }
   static Ref<word::Range> OfBookmark(Ref<DocumentImpl> document, std::string name) {
-    return Ref<word::Range>(new RangeImpl(std::move(document), Source::kBookmark, {}, std::move(name), 0, 0));
+    return Ref<word::Range>(new RangeImpl(std::move(document), Source::kBookmark, {}, std::move(name)));
   }
   static Ref<word::Range> OfPositions(Ref<DocumentImpl> document, int32_t start, int32_t end) {
-    return Ref<word::Range>(new RangeImpl(std::move(document), Source::kPositions, {}, {}, start, end));
+    auto range = Ref<RangeImpl>(new RangeImpl(std::move(document), Source::kPositions, {}, {}));
+    range->AnchorAt(start, end);
+    return range;
   }
 
   std::string ClassName() const override { return "Range"; }
@@ -64,16 +135,18 @@ class RangeImpl : public word::Range, NodeHandle {
     switch (source_) {
       case Source::kCell: return SetCellText(model, Node(), text);
       case Source::kBookmark: {
+        auto positions = model.BookmarkPositions(name_);
+        if (!positions) RaiseWord(kObjectDeleted);
         ReplaceBookmarkText(model, name_, text);
         // The range now stands for the text that replaced the bookmark, which is gone.
         source_ = Source::kPositions;
-        start_ = end_ = 0;
+        AnchorAt(positions->first, positions->first + InsertedLength(text));
         return;
       }
       case Source::kPositions: {
-        int32_t start = start_;
+        const int32_t start = start_->Position();
         SetTextOf(model, State(), text);
-        end_ = start + static_cast<int32_t>(Utf16Length(text));
+        AnchorAt(start, start + InsertedLength(text));
         return;
       }
     }
@@ -82,13 +155,15 @@ class RangeImpl : public word::Range, NodeHandle {
   void Copy() override { SetClipboard(CopyState(Model(), State())); }
 
  private:
-  RangeImpl(Ref<DocumentImpl> document, Source source, pugi::xml_node node, std::string name, int32_t start,
-            int32_t end)
-      : NodeHandle(std::move(document), node),
-        source_(source),
-        name_(std::move(name)),
-        start_(start),
-        end_(end) {}
+  RangeImpl(Ref<DocumentImpl> document, Source source, pugi::xml_node node, std::string name)
+      : NodeHandle(std::move(document), node), source_(source), name_(std::move(name)) {}
+
+  void AnchorAt(int32_t start, int32_t end) {
+    start_.reset();
+    end_.reset();
+    start_ = std::make_unique<Anchor>(document_, start);
+    end_ = std::make_unique<Anchor>(document_, end);
+  }
 
   SelectionState State() {
     DocumentModel& model = Model();
@@ -99,7 +174,10 @@ class RangeImpl : public word::Range, NodeHandle {
         if (!markers) RaiseWord(kObjectDeleted);
         return StateForBookmark(model, *markers);
       }
-      case Source::kPositions: return StateForPositions(model, start_, end_);
+      case Source::kPositions: {
+        const int32_t start = start_->Position(), end = end_->Position();
+        return StateForPositions(model, start, end);
+      }
     }
     RaiseWord(kObjectDeleted);
   }
@@ -113,14 +191,17 @@ class RangeImpl : public word::Range, NodeHandle {
         if (!positions) RaiseWord(kObjectDeleted);
         return *positions;
       }
-      case Source::kPositions: return {start_, end_};
+      case Source::kPositions: {
+        const int32_t start = start_->Position();
+        return {start, end_->Position()};
+      }
     }
     return {0, 0};
   }
 
   Source source_;
   std::string name_;
-  int32_t start_, end_;
+  std::unique_ptr<Anchor> start_, end_;  // kPositions
 };
 
 class BookmarkImpl : public word::Bookmark {

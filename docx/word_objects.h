@@ -3,10 +3,13 @@
 // Handles name what they stand for through something that cannot go stale: a bookmark and a
 // bookmark's range by the bookmark's name, asked of the bookmark table at each use; a cell, a
 // cell's range, a table and its rows by a hold on the node (DocumentModel::Hold), which the
-// model keeps right when the tree is parsed anew and which tells once the node was removed; the
-// selection by its document; a range made from positions by the positions. A handle whose
-// cell, table or bookmark was deleted, or whose document was closed, raises 5825 ("Object has
-// been deleted.") at its next use; no operation leaves one naming something else.
+// model keeps right when the tree is parsed anew and which tells once the node was removed; a
+// range made from positions by each end's paragraph, held, and the offset into it, so that it
+// moves with the text before it; the selection by its document. A handle whose cell, table,
+// bookmark or paragraph was deleted, whose position's paragraph changed its length under it
+// (other than through the range itself), or whose document was closed, raises 5825 ("Object has
+// been deleted.") at its next use; no operation leaves one naming something else. What a handle
+// holds stays live: it is never sealed.
 #pragma once
 
 #include <memory>

@@ -15,10 +15,21 @@
 namespace vexil::docx::testing {
 namespace {
 
-enum class Kind { kTitle, kInCell, kTitleRange, kCell, kCellRight, kCellRange, kTable, kRows, kSelection };
-constexpr Kind kKinds[] = {Kind::kTitle, Kind::kInCell,    Kind::kTitleRange,
-                           Kind::kCell,  Kind::kCellRight, Kind::kCellRange,
-                           Kind::kTable, Kind::kRows,      Kind::kSelection};
+enum class Kind {
+  kTitle,
+  kInCell,
+  kTitleRange,
+  kCell,
+  kCellRight,
+  kCellRange,
+  kCellSpan,
+  kTable,
+  kRows,
+  kSelection
+};
+constexpr Kind kKinds[] = {Kind::kTitle,     Kind::kInCell,    Kind::kTitleRange, Kind::kCell,
+                           Kind::kCellRight, Kind::kCellRange, Kind::kCellSpan,   Kind::kTable,
+                           Kind::kRows,      Kind::kSelection};
 
 const char* KindName(Kind kind) {
   switch (kind) {
@@ -28,6 +39,7 @@ const char* KindName(Kind kind) {
     case Kind::kCell: return "cell";
     case Kind::kCellRight: return "cell to its right";
     case Kind::kCellRange: return "cell's range";
+    case Kind::kCellSpan: return "range from positions";
     case Kind::kTable: return "table";
     case Kind::kRows: return "table's rows";
     case Kind::kSelection: return "selection";
@@ -42,6 +54,7 @@ struct Held {
   Ref<word::Document> target;
   Ref<word::Bookmark> title, inCell;
   Ref<word::Range> titleRange, cellRange;
+  Ref<word::Range> cellSpan;  // Document.Range over the cell's first two characters
   Ref<word::Cell> cell, cellRight;
   Ref<word::Table> table;
   Ref<word::Rows> rows;
@@ -95,6 +108,7 @@ std::string ReadHeld(Kind kind, const Held& h) {
       case Kind::kCell: return Read(h.cell->Range());
       case Kind::kCellRight: return Read(h.cellRight->Range());
       case Kind::kCellRange: return Read(h.cellRange);
+      case Kind::kCellSpan: return Read(h.cellSpan);
       case Kind::kTable: return Read(h.table);
       case Kind::kRows: return std::to_string(h.rows->Count());
       case Kind::kSelection: return Read(h.selection);
@@ -116,6 +130,10 @@ std::string ReadFresh(Kind kind, const Ref<word::Application>& app, const Ref<wo
     case Kind::kCell:
     case Kind::kCellRange: return Read(table()->Cell(where.cellRow, 1)->Range());
     case Kind::kCellRight: return Read(table()->Cell(where.cellRow, 2)->Range());
+    case Kind::kCellSpan: {
+      const int32_t start = table()->Cell(where.cellRow, 1)->Range()->Start();
+      return Read(doc->Range(start, start + 2));
+    }
     case Kind::kTable: return Read(table());
     case Kind::kRows: return std::to_string(table()->Rows()->Count());
     case Kind::kSelection: return Read(app->Selection());
@@ -129,7 +147,9 @@ void PastePages(const Ref<word::Application>& app, int count) {
 
 std::vector<Lifetime> Cases() {
   using A = const Ref<word::Application>&;
-  const std::set<Kind> heldRow = {Kind::kCell, Kind::kCellRight, Kind::kCellRange};
+  const std::set<Kind> heldRow = {Kind::kCell, Kind::kCellRight, Kind::kCellRange, Kind::kCellSpan};
+  // A range from positions inside a paragraph whose own length changed cannot tell where it is.
+  const std::set<Kind> cellRewritten = {Kind::kCellSpan};
   return {
       {"PagesPastedAfter", [](A app, Held&) { PastePages(app, 4); }, {}, {}},
       {"RowAddedAboveTheCellsRow",
@@ -155,15 +175,15 @@ std::vector<Lifetime> Cases() {
          h.cell->Select();
          app->Selection()->Paste();
        },
-       {},
+       cellRewritten,
        {}},
-      {"TheCellsTextWritten", [](A, Held& h) { h.cellRange->SetText("a longer text"); }, {}, {}},
+      {"TheCellsTextWritten", [](A, Held& h) { h.cellRange->SetText("a longer text"); }, cellRewritten, {}},
       {"FormulaInsertedIntoTheCell",
        [](A app, Held& h) {
          h.cell->Select();
          app->Selection()->InsertFormula("=SUM(ABOVE)", "0.00");
        },
-       {},
+       cellRewritten,
        {}},
       {"RowAddedAtTheTablesEnd", [](A, Held& h) { h.rows->Add(); }, {}, {}},
       {"RowAboveDeleted",
@@ -199,7 +219,7 @@ std::vector<Lifetime> Cases() {
        {}},
       {"TheTableDeleted",
        [](A, Held& h) { h.rows->Delete(); },
-       {Kind::kCell, Kind::kCellRight, Kind::kCellRange, Kind::kTable, Kind::kRows},
+       {Kind::kCell, Kind::kCellRight, Kind::kCellRange, Kind::kCellSpan, Kind::kTable, Kind::kRows},
        {}},
       {"TheFirstPagesTableDeleted",
        [](A, Held& h) { h.target->Tables()->Item(1)->Rows()->Delete(); },
@@ -255,6 +275,8 @@ TEST_P(HandleLifetimeTest, HeldHandleReadsTheObjectAfreshOrRaisesObjectDeleted) 
   h.cell->Range()->SetText("held");
   h.cellRight->Range()->SetText("right");
   h.cellRange = h.cell->Range();
+  const int32_t cellStart = h.cellRange->Start();
+  h.cellSpan = h.target->Range(cellStart, cellStart + 2);
   h.selection = app->Selection();
   EXPECT_EQ(ReadHeld(Kind::kCellRange, h), ReadFresh(Kind::kCellRange, app, h.target, {}));
   const uint64_t sealsBefore = detail::DocumentModel::SealsMade();
