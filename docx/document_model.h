@@ -20,9 +20,9 @@
 // them. Only what the model itself keeps is carried over: bookmark markers (through
 // FindBookmark), the selection (through Selection), and the nodes of holds (HoldNode). So a
 // caller asks for what may bring blocks back first and for nodes and positions after it, never
-// the other way round within one expression. The tree primitives make a held PositionIndex
-// stale (Positions() counts again) and free what they remove; nodes outside what they remove
-// stay valid. BookmarkMarkers pointers stay valid until that bookmark is deleted. Nothing else
+// the other way round within one expression. The tree primitives make the PositionIndex a
+// caller has stale (Positions() counts again) and free what they remove; nodes outside what
+// they remove stay valid. BookmarkMarkers pointers stay valid until that bookmark is deleted. Nothing else
 // invalidates anything.
 #pragma once
 
@@ -95,9 +95,9 @@ class DocumentModel {
 
   // Seals the body's first blocks when at least SealBytes() of XML has been parsed into the tree
   // since the last seal and nothing holds a node there: the selection's block, the block before
-  // it and everything after stay, as do the first block that holds a held node and everything
-  // after it, and the blocks of a bookmark that reaches into them. Nothing visible changes: positions,
-  // bookmarks, the selection and the saved bytes are what they were.
+  // it and everything after stay, as do the first block with a held node (HoldNode) and
+  // everything after it, and the blocks of a bookmark that reaches into them. Nothing visible
+  // changes: positions, bookmarks, the selection and the saved bytes are what they were.
   void MaybeSeal();
   // Brings the sealed blocks back into the tree (nothing when none are sealed).
   void Thaw();
