@@ -79,6 +79,13 @@ class Anchor {
     hold_ = document_->AcquireHandle(node);
     anchored_ = true;
   }
+  // At `offset` into paragraph p, counted without the position index (which a change just made
+  // stale): what p holds is walked instead.
+  Anchor(Ref<DocumentImpl> document, pugi::xml_node p, int32_t offset)
+      : document_(std::move(document)), position_(0), anchored_(true), offset_(offset) {
+    for (pugi::xml_node child : p.children()) length_ += InlineLength(child);
+    hold_ = document_->AcquireHandle(p);
+  }
   ~Anchor() {
     if (anchored_) document_->ReleaseHandle(hold_);
   }
@@ -135,12 +142,27 @@ class RangeImpl : public word::Range, NodeHandle {
     switch (source_) {
       case Source::kCell: return SetCellText(model, Node(), text);
       case Source::kBookmark: {
-        auto positions = model.BookmarkPositions(name_);
-        if (!positions) RaiseWord(kObjectDeleted);
+        // The range now stands for the text that replaces the bookmark, which goes. Text of one
+        // paragraph is anchored where the bookmark starts in its paragraph, without counting
+        // positions (the reports set thousands of bookmarks' texts); text that ends paragraphs
+        // splits that paragraph, and is anchored by its positions.
+        const BookmarkMarkers* markers = model.FindBookmark(name_);  // may bring blocks back: first
+        if (!markers) RaiseWord(kObjectDeleted);
+        const InlinePoint at = PointOfMarker(markers->start);
+        if (SplitHostText(text).size() > 1 || !at.paragraph) {
+          auto positions = model.BookmarkPositions(name_);
+          ReplaceBookmarkText(model, name_, text);
+          source_ = Source::kPositions;
+          AnchorAt(positions->first, positions->first + InsertedLength(text));
+          return;
+        }
+        int32_t before = 0;  // characters of the paragraph before the bookmark
+        for (pugi::xml_node n = at.paragraph.first_child(); n && n != at.before; n = n.next_sibling())
+          before += InlineLength(n);
         ReplaceBookmarkText(model, name_, text);
-        // The range now stands for the text that replaced the bookmark, which is gone.
         source_ = Source::kPositions;
-        AnchorAt(positions->first, positions->first + InsertedLength(text));
+        start_ = std::make_unique<Anchor>(document_, at.paragraph, before);
+        end_ = std::make_unique<Anchor>(document_, at.paragraph, before + InsertedLength(text));
         return;
       }
       case Source::kPositions: {

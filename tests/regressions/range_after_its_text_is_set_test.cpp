@@ -12,7 +12,8 @@ namespace {
 class RangeAfterItsTextIsSetTest : public EngineTest {};
 
 TEST_F(RangeAfterItsTextIsSetTest, TheRangeStandsForTheTextPutIn) {
-  auto doc = Open(Para(R("name: ") + Marked("PrjName", 1, R("XX")) + R(".")) + Para(R("tail")));
+  auto doc = Open(Para(R("name: ") + Marked("PrjName", 1, R("XX")) + R(".")) + Para(R("tail")) +
+                  Para(R("x") + Marked("Lines", 2, R("YY"))));
   auto bookmarked = doc->Bookmarks()->Item("PrjName")->Range();
   bookmarked->SetText("Tower");
   EXPECT_EQ(bookmarked->Start(), 6);
@@ -23,7 +24,13 @@ TEST_F(RangeAfterItsTextIsSetTest, TheRangeStandsForTheTextPutIn) {
   range->SetText("a\r\nb");
   EXPECT_EQ(range->End(), 16);
   EXPECT_EQ(range->Text(), "a\rb");
-  EXPECT_EQ(View(doc).ParagraphTexts(), (std::vector<std::string>{"name: Tower.", "a", "b"}));
+  // Text that ends a paragraph: the range runs over the new mark.
+  auto lines = doc->Bookmarks()->Item("Lines")->Range();
+  lines->SetText("1\r2");
+  EXPECT_EQ(lines->Start(), 18);
+  EXPECT_EQ(lines->End(), 21);
+  EXPECT_EQ(lines->Text(), "1\r2");
+  EXPECT_EQ(View(doc).ParagraphTexts(), (std::vector<std::string>{"name: Tower.", "a", "b", "x1", "2"}));
 }
 
 }  // namespace
