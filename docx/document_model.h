@@ -266,10 +266,11 @@ class DocumentModel {
   static constexpr size_t kPositionsHold = static_cast<size_t>(-1);
   HeldNodes held_;
 
-  // The threads that deflate the sealed blocks, the document's own: they end with it, on the
-  // thread that closes it. (Threads of a process-wide pool would still wait when a script host
-  // unloads the DLL at its exit, and joining them there hangs.)
-  std::unique_ptr<DeflatePool> sealPool_;
+  // The threads that deflate sealed blocks: one pool for all open documents that have sealed,
+  // owned by them, so that it ends with the last of them, on the thread that closes it. (A pool
+  // of the process would still wait when a script host unloads the DLL at its exit, and joining
+  // its threads there hangs.)
+  std::shared_ptr<DeflatePool> sealPool_;
   std::unique_ptr<DeflateStream> sealed_;  // the main part as printed up to the live blocks
   std::string sealedHead_;                 // what the stream starts with, before the first block
   size_t sealedChildren_ = 0;              // body children sealed

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cassert>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 #include <unordered_map>
 
 #include "docx/deflate_writer.h"
@@ -26,6 +28,17 @@ constexpr size_t kDefaultSealBytes = size_t{8} << 20;
 pugi::xml_node TopOf(pugi::xml_node node, pugi::xml_node body) {
   while (node && node.parent() != body) node = node.parent();
   return node;
+}
+
+// The pool of DocumentModel::sealPool_: made when a document first seals, while none has one.
+std::shared_ptr<DeflatePool> SealPool() {
+  static std::mutex mutex;
+  static std::weak_ptr<DeflatePool> shared;
+  std::lock_guard<std::mutex> lock(mutex);
+  if (std::shared_ptr<DeflatePool> pool = shared.lock()) return pool;
+  auto pool = std::make_shared<DeflatePool>(DeflateThreads());
+  shared = pool;
+  return pool;
 }
 
 std::atomic<size_t> sealBytesSet{0};
@@ -201,7 +214,7 @@ void DocumentModel::Seal(pugi::xml_node boundary, size_t count,
   const HeldNodes::Places held = held_.Paths(body_, liveShift);
 
   if (!sealed_) {
-    if (!sealPool_) sealPool_ = std::make_unique<DeflatePool>(DeflateThreads());
+    if (!sealPool_) sealPool_ = SealPool();
     sealed_ = std::make_unique<DeflateStream>(sealPool_.get());
     sealed_->Write(head);
     sealedHead_ = head;

@@ -456,9 +456,12 @@ class DocumentsImpl : public word::Documents {
   Ref<ApplicationImpl> application_;
 };
 
+// The instances of the process, with their open documents, kept to its end and not destroyed
+// at it: a document that has sealed shares a pool of threads, and a DLL whose host unloads it at
+// exit would join those threads there, where joining hangs.
 std::vector<Ref<ApplicationImpl>>& ApplicationList() {
-  static std::vector<Ref<ApplicationImpl>> list;
-  return list;
+  static auto* list = new std::vector<Ref<ApplicationImpl>>;
+  return *list;
 }
 
 }  // namespace
