@@ -2,8 +2,9 @@
 ' story pasted twice into a new document, Bookmarks.Item("BillName") kept, the story pasted
 ' PASTES times more (far past the point where the engine seals finished pages), then the kept
 ' object's End and Start read, and the collection asked again. Each line says "right" or what
-' was wrong, then the marker line (cscript exits 0 on a script error).
-'   cscript //nologo held_bookmark.vbs TEMPLATE PASTES
+' was wrong, then the marker line (cscript exits 0 on a script error). With a third argument,
+' "open", the documents are left open when the script ends.
+'   cscript //nologo held_bookmark.vbs TEMPLATE PASTES [open]
 Option Explicit
 Dim word, source, doc, kept, k, pastes, startBefore, endBefore, value
 
@@ -41,6 +42,8 @@ value = kept.Start
 Report "the kept bookmark's Start", value, startBefore
 Report "the collection's BillName End", doc.Bookmarks.Item("BillName").End, endBefore
 Report "the kept bookmark's Start, asked again", kept.Start, startBefore
-doc.Close False
-source.Close False
+If WScript.Arguments.Count < 3 Then
+  doc.Close False
+  source.Close False
+End If
 WScript.Echo "end"

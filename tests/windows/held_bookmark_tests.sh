@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A bookmark object held through Vexil.Word.Application while a template's story is pasted 420
 # times into a document (past the 8 MiB after which the engine seals finished pages) still
-# answers its End and Start, for one architecture (scripts/test-windows.sh runs it for both):
+# answers its End and Start, and the script host ends whether the documents were closed or
+# left open, for one architecture (scripts/test-windows.sh runs it for both):
 #
 #   held_bookmark_tests.sh BUILD_DIR 64|32
 #
@@ -21,11 +22,21 @@ dll_variable="VEXIL_DLL_DIR_$arch"
 wine="${!wine_variable}"
 # report.rep's story is about 26 KB of XML: 420 pastes put about 11 MB into the document.
 template="$(winepath -w "${!dll_variable}/report.rep")"
-"$wine" cscript //nologo "$(winepath -w "$here/held_bookmark.vbs")" "$template" 420 2>/dev/null | tr -d '\r' \
-  >"$work/out"
-if diff -u "$here/held_bookmark.expected" "$work/out"; then
-  echo "ok - a bookmark held across 420 pastes answers its positions ($arch)"
-else
-  echo "FAIL - a bookmark held across 420 pastes answers its positions ($arch)"
-  exit 1
-fi
+failures=0
+# Run with a time limit: a process that cannot end shows as a failure, not as a test that never
+# ends. Left open, the documents (whose pages were sealed on a pool of threads) go with the
+# process, which must still end: it hung at its exit when the pool's threads were joined there.
+for mode in closed open; do
+  extra=()
+  [ $mode = open ] && extra=(open)
+  status=0
+  timeout 120 "$wine" cscript //nologo "$(winepath -w "$here/held_bookmark.vbs")" "$template" 420 "${extra[@]}" \
+    2>/dev/null | tr -d '\r' >"$work/out.$mode" || status=$?
+  if [ $status -eq 0 ] && diff -u "$here/held_bookmark.expected" "$work/out.$mode"; then
+    echo "ok - a bookmark held across 420 pastes answers its positions, documents $mode at the end ($arch)"
+  else
+    echo "FAIL - a bookmark held across 420 pastes answers its positions, documents $mode at the end ($arch; status $status)"
+    failures=$((failures + 1))
+  fi
+done
+[ "$failures" -eq 0 ]
