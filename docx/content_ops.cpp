@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "docx/host_text.h"
+#include "docx/positions.h"
 #include "docx/wml.h"
 #include "docx/word_errors.h"
 
@@ -23,8 +24,10 @@ class TextCollector {
     if (node.type() != pugi::node_element) return;
     if (Is(node, "w:r")) {
       Run(node);
-    } else if (Is(node, "w:pPr") || Is(node, "w:del") || IsMarker(node)) {
+    } else if (OutsideTheStory(node) || IsMarker(node)) {
       return;
+    } else if (Is(node, "w:sdt")) {
+      Inline(node.child("w:sdtContent"));
     } else {
       for (pugi::xml_node child : node.children()) Inline(child);
     }

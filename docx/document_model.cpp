@@ -39,29 +39,6 @@ std::string FoldBookmarkName(std::string_view name) {
   return out;
 }
 
-std::shared_ptr<StyleSheet> StyleSheet::Parse(std::string_view xml) {
-  auto sheet = std::make_shared<StyleSheet>();
-  pugi::xml_parse_result result =
-      sheet->xml.load_buffer(xml.data(), xml.size(), DocumentModel::kParseOptions);
-  if (!result) throw MalformedXml("word/styles.xml", result.description(), result.offset);
-  if (!sheet->xml.child("w:styles")) throw PackageError("word/styles.xml: the root element is not w:styles");
-  sheet->Reindex();
-  return sheet;
-}
-
-std::shared_ptr<StyleSheet> StyleSheet::Clone() const {
-  auto sheet = std::make_shared<StyleSheet>();
-  sheet->xml.reset(xml);
-  sheet->Reindex();
-  return sheet;
-}
-
-void StyleSheet::Reindex() {
-  byId.clear();
-  for (pugi::xml_node style : xml.child("w:styles").children("w:style"))
-    byId.emplace(style.attribute("w:styleId").value(), style);
-}
-
 DocumentModel::DocumentModel(Package package) : id_(nextDocumentId++), package_(std::move(package)) {
   const std::string* types = package_.Find("[Content_Types].xml");
   if (!types) throw PackageError("[Content_Types].xml is missing");
@@ -118,47 +95,36 @@ DocumentModel::~DocumentModel() = default;
 
 void DocumentModel::AdoptTree() {
   body_ = xml_.document_element().child("w:body");
-  graveyard_ = xml_.append_child("removed");
   prototypes_ = xml_.append_child("prototypes");
   static constexpr char kPrototypes[] =
       "<w:p/><w:r/><w:t/><w:tc/><w:tr/><w:pPr/><w:rPr/><w:tab/><w:br/><w:fldChar/><w:instrText/><w:tcPr/>";
   prototypes_.append_buffer(kPrototypes, sizeof kPrototypes - 1);
 }
 
-const std::shared_ptr<StyleSheet>& DocumentModel::Styles() {
-  if (!stylesLoaded_) {
-    stylesLoaded_ = true;
-    if (const std::string* xml = package_.Find(StylesPartName())) styles_ = StyleSheet::Parse(*xml);
-  }
-  return styles_;
-}
+const std::shared_ptr<StyleSheet>& DocumentModel::Styles() { return styles_.Get(package_, StylesPartName()); }
 
 StyleSheet* DocumentModel::MutableStyles() {
-  Styles();
-  if (!styles_) {
-    styles_ = StyleSheet::Parse(
-        R"(<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"/>)");
-    if (!mainRels_.FindByType("/styles"))
-      mainRels_.Add("http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles",
-                    RelativeTarget(mainPart_, StylesPartName()), false);
-    types_.SetOverride(StylesPartName(),
-                       "application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml");
-  } else if (styles_.use_count() > 1) {
-    styles_ = styles_->Clone();
-  }
-  stylesChanged_ = true;
-  return styles_.get();
+  bool created = false;
+  StyleSheet* sheet = styles_.Mutable(package_, StylesPartName(), created);
+  if (created) AddStylesPart();
+  return sheet;
 }
 
 void DocumentModel::ReplaceStyles(std::shared_ptr<StyleSheet> styles) {
-  MutableStyles();
-  styles_ = std::move(styles);
+  bool created = false;
+  styles_.Replace(package_, StylesPartName(), std::move(styles), created);
+  if (created) AddStylesPart();
 }
 
-std::string DocumentModel::StylesPartName() const {
-  if (const Relationship* rel = mainRels_.FindByType("/styles")) return ResolveTarget(mainPart_, rel->target);
-  return "word/styles.xml";
+void DocumentModel::AddStylesPart() {
+  if (!mainRels_.FindByType("/styles"))
+    mainRels_.Add("http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles",
+                  RelativeTarget(mainPart_, StylesPartName()), false);
+  types_.SetOverride(StylesPartName(),
+                     "application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml");
 }
+
+std::string DocumentModel::StylesPartName() const { return StyleCache::PartName(mainPart_, mainRels_); }
 
 std::string DocumentModel::ToZip(DeflatePool* pool) const {
   auto printed = [](pugi::xml_node element) {
@@ -187,7 +153,8 @@ std::string DocumentModel::ToZip(DeflatePool* pool) const {
   // The content types first, then the package's parts in their order, then those the document
   // added (main part, its relationships, the style part).
   const std::string relsPart = RelationshipsPartOf(mainPart_);
-  const bool stylesOut = stylesChanged_ && styles_;
+  const StyleSheet* changedStyles = styles_.Changed();
+  const bool stylesOut = changedStyles != nullptr;
   const std::string stylesPart = stylesOut ? StylesPartName() : std::string();
   std::vector<std::string> names = package_.Names();
   for (const std::string& added : {mainPart_, relsPart, stylesPart})
@@ -201,7 +168,7 @@ std::string DocumentModel::ToZip(DeflatePool* pool) const {
       if (sealed_) zip.Add(name, continued);
       else zip.Add(name, printed(xml_.document_element()));
     } else if (name == relsPart) zip.Add(name, mainRels_.Serialize());
-    else if (stylesOut && name == stylesPart) zip.Add(name, printed(styles_->xml.document_element()));
+    else if (stylesOut && name == stylesPart) zip.Add(name, printed(changedStyles->xml.document_element()));
     else zip.Add(name, *package_.Find(name));
   }
   return zip.Finish();
@@ -428,10 +395,9 @@ void DocumentModel::Touch(pugi::xml_node node, Arrival arrival) {
   staleBlock_ = 0;
 }
 
-void DocumentModel::Unlink(pugi::xml_node node, pugi::xml_node keep) {
+void DocumentModel::Unlink(pugi::xml_node node) {
   Touch(node);
-  if (keep) keep.append_move(node);
-  else node.parent().remove_child(node);
+  node.parent().remove_child(node);
   // The removed node's memory may come back as a new node: it must not pass for the block last
   // touched.
   lastTouched_ = pugi::xml_node();
@@ -449,11 +415,11 @@ void DocumentModel::RemoveImpl(pugi::xml_node node,
   SelectionLeaves(node);
   std::vector<pugi::xml_node> markers;
   bool holdsRows = false;
-  bool held = false;
+  // The holds on removed nodes tell from now on that their node was deleted.
   ForEachElement(node, [&](pugi::xml_node n) {
     if (IsMarker(n)) markers.push_back(n);
     else if (Is(n, "w:tr") || Is(n, "w:tbl")) holdsRows = true;
-    if (!held_.empty() && (Is(n, "w:tc") || Is(n, "w:tbl")) && held_.count(n.internal_object())) held = true;
+    held_.Removed(n);
   });
   for (pugi::xml_node marker : markers) {
     auto key = bookmarkIdToKey_.find(marker.attribute("w:id").value());
@@ -478,30 +444,7 @@ void DocumentModel::RemoveImpl(pugi::xml_node node,
     }
   }
   if (holdsRows && !trackedRow) locators_.clear();
-  Unlink(node, held ? graveyard_ : pugi::xml_node());
-}
-
-void DocumentModel::AddHandle(pugi::xml_node held) {
-  ++handles_;
-  if (held) ++held_[held.internal_object()];
-}
-
-void DocumentModel::DropHandle(pugi::xml_node held) {
-  assert(handles_ > 0);
-  if (held) {
-    auto it = held_.find(held.internal_object());
-    if (it != held_.end() && --it->second == 0) held_.erase(it);
-  }
-  if (--handles_ > 0) return;
-  while (pugi::xml_node child = graveyard_.first_child()) graveyard_.remove_child(child);
-}
-
-bool DocumentModel::IsRemoved(pugi::xml_node node) const {
-  if (!node) return true;
-  if (!graveyard_.first_child()) return false;  // nothing kept aside: the walk up would not find it
-  for (; node; node = node.parent())
-    if (node == graveyard_) return true;
-  return false;
+  Unlink(node);
 }
 
 void DocumentModel::SelectionLeaves(pugi::xml_node subtree) {
@@ -659,6 +602,22 @@ void DocumentModel::RemoveRow(pugi::xml_node tr,
   if (saved.count >= 0) --saved.count;
   RemoveImpl(tr, relocate, true);
   locators_[tbl.internal_object()] = saved;
+}
+
+const std::string* DocumentModel::BookmarkName(std::string_view name) const {
+  auto it = bookmarks_.find(FoldBookmarkName(name));
+  return it == bookmarks_.end() ? nullptr : &it->second.name;
+}
+
+std::optional<std::pair<int32_t, int32_t>> DocumentModel::BookmarkPositions(std::string_view name) {
+  const std::string key = FoldBookmarkName(name);
+  auto it = bookmarks_.find(key);
+  if (it == bookmarks_.end()) return std::nullopt;
+  if (!it->second.start) return sealedPositions_.at(key);
+  const PositionIndex& index = Positions();
+  const int32_t start = index.MarkerPosition(it->second.start), end = index.MarkerPosition(it->second.end);
+  assert(start >= 0 && end >= 0);
+  return std::make_pair(start, end);
 }
 
 const BookmarkMarkers* DocumentModel::FindBookmark(std::string_view name) {

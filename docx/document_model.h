@@ -9,8 +9,21 @@
 // the main part's deflate stream and leave the tree, which is parsed anew from the blocks that
 // stay (so the memory of the text parsed in goes too). A document gathered from thousands of
 // pages keeps its finished pages at about the size they are saved at. Body() and every lookup
-// that can reach a sealed block (a position before the live blocks, a sealed bookmark) bring the
-// sealed blocks back into the tree first; code that works at the live end uses LiveBody().
+// that can reach a sealed block (a position before the live blocks, a sealed bookmark's
+// markers) bring the sealed blocks back into the tree first; code that works at the live end
+// uses LiveBody().
+//
+// What the members invalidate. Sealing (MaybeSeal) and bringing sealed blocks back (Thaw, and
+// the members that say they may call it: Body, BodyXml, FindBookmark, DeleteBookmark,
+// PositionsFrom, Selection) parse the tree anew: every pugi::xml_node a caller holds, every
+// PositionIndex reference and entry, and every SelectionState reference's nodes are stale after
+// them. Only what the model itself keeps is carried over: bookmark markers (through
+// FindBookmark), the selection (through Selection), and the nodes of holds (HoldNode). So a
+// caller asks for what may bring blocks back first and for nodes and positions after it, never
+// the other way round within one expression. The tree primitives make the PositionIndex a
+// caller has stale (Positions() counts again) and free what they remove; nodes outside what
+// they remove stay valid. BookmarkMarkers pointers stay valid until that bookmark is deleted. Nothing else
+// invalidates anything.
 #pragma once
 
 #include <pugixml.hpp>
@@ -25,24 +38,17 @@
 #include <vector>
 
 #include "docx/deflated_text.h"
+#include "docx/held_nodes.h"
 #include "docx/node_path.h"
 #include "docx/package.h"
 #include "docx/positions.h"
 #include "docx/selection_state.h"
+#include "docx/style_cache.h"
 
 namespace vexil::docx::detail {
 
 class DeflatePool;
 class DeflateStream;
-
-// The parsed style part: shared read-only by clipboard snapshots, copied before a change.
-struct StyleSheet {
-  pugi::xml_document xml;
-  std::unordered_map<std::string, pugi::xml_node> byId;
-  static std::shared_ptr<StyleSheet> Parse(std::string_view xml);  // throws PackageError
-  std::shared_ptr<StyleSheet> Clone() const;
-  void Reindex();
-};
 
 struct BookmarkMarkers {
   std::string name;  // as written
@@ -78,8 +84,9 @@ class DocumentModel {
   Package& MutablePackage() { return package_; }
   ContentTypes& Types() { return types_; }
   Relationships& MainRelationships() { return mainRels_; }
-  const std::shared_ptr<StyleSheet>& Styles();  // may be null: no style part; loads it on first use
-  StyleSheet* MutableStyles();                  // copy-on-write; creates the part if needed
+  // The style part (style_cache.h): may be null (no style part); loaded on first use.
+  const std::shared_ptr<StyleSheet>& Styles();
+  StyleSheet* MutableStyles();  // copy-on-write; creates the part if needed
   void ReplaceStyles(std::shared_ptr<StyleSheet> styles);
   // The saved .docx: the package with the document's XML trees printed straight into the
   // deflater, never whole in memory. pool may be null (one thread); the bytes do not depend on it.
@@ -87,10 +94,10 @@ class DocumentModel {
   [[nodiscard]] std::string BodyXml();  // the body, raw, for tests and diagnostics
 
   // Seals the body's first blocks when at least SealBytes() of XML has been parsed into the tree
-  // since the last seal and nothing holds a node there: no handle holds a node, and the
-  // selection's block, the block before it and everything after stay, as do the blocks of a
-  // bookmark that reaches into them. Nothing visible changes: positions, bookmarks, the
-  // selection and the saved bytes are what they were.
+  // since the last seal and nothing holds a node there: the selection's block, the block before
+  // it and everything after stay, as do the first block with a held node (HoldNode) and
+  // everything after it, and the blocks of a bookmark that reaches into them. Nothing visible
+  // changes: positions, bookmarks, the selection and the saved bytes are what they were.
   void MaybeSeal();
   // Brings the sealed blocks back into the tree (nothing when none are sealed).
   void Thaw();
@@ -164,6 +171,12 @@ class DocumentModel {
 
   // Bookmarks by name, without regard to letter case. A sealed bookmark's blocks are brought back.
   [[nodiscard]] const BookmarkMarkers* FindBookmark(std::string_view name);  // nullptr when none
+  // The bookmark's name as written; nullptr when none. Brings nothing back.
+  [[nodiscard]] const std::string* BookmarkName(std::string_view name) const;
+  // Where the bookmark starts and ends; nullopt when there is none. Brings nothing back: a
+  // sealed bookmark's positions were taken when it was sealed, and the sealed blocks before the
+  // live ones cannot change.
+  [[nodiscard]] std::optional<std::pair<int32_t, int32_t>> BookmarkPositions(std::string_view name);
   [[nodiscard]] int32_t BookmarkCount() const { return static_cast<int32_t>(bookmarks_.size()); }
   void DeleteBookmark(std::string_view name);  // nothing when there is no such bookmark
   [[nodiscard]] std::vector<std::string> BookmarkNames() const;
@@ -185,13 +198,15 @@ class DocumentModel {
     selection_ = std::move(state);
   }
 
-  // Handles (tables, cells, ranges) that hold nodes of this tree. A removed subtree that holds a
-  // node some handle holds is kept aside, not freed, so that the handle can tell it was deleted;
-  // what is kept aside is freed once no handle is left.
-  void AddHandle(pugi::xml_node held);
-  void DropHandle(pugi::xml_node held);
-  [[nodiscard]] int64_t HandleCount() const { return handles_; }
-  [[nodiscard]] bool IsRemoved(pugi::xml_node node) const;
+  // Holds on nodes for the handles of the Word objects (cells, tables, rows): held_nodes.h. The
+  // model keeps each held node right when the tree is parsed anew (sealing, bringing sealed
+  // blocks back), and a held node that is removed (with its subtree, or merged away) reads as
+  // empty from then on, never as another node.
+  using Hold = HeldNodes::Hold;
+  [[nodiscard]] Hold HoldNode(pugi::xml_node node) { return held_.Take(node); }
+  void ReleaseNode(Hold hold) { held_.Release(hold); }
+  [[nodiscard]] pugi::xml_node HeldNode(Hold hold) const { return held_.Node(hold); }
+  [[nodiscard]] int64_t HandleCount() const { return held_.Count(); }
 
  private:
   struct TableLocator {
@@ -206,14 +221,15 @@ class DocumentModel {
                   bool trackedRow);
   void ResetSelection(pugi::xml_node avoid);
   std::string StylesPartName() const;
+  void AddStylesPart();  // the relationship and content type of a style part made anew
   void SelectionLeaves(pugi::xml_node subtree);
   void BuildBookmarkTable();
   // The positions from node's body-level block on are stale (nothing when node is outside the body).
   // A node that has just been moved is known to the index by its old place, not by this one.
   enum class Arrival { kInPlace, kMoved };
   void Touch(pugi::xml_node node, Arrival arrival = Arrival::kInPlace);
-  // Unlinks node from its parent (or moves it to `keep` when given), positions made stale first.
-  void Unlink(pugi::xml_node node, pugi::xml_node keep = {});
+  // Unlinks node from its parent and frees it, positions made stale first.
+  void Unlink(pugi::xml_node node);
 
   // Sealing (sealing.cpp).
   struct SelectionPaths;
@@ -226,21 +242,18 @@ class DocumentModel {
   // and the selection's nodes in the new tree.
   void Reload(const std::string& xml,
               const std::unordered_map<std::string, std::pair<NodePath, NodePath>>& marks,
-              const SelectionPaths& selection);
+              const SelectionPaths& selection, const HeldNodes::Places& held);
   SelectionPaths PathsOfSelection(int64_t shift) const;
-  void AdoptTree();         // body_, graveyard_, prototypes_ of a freshly parsed xml_
+  void AdoptTree();         // body_, prototypes_ of a freshly parsed xml_
   void SelectStoryStart();  // the selection put off by ResetSelection while blocks were sealed
   uint64_t id_;
   Package package_;
   std::string mainPart_;
   ContentTypes types_;
   Relationships mainRels_;
-  std::shared_ptr<StyleSheet> styles_;
-  bool stylesLoaded_ = false;
-  bool stylesChanged_ = false;
+  StyleCache styles_;
   pugi::xml_document xml_;
   pugi::xml_node body_;
-  pugi::xml_node graveyard_;
   pugi::xml_node prototypes_;
   std::unordered_map<std::string, BookmarkMarkers> bookmarks_;    // key: folded name
   std::unordered_map<std::string, std::string> bookmarkIdToKey_;  // w:id -> folded name
@@ -251,9 +264,13 @@ class DocumentModel {
   size_t staleBlock_ = 0;       // positions_ holds from its blocks before this one; kPositionsHold: all
   pugi::xml_node lastTouched_;  // body-level block last made stale: touching it again costs nothing
   static constexpr size_t kPositionsHold = static_cast<size_t>(-1);
-  int64_t handles_ = 0;
-  std::unordered_map<const void*, int32_t> held_;  // node -> handles holding it
+  HeldNodes held_;
 
+  // The threads that deflate sealed blocks: one pool for all open documents that have sealed,
+  // owned by them, so that it ends with the last of them, on the thread that closes it. (A pool
+  // of the process would still wait when a script host unloads the DLL at its exit, and joining
+  // its threads there hangs.)
+  std::shared_ptr<DeflatePool> sealPool_;
   std::unique_ptr<DeflateStream> sealed_;  // the main part as printed up to the live blocks
   std::string sealedHead_;                 // what the stream starts with, before the first block
   size_t sealedChildren_ = 0;              // body children sealed
@@ -261,6 +278,7 @@ class DocumentModel {
   // Sealed bookmarks (their markers are empty in bookmarks_): where the markers are among all the
   // body's children.
   std::unordered_map<std::string, std::pair<NodePath, NodePath>> sealedMarks_;
+  std::unordered_map<std::string, std::pair<int32_t, int32_t>> sealedPositions_;  // their positions
   size_t parsedSinceSeal_ = 0;  // bytes of XML parsed into the tree since the last seal
   // The selection lost its node while the story's start was sealed: it goes to the start of the
   // story when next asked for (the sealed blocks brought back then, between two operations).

@@ -11,15 +11,7 @@ namespace {
 
 int32_t RunContentLength(pugi::xml_node run) {
   int32_t length = 0;
-  for (pugi::xml_node c : run.children()) {
-    if (c.type() != pugi::node_element) continue;
-    std::string_view name = c.name();
-    if (name == "w:t" || name == "w:instrText") length += Utf16Length(c.text().get());
-    else if (name == "w:rPr" || name == "w:lastRenderedPageBreak" || name == "w:delText" ||
-             name == "w:delInstrText")
-      continue;
-    else ++length;  // tab, br, cr, fldChar, sym, drawing, ...
-  }
+  for (pugi::xml_node c : run.children()) length += RunChildLength(c);
   return length;
 }
 
@@ -85,7 +77,7 @@ class Walker {
       if (child.type() != pugi::node_element) continue;
       if (IsMarker(child)) Marker(child);
       else if (Is(child, "w:r")) position_ += RunContentLength(child);
-      else if (Is(child, "w:pPr") || Is(child, "w:del") || Is(child, "w:moveFrom")) continue;
+      else if (OutsideTheStory(child)) continue;
       else if (Is(child, "w:sdt")) Inline(child.child("w:sdtContent"));
       else Inline(child);  // hyperlink, ins, smartTag, fldSimple, customXml
     }
@@ -106,12 +98,26 @@ class Walker {
 
 }  // namespace
 
+int32_t RunChildLength(pugi::xml_node c) {
+  if (c.type() != pugi::node_element) return 0;
+  std::string_view name = c.name();
+  if (name == "w:t" || name == "w:instrText") return Utf16Length(c.text().get());
+  if (name == "w:rPr" || name == "w:lastRenderedPageBreak" || name == "w:delText" || name == "w:delInstrText")
+    return 0;
+  return 1;
+}
+
+bool OutsideTheStory(pugi::xml_node node) {
+  return Is(node, "w:pPr") || Is(node, "w:del") || Is(node, "w:moveFrom");
+}
+
 int32_t InlineLength(pugi::xml_node node) {
+  if (node.type() != pugi::node_element) return 0;
   if (Is(node, "w:r")) return RunContentLength(node);
-  if (IsMarker(node) || Is(node, "w:pPr") || Is(node, "w:del")) return 0;
+  if (IsMarker(node) || OutsideTheStory(node)) return 0;
+  if (Is(node, "w:sdt")) return InlineLength(node.child("w:sdtContent"));
   int32_t length = 0;
-  for (pugi::xml_node c : node.children())
-    if (c.type() == pugi::node_element) length += InlineLength(Is(c, "w:sdtContent") ? c : c);
+  for (pugi::xml_node c : node.children()) length += InlineLength(c);
   return length;
 }
 

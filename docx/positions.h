@@ -3,6 +3,10 @@
 // paragraph mark of a cell) 1, each end-of-row mark 1, field characters 1 each and the field code
 // text as characters. Built by one walk over the body; after a change the walk resumes at the
 // first body-level block the change made stale, and what lies before it is kept.
+//
+// An index holds nodes of the tree it was built over: any change to that tree makes it stale
+// from the changed block on, and parsing the tree anew makes all of it stale. DocumentModel keeps
+// the one index of a document and says when it is stale; nothing here checks.
 #pragma once
 
 #include <pugixml.hpp>
@@ -56,7 +60,17 @@ struct PositionIndex {
 // first block starts at `start`: the characters of blocks before the body's first child.
 void ResumePositionIndex(PositionIndex& index, pugi::xml_node body, size_t firstStale, int32_t start = 0);
 
-// Characters an inline node (run, hyperlink, field, ...) occupies.
+// Characters one child of a run occupies: w:t and w:instrText their text's UTF-16 units; the
+// run's properties (w:rPr), w:lastRenderedPageBreak (where Word's layout last broke a page, not
+// a character) and deleted text (w:delText, w:delInstrText) none; every other child (tab, break,
+// field character, symbol, drawing, ...) one. The one rule for both the count and the split of a
+// run: nodes other than elements occupy none.
+[[nodiscard]] int32_t RunChildLength(pugi::xml_node child);
+// Inline children of a paragraph whose content is not in the story: the paragraph's properties,
+// and text deleted or moved away (w:del, w:moveFrom). They occupy no position and give no text.
+[[nodiscard]] bool OutsideTheStory(pugi::xml_node inlineNode);
+// Characters an inline node (run, hyperlink, field, ...) occupies: its runs' children by the rule
+// above, bookmark markers and what lies outside the story none, a w:sdt its content's.
 [[nodiscard]] int32_t InlineLength(pugi::xml_node node);
 
 }  // namespace vexil::docx::detail

@@ -98,10 +98,9 @@ VerticalMerge DocumentView::Merge(int32_t table, int32_t row, int32_t column) co
 
 std::vector<BookmarkInfo> DocumentView::Bookmarks() const {
   std::vector<BookmarkInfo> result;
-  const detail::PositionIndex& index = model_->Positions();
   for (const std::string& name : model_->BookmarkNames()) {
-    const detail::BookmarkMarkers* markers = model_->FindBookmark(name);
-    result.push_back({name, index.MarkerPosition(markers->start), index.MarkerPosition(markers->end)});
+    auto [start, end] = *model_->BookmarkPositions(name);
+    result.push_back({name, start, end});
   }
   return result;
 }

@@ -3,15 +3,19 @@
 // The sealed blocks are exactly the text a save would print for them, deflated in the chunks a
 // save would cut: saving a sealed document continues that stream, and its bytes are those of
 // the same document never sealed. What stays in the tree is printed and parsed anew, so that
-// the buffers the sealed blocks were parsed from are freed with them; handles into the tree do
-// not survive that, which is why nothing may hold a node when blocks are sealed.
+// the buffers the sealed blocks were parsed from are freed with them. Nodes into the tree do not
+// survive that: what the model keeps (bookmark markers, the selection, the holds of handles) is
+// found again by its path, and what a handle holds is never sealed.
 #include <atomic>
 #include <cassert>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 #include <unordered_map>
 
 #include "docx/deflate_writer.h"
 #include "docx/document_model.h"
+#include "docx/parallel_deflate.h"
 #include "docx/string_writer.h"
 #include "docx/wml.h"
 
@@ -24,6 +28,17 @@ constexpr size_t kDefaultSealBytes = size_t{8} << 20;
 pugi::xml_node TopOf(pugi::xml_node node, pugi::xml_node body) {
   while (node && node.parent() != body) node = node.parent();
   return node;
+}
+
+// The pool of DocumentModel::sealPool_: made when a document first seals, while none has one.
+std::shared_ptr<DeflatePool> SealPool() {
+  static std::mutex mutex;
+  static std::weak_ptr<DeflatePool> shared;
+  std::lock_guard<std::mutex> lock(mutex);
+  if (std::shared_ptr<DeflatePool> pool = shared.lock()) return pool;
+  auto pool = std::make_shared<DeflatePool>(DeflateThreads());
+  shared = pool;
+  return pool;
 }
 
 std::atomic<size_t> sealBytesSet{0};
@@ -108,8 +123,7 @@ DocumentModel::SelectionPaths DocumentModel::PathsOfSelection(int64_t shift) con
 }
 
 void DocumentModel::MaybeSeal() {
-  if (parsedSinceSeal_ < SealBytes() || !held_.empty() || graveyard_.first_child() || selectionAtStart_)
-    return;
+  if (parsedSinceSeal_ < SealBytes() || selectionAtStart_) return;
   pugi::xml_node at = std::visit(
       Overloaded{[](const InsertionPoint& s) { return s.at.paragraph; },
                  [](const InlineSpan& s) { return s.start.paragraph; },
@@ -136,12 +150,14 @@ void DocumentModel::MaybeSeal() {
     indexOf.emplace(n.internal_object(), children.size());
     children.push_back(n);
   }
-  // A bookmark is sealed whole or not at all.
   size_t count = children.size();
-  auto indexOfTop = [&](pugi::xml_node marker) {
-    auto it = indexOf.find(TopOf(marker, body_).internal_object());
+  auto indexOfTop = [&](pugi::xml_node node) {
+    auto it = indexOf.find(TopOf(node, body_).internal_object());
     return it == indexOf.end() ? children.size() : it->second;
   };
+  // A held node's block stays, and all after it: the holds are carried over by their paths.
+  held_.ForEachNode([&](pugi::xml_node node) { count = std::min(count, indexOfTop(node)); });
+  // A bookmark is sealed whole or not at all.
   for (bool moved = true; moved;) {
     moved = false;
     for (const auto& [key, markers] : bookmarks_) {
@@ -188,15 +204,18 @@ void DocumentModel::Seal(pugi::xml_node boundary, size_t count,
     if (top != indexOf.end() && top->second < count) {
       sealedMarks_[key] = {PathOf(markers.start, body_, static_cast<int64_t>(sealedChildren_)),
                            PathOf(markers.end, body_, static_cast<int64_t>(sealedChildren_))};
+      sealedPositions_[key] = {index.MarkerPosition(markers.start), index.MarkerPosition(markers.end)};
       sealedKeys.push_back(key);
     } else {
       live[key] = {PathOf(markers.start, body_, liveShift), PathOf(markers.end, body_, liveShift)};
     }
   }
   const SelectionPaths selection = PathsOfSelection(liveShift);
+  const HeldNodes::Places held = held_.Paths(body_, liveShift);
 
   if (!sealed_) {
-    sealed_ = std::make_unique<DeflateStream>(&SharedDeflatePool());
+    if (!sealPool_) sealPool_ = SealPool();
+    sealed_ = std::make_unique<DeflateStream>(sealPool_.get());
     sealed_->Write(head);
     sealedHead_ = head;
   }
@@ -214,7 +233,7 @@ void DocumentModel::Seal(pugi::xml_node boundary, size_t count,
   sealedCharacters_ = characters;
   ++sealsMade;
   for (const std::string& key : sealedKeys) bookmarks_.at(key).start = bookmarks_.at(key).end = {};
-  Reload(xml, live, selection);
+  Reload(xml, live, selection, held);
 }
 
 void DocumentModel::Thaw() {
@@ -233,12 +252,14 @@ void DocumentModel::Thaw() {
   for (const auto& [key, markers] : bookmarks_)
     if (markers.start) marks[key] = {PathOf(markers.start, body_, shift), PathOf(markers.end, body_, shift)};
   const SelectionPaths selection = PathsOfSelection(shift);
+  const HeldNodes::Places held = held_.Paths(body_, shift);
   sealed_.reset();
   sealedHead_.clear();
   sealedMarks_.clear();
+  sealedPositions_.clear();
   sealedChildren_ = 0;
   sealedCharacters_ = 0;
-  Reload(xml, marks, selection);
+  Reload(xml, marks, selection, held);
 }
 
 std::string DocumentModel::SealedBlocksXml() const {
@@ -255,7 +276,7 @@ DeflatedText DocumentModel::SealedBlocksDeflated(size_t& skip) const {
 
 void DocumentModel::Reload(const std::string& xml,
                            const std::unordered_map<std::string, std::pair<NodePath, NodePath>>& marks,
-                           const SelectionPaths& selection) {
+                           const SelectionPaths& selection, const HeldNodes::Places& held) {
   xml_.reset();
   pugi::xml_parse_result parsed = xml_.load_buffer(xml.data(), xml.size(), kParseOptions);
   assert(parsed);
@@ -277,6 +298,7 @@ void DocumentModel::Reload(const std::string& xml,
     case 3: selection_ = RowSpan{at(selection.a), at(selection.b)}; break;
     default: selection_ = WholeStory{}; break;
   }
+  held_.Restore(body_, held);
   positions_ = PositionIndex();
   staleBlock_ = 0;
   lastTouched_ = pugi::xml_node();

@@ -40,7 +40,7 @@ pugi::xml_node SplitRun(DocumentModel& model, pugi::xml_node run, int32_t offset
       move.push_back(c);
       continue;
     }
-    int32_t length = Is(c, "w:t") || Is(c, "w:instrText") ? Utf16Length(c.text().get()) : 1;
+    const int32_t length = RunChildLength(c);
     if (length > offset && Is(c, "w:t")) {
       std::string text = c.text().get();
       // offset counts UTF-16 units, as Utf16Length counts them; find the byte where they end.

@@ -22,21 +22,98 @@ using automation::MakeRef;
 // so that it can tell (5825) that its node was deleted.
 class NodeHandle {
  protected:
-  NodeHandle(Ref<DocumentImpl> document, pugi::xml_node node) : document_(std::move(document)), node_(node) {
-    document_->AcquireHandle(node_);
-  }
-  ~NodeHandle() { document_->ReleaseHandle(node_); }
+  NodeHandle(Ref<DocumentImpl> document, pugi::xml_node node)
+      : document_(std::move(document)), hold_(document_->AcquireHandle(node)) {}
+  ~NodeHandle() { document_->ReleaseHandle(hold_); }
   NodeHandle(const NodeHandle&) = delete;
   NodeHandle& operator=(const NodeHandle&) = delete;
 
   DocumentModel& Model() const { return document_->Model(); }
+  // Raises 5825 when the node was removed (or the document closed).
   pugi::xml_node Node() const {
-    if (Model().IsRemoved(node_)) RaiseWord(kObjectDeleted);
-    return node_;
+    pugi::xml_node node = Model().HeldNode(hold_);
+    if (!node) RaiseWord(kObjectDeleted);
+    return node;
   }
 
   Ref<DocumentImpl> document_;
-  pugi::xml_node node_;
+  DocumentModel::Hold hold_;
+};
+
+// Characters text occupies once inserted (host_text.h): its pieces, and a paragraph mark
+// between two paragraphs.
+int32_t InsertedLength(std::string_view text) {
+  auto paragraphs = SplitHostText(text);
+  int32_t length = static_cast<int32_t>(paragraphs.size()) - 1;
+  for (const auto& pieces : paragraphs)
+    for (const TextPiece& piece : pieces)
+      length += piece.kind == PieceKind::kText ? Utf16Length(piece.text) : 1;
+  return length;
+}
+
+// A character position that follows the text before it: the paragraph (or, for an end-of-row
+// mark, the body-level row) that holds it, held, and the offset into it. The paragraph's place
+// may change as text before it comes and goes; a change of the paragraph's own length (other
+// than through the range that anchors there, which anchors anew), or its removal, leaves the
+// offset unknown, and the position raises 5825 rather than give a number that may be wrong.
+// A position outside the story is not anchored and stands as it was given.
+class Anchor {
+ public:
+  Anchor(Ref<DocumentImpl> document, int32_t position) : document_(std::move(document)), position_(position) {
+    DocumentModel& model = document_->Model();
+    const PositionIndex& index = model.PositionsFrom(position);  // may bring sealed blocks back: first
+    if (position < 0 || position > index.storyEnd) return;
+    pugi::xml_node node;
+    if (const PositionIndex::Row* row = index.RowAt(position); row && position == row->end - 1) {
+      node = row->tr;
+      offset_ = position - row->start;
+      length_ = row->end - row->start;
+    } else if (const PositionIndex::Paragraph* p =
+                   index.ParagraphAt(position == index.storyEnd ? position - 1 : position)) {
+      node = p->p;
+      offset_ = position - p->start;
+      length_ = p->mark - p->start;
+    } else {
+      return;
+    }
+    hold_ = document_->AcquireHandle(node);
+    anchored_ = true;
+  }
+  // At `offset` into paragraph p, counted without the position index (which a change just made
+  // stale): what p holds is walked instead.
+  Anchor(Ref<DocumentImpl> document, pugi::xml_node p, int32_t offset)
+      : document_(std::move(document)), position_(0), anchored_(true), offset_(offset) {
+    for (pugi::xml_node child : p.children()) length_ += InlineLength(child);
+    hold_ = document_->AcquireHandle(p);
+  }
+  ~Anchor() {
+    if (anchored_) document_->ReleaseHandle(hold_);
+  }
+  Anchor(const Anchor&) = delete;
+  Anchor& operator=(const Anchor&) = delete;
+
+  int32_t Position() const {
+    if (!anchored_) return position_;
+    DocumentModel& model = document_->Model();
+    pugi::xml_node node = model.HeldNode(hold_);
+    if (!node) RaiseWord(kObjectDeleted);
+    const PositionIndex& index = model.Positions();
+    if (Is(node, "w:tr")) {
+      const PositionIndex::Row* row = index.RowOf(node);
+      if (!row || row->end - row->start != length_) RaiseWord(kObjectDeleted);
+      return row->start + offset_;
+    }
+    const PositionIndex::Paragraph* p = index.Of(node);
+    if (!p || p->mark - p->start != length_) RaiseWord(kObjectDeleted);
+    return p->start + offset_;
+  }
+
+ private:
+  Ref<DocumentImpl> document_;
+  int32_t position_;
+  bool anchored_ = false;
+  DocumentModel::Hold hold_;
+  int32_t offset_ = 0, length_ = 0;
 };
 
 class RangeImpl : public word::Range, NodeHandle {
@@ -44,13 +121,15 @@ class RangeImpl : public word::Range, NodeHandle {
   enum class Source { kCell, kBookmark, kPositions };
 
   static Ref<word::Range> OfCell(Ref<DocumentImpl> document, pugi::xml_node tc) {
-    return Ref<word::Range>(new RangeImpl(std::move(document), Source::kCell, tc, {}, 0, 0));
+    return Ref<word::Range>(new RangeImpl(std::move(document), Source::kCell, tc, {}));
   }
   static Ref<word::Range> OfBookmark(Ref<DocumentImpl> document, std::string name) {
-    return Ref<word::Range>(new RangeImpl(std::move(document), Source::kBookmark, {}, std::move(name), 0, 0));
+    return Ref<word::Range>(new RangeImpl(std::move(document), Source::kBookmark, {}, std::move(name)));
   }
   static Ref<word::Range> OfPositions(Ref<DocumentImpl> document, int32_t start, int32_t end) {
-    return Ref<word::Range>(new RangeImpl(std::move(document), Source::kPositions, {}, {}, start, end));
+    auto range = Ref<RangeImpl>(new RangeImpl(std::move(document), Source::kPositions, {}, {}));
+    range->AnchorAt(start, end);
+    return range;
   }
 
   std::string ClassName() const override { return "Range"; }
@@ -63,16 +142,33 @@ class RangeImpl : public word::Range, NodeHandle {
     switch (source_) {
       case Source::kCell: return SetCellText(model, Node(), text);
       case Source::kBookmark: {
+        // The range now stands for the text that replaces the bookmark, which goes. Text of one
+        // paragraph is anchored where the bookmark starts in its paragraph, without counting
+        // positions (the reports set thousands of bookmarks' texts); text that ends paragraphs
+        // splits that paragraph, and is anchored by its positions.
+        const BookmarkMarkers* markers = model.FindBookmark(name_);  // may bring blocks back: first
+        if (!markers) RaiseWord(kObjectDeleted);
+        const InlinePoint at = PointOfMarker(markers->start);
+        if (SplitHostText(text).size() > 1 || !at.paragraph) {
+          auto positions = model.BookmarkPositions(name_);
+          ReplaceBookmarkText(model, name_, text);
+          source_ = Source::kPositions;
+          AnchorAt(positions->first, positions->first + InsertedLength(text));
+          return;
+        }
+        int32_t before = 0;  // characters of the paragraph before the bookmark
+        for (pugi::xml_node n = at.paragraph.first_child(); n && n != at.before; n = n.next_sibling())
+          before += InlineLength(n);
         ReplaceBookmarkText(model, name_, text);
-        // The range now stands for the text that replaced the bookmark, which is gone.
         source_ = Source::kPositions;
-        start_ = end_ = 0;
+        start_ = std::make_unique<Anchor>(document_, at.paragraph, before);
+        end_ = std::make_unique<Anchor>(document_, at.paragraph, before + InsertedLength(text));
         return;
       }
       case Source::kPositions: {
-        int32_t start = start_;
+        const int32_t start = start_->Position();
         SetTextOf(model, State(), text);
-        end_ = start + static_cast<int32_t>(Utf16Length(text));
+        AnchorAt(start, start + InsertedLength(text));
         return;
       }
     }
@@ -81,13 +177,15 @@ class RangeImpl : public word::Range, NodeHandle {
   void Copy() override { SetClipboard(CopyState(Model(), State())); }
 
  private:
-  RangeImpl(Ref<DocumentImpl> document, Source source, pugi::xml_node node, std::string name, int32_t start,
-            int32_t end)
-      : NodeHandle(std::move(document), node),
-        source_(source),
-        name_(std::move(name)),
-        start_(start),
-        end_(end) {}
+  RangeImpl(Ref<DocumentImpl> document, Source source, pugi::xml_node node, std::string name)
+      : NodeHandle(std::move(document), node), source_(source), name_(std::move(name)) {}
+
+  void AnchorAt(int32_t start, int32_t end) {
+    start_.reset();
+    end_.reset();
+    start_ = std::make_unique<Anchor>(document_, start);
+    end_ = std::make_unique<Anchor>(document_, end);
+  }
 
   SelectionState State() {
     DocumentModel& model = Model();
@@ -98,7 +196,10 @@ class RangeImpl : public word::Range, NodeHandle {
         if (!markers) RaiseWord(kObjectDeleted);
         return StateForBookmark(model, *markers);
       }
-      case Source::kPositions: return StateForPositions(model, start_, end_);
+      case Source::kPositions: {
+        const int32_t start = start_->Position(), end = end_->Position();
+        return StateForPositions(model, start, end);
+      }
     }
     RaiseWord(kObjectDeleted);
   }
@@ -108,19 +209,21 @@ class RangeImpl : public word::Range, NodeHandle {
     switch (source_) {
       case Source::kCell: return CellSpan(model, Node());
       case Source::kBookmark: {
-        const BookmarkMarkers* markers = model.FindBookmark(name_);
-        if (!markers) RaiseWord(kObjectDeleted);
-        const PositionIndex& index = model.Positions();
-        return {index.MarkerPosition(markers->start), index.MarkerPosition(markers->end)};
+        auto positions = model.BookmarkPositions(name_);
+        if (!positions) RaiseWord(kObjectDeleted);
+        return *positions;
       }
-      case Source::kPositions: return {start_, end_};
+      case Source::kPositions: {
+        const int32_t start = start_->Position();
+        return {start, end_->Position()};
+      }
     }
     return {0, 0};
   }
 
   Source source_;
   std::string name_;
-  int32_t start_, end_;
+  std::unique_ptr<Anchor> start_, end_;  // kPositions
 };
 
 class BookmarkImpl : public word::Bookmark {
@@ -128,16 +231,28 @@ class BookmarkImpl : public word::Bookmark {
   BookmarkImpl(Ref<DocumentImpl> document, std::string name)
       : document_(std::move(document)), name_(std::move(name)) {}
   std::string ClassName() const override { return "Bookmark"; }
-  std::string Name() override { return Markers().name; }
-  Ref<word::Range> Range() override { return RangeImpl::OfBookmark(document_, Markers().name); }
-  int32_t Start() override { return document_->Model().Positions().MarkerPosition(Markers().start); }
-  int32_t End() override { return document_->Model().Positions().MarkerPosition(Markers().end); }
+  std::string Name() override { return WrittenName(); }
+  Ref<word::Range> Range() override { return RangeImpl::OfBookmark(document_, WrittenName()); }
+  int32_t Start() override { return Positions().first; }
+  int32_t End() override { return Positions().second; }
   void Select() override {
     DocumentModel& model = document_->Model();
-    model.Select(StateForBookmark(model, Markers()));
+    const BookmarkMarkers& markers = Markers();  // may bring sealed blocks back: before the state
+    model.Select(StateForBookmark(model, markers));
   }
 
  private:
+  // Each raises 5825 once the bookmark is gone; none brings sealed blocks back but Markers.
+  std::string WrittenName() {
+    const std::string* name = document_->Model().BookmarkName(name_);
+    if (!name) RaiseWord(kObjectDeleted);
+    return *name;
+  }
+  std::pair<int32_t, int32_t> Positions() {
+    auto positions = document_->Model().BookmarkPositions(name_);
+    if (!positions) RaiseWord(kObjectDeleted);
+    return *positions;
+  }
   const BookmarkMarkers& Markers() {
     const BookmarkMarkers* markers = document_->Model().FindBookmark(name_);
     if (!markers) RaiseWord(kObjectDeleted);
@@ -153,11 +268,11 @@ class BookmarksImpl : public word::Bookmarks {
   std::string ClassName() const override { return "Bookmarks"; }
   int32_t Count() override { return document_->Model().BookmarkCount(); }
   Ref<word::Bookmark> Item(std::string_view name) override {
-    const BookmarkMarkers* markers = document_->Model().FindBookmark(name);
-    if (!markers) RaiseWord(kMemberDoesNotExist);
-    return MakeRef<BookmarkImpl>(document_, markers->name);
+    const std::string* written = document_->Model().BookmarkName(name);
+    if (!written) RaiseWord(kMemberDoesNotExist);
+    return MakeRef<BookmarkImpl>(document_, *written);
   }
-  bool Exists(std::string_view name) override { return document_->Model().FindBookmark(name) != nullptr; }
+  bool Exists(std::string_view name) override { return document_->Model().BookmarkName(name) != nullptr; }
 
  private:
   Ref<DocumentImpl> document_;
@@ -341,9 +456,12 @@ class DocumentsImpl : public word::Documents {
   Ref<ApplicationImpl> application_;
 };
 
+// The instances of the process, with their open documents, kept to its end and not destroyed
+// at it: a document that has sealed shares a pool of threads, and a DLL whose host unloads it at
+// exit would join those threads there, where joining hangs.
 std::vector<Ref<ApplicationImpl>>& ApplicationList() {
-  static std::vector<Ref<ApplicationImpl>> list;
-  return list;
+  static auto* list = new std::vector<Ref<ApplicationImpl>>;
+  return *list;
 }
 
 }  // namespace
@@ -364,9 +482,9 @@ DocumentModel& DocumentImpl::Model() {
   return *model_;
 }
 
-void DocumentImpl::ReleaseHandle(pugi::xml_node held) {
+void DocumentImpl::ReleaseHandle(DocumentModel::Hold held) {
   if (!model_) return;
-  model_->DropHandle(held);
+  model_->ReleaseNode(held);
   if (!open_ && model_->HandleCount() == 0) model_.reset();
 }
 

@@ -1,4 +1,15 @@
 // The engine's implementation of the Word interface (word/word.h) over DocumentModel.
+//
+// Handles name what they stand for through something that cannot go stale: a bookmark and a
+// bookmark's range by the bookmark's name, asked of the bookmark table at each use; a cell, a
+// cell's range, a table and its rows by a hold on the node (DocumentModel::Hold), which the
+// model keeps right when the tree is parsed anew and which tells once the node was removed; a
+// range made from positions by each end's paragraph, held, and the offset into it, so that it
+// moves with the text before it; the selection by its document. A handle whose cell, table,
+// bookmark or paragraph was deleted, whose position's paragraph changed its length under it
+// (other than through the range itself), or whose document was closed, raises 5825 ("Object has
+// been deleted.") at its next use; no operation leaves one naming something else. What a handle
+// holds stays live: it is never sealed.
 #pragma once
 
 #include <memory>
@@ -31,10 +42,10 @@ class DocumentImpl : public word::Document {
   DocumentModel& Model();
   bool IsOpen() const { return open_; }
   ApplicationImpl* Application() const { return application_; }
-  void AcquireHandle(pugi::xml_node held) {
-    if (model_) model_->AddHandle(held);
-  }
-  void ReleaseHandle(pugi::xml_node held);
+  // A handle's hold on a node of the open document (DocumentModel::HoldNode); the model lives on
+  // after Close while holds are left.
+  [[nodiscard]] DocumentModel::Hold AcquireHandle(pugi::xml_node held) { return Model().HoldNode(held); }
+  void ReleaseHandle(DocumentModel::Hold held);
 
  private:
   ApplicationImpl* application_;  // applications live for the whole process

@@ -82,5 +82,50 @@ TEST_F(EngineTest, RangeFromStartOfOneRowToEndOfALaterRowCopiesWholeRows) {
   EXPECT_THAT(Column(View(doc), 2), ElementsAre("h2", "b", "d", "b", "d"));
 }
 
+// One row per run child that is not a character of text: the run "ab", the child, "cd", then a
+// bookmark. The child occupies `length` positions; a bookmark after it starts there, and a range
+// that starts or ends inside the run around it splits the run where the count puts the position.
+TEST_F(EngineTest, RunChildrenThatAreNotTextOccupyWhatThePositionCountSays) {
+  struct Child {
+    const char* name;
+    std::string xml;   // between <w:t>ab</w:t> and <w:t>cd</w:t> in one run
+    int32_t length;    // positions it occupies
+    const char* text;  // Word's text of it; nullptr where the engine gives none of its own
+  };
+  const std::string field =
+      "<w:fldChar w:fldCharType=\"begin\"/><w:instrText xml:space=\"preserve\"> PAGE </w:instrText>"
+      "<w:fldChar w:fldCharType=\"separate\"/><w:t>1</w:t><w:fldChar w:fldCharType=\"end\"/>";
+  for (const Child& c : std::vector<Child>{
+           {"rendered page break", "<w:lastRenderedPageBreak/>", 0, ""},
+           {"deleted text", "<w:delText>zz</w:delText>", 0, ""},
+           {"deleted field code", "<w:delInstrText> PAGE </w:delInstrText>", 0, ""},
+           {"run properties of the next run", "</w:r><w:r><w:rPr><w:i/></w:rPr>", 0, ""},
+           {"two that count nothing", "<w:lastRenderedPageBreak/><w:delText>z</w:delText>", 0, ""},
+           {"a whole field", field, 10, "1"},
+           {"tab", "<w:tab/>", 1, "\t"},
+           {"line break", "<w:br/>", 1, "\v"},
+           {"page break", "<w:br w:type=\"page\"/>", 1, "\f"},
+           {"carriage return", "<w:cr/>", 1, "\v"},
+           {"non-breaking hyphen", "<w:noBreakHyphen/>", 1, "-"},
+           {"symbol", "<w:sym w:font=\"Symbol\" w:char=\"F020\"/>", 1, nullptr},
+           {"soft hyphen", "<w:softHyphen/>", 1, nullptr},
+       }) {
+    SCOPED_TRACE(c.name);
+    auto doc = Open(Para("<w:r><w:t>ab</w:t>" + c.xml + "<w:t>cd</w:t></w:r>" + Mark("after", 1)));
+    const int32_t n = c.length;
+    EXPECT_EQ(doc->Bookmarks()->Item("after")->Start(), 4 + n);
+    if (c.text) {
+      EXPECT_EQ(doc->Range(0, 3 + n)->Text(), "ab" + std::string(c.text) + "c");
+    }
+    EXPECT_EQ(doc->Range(3 + n, 4 + n)->Text(), "d");
+    EXPECT_EQ(doc->Range(2 + n, 4 + n)->Text(), "cd");
+    EXPECT_EQ(doc->Range(1, 2)->Text(), "b");
+    // The runs split above hold the same positions.
+    EXPECT_EQ(doc->Bookmarks()->Item("after")->Start(), 4 + n);
+    EXPECT_EQ(doc->Range(0, 4 + n)->End(), 4 + n);
+    EXPECT_EQ(View(doc).ParagraphTexts().front(), "ab" + std::string(c.text ? c.text : "") + "cd");
+  }
+}
+
 }  // namespace
 }  // namespace vexil::docx::testing
