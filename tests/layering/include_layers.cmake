@@ -49,7 +49,8 @@ set(until_moved
   "windows/documents/document_keeper.cpp -> app"      # the same
   "component/app_path_win.cpp -> windows/platform"    # platform/, at the ground
   "component/log_file_win.cpp -> windows/platform"    # the same
-  "docx/file_writer_win.cpp -> windows/platform")
+  "docx/file_writer_win.cpp -> windows/platform"
+  "windows/com/bridge/exception_barrier.cpp -> component")  # its log line, through a hook the server sets
 
 set(folders "")
 foreach(rule IN LISTS rules)
