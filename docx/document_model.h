@@ -103,6 +103,8 @@ class DocumentModel {
   [[nodiscard]] static size_t SealBytes();
   static void SetSealBytes(size_t bytes);     // 0: back to the variable or the default
   [[nodiscard]] static uint64_t SealsMade();  // in this process, for tests and diagnostics
+  // Thaw() calls that brought sealed blocks back, in this process: each re-parses all of them.
+  [[nodiscard]] static uint64_t ThawsMade();
 
   // Tree surgery. Inserted copies have their bookmarks registered; a bookmark whose name the
   // document already has is dropped, ids are renumbered.

@@ -7,6 +7,7 @@
 // not survive that, which is why nothing may hold a node when blocks are sealed.
 #include <atomic>
 #include <cassert>
+#include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -28,6 +29,29 @@ pugi::xml_node TopOf(pugi::xml_node node, pugi::xml_node body) {
 
 std::atomic<size_t> sealBytesSet{0};
 std::atomic<uint64_t> sealsMade{0};
+std::atomic<uint64_t> thawsMade{0};
+std::atomic<uint64_t> thawedBytes{0};
+
+// With VEXIL_ENGINE_STATS naming a file, the process's seals and thaws are added to it as one
+// line of JSON when it exits, for benchmarks to read: a thaw re-parses every sealed block, so a
+// count that grows with the input shows a regression no figure of the output does.
+struct StatsAtExit {
+  StatsAtExit(const StatsAtExit&) = delete;
+  StatsAtExit& operator=(const StatsAtExit&) = delete;
+  StatsAtExit() = default;
+  ~StatsAtExit() {
+    const char* path = std::getenv("VEXIL_ENGINE_STATS");
+    if (!path || !*path) return;
+    if (std::FILE* out = std::fopen(path, "a")) {
+      std::fprintf(out, "{\"seals\": %llu, \"thaws\": %llu, \"thawed_bytes\": %llu}\n",
+                   static_cast<unsigned long long>(sealsMade.load()),
+                   static_cast<unsigned long long>(thawsMade.load()),
+                   static_cast<unsigned long long>(thawedBytes.load()));
+      std::fclose(out);
+    }
+  }
+};
+StatsAtExit statsAtExit;
 
 }  // namespace
 
@@ -39,6 +63,8 @@ struct DocumentModel::SelectionPaths {
 void DocumentModel::SetSealBytes(size_t bytes) { sealBytesSet = bytes; }
 
 uint64_t DocumentModel::SealsMade() { return sealsMade; }
+
+uint64_t DocumentModel::ThawsMade() { return thawsMade; }
 
 size_t DocumentModel::SealBytes() {
   if (const size_t set = sealBytesSet) return set;
@@ -228,6 +254,8 @@ void DocumentModel::Thaw() {
   xml.replace(0, sealedHead_.size(), head);
   xml += live;
   xml += foot;
+  ++thawsMade;
+  thawedBytes += xml.size();
   const int64_t shift = static_cast<int64_t>(sealedChildren_);
   std::unordered_map<std::string, std::pair<NodePath, NodePath>> marks = std::move(sealedMarks_);
   for (const auto& [key, markers] : bookmarks_)
