@@ -230,6 +230,9 @@ class DocumentModel {
               const std::unordered_map<std::string, std::pair<NodePath, NodePath>>& marks,
               const SelectionPaths& selection);
   SelectionPaths PathsOfSelection(int64_t shift) const;
+  // The tree parsed once from xml when the last text InsertParsedBefore was given is xml too
+  // (and short); else empty, and xml is remembered.
+  pugi::xml_node RepeatedText(std::string_view xml);
   void AdoptTree();         // body_, graveyard_, prototypes_ of a freshly parsed xml_
   void SelectStoryStart();  // the selection put off by ResetSelection while blocks were sealed
   uint64_t id_;
@@ -244,6 +247,8 @@ class DocumentModel {
   pugi::xml_node body_;
   pugi::xml_node graveyard_;
   pugi::xml_node prototypes_;
+  std::string repeatedXml_;      // the last short text InsertParsedBefore was given
+  pugi::xml_node repeatedTree_;  // that text parsed, when it came twice in a row
   std::unordered_map<std::string, BookmarkMarkers> bookmarks_;    // key: folded name
   std::unordered_map<std::string, std::string> bookmarkIdToKey_;  // w:id -> folded name
   int64_t nextBookmarkId_ = 0;
