@@ -35,4 +35,9 @@ endforeach()
 add_library(vexil_pugixml INTERFACE)
 target_include_directories(vexil_pugixml SYSTEM INTERFACE "${vexil_pugixml_dir}/src")
 target_compile_definitions(vexil_pugixml INTERFACE PUGIXML_HEADER_ONLY)
+# Element and attribute lookups by name (child("w:tr"), attribute("w:val")) are strcmp against a
+# short literal once pugixml's functions inline: GCC expands those compares in place when told
+# to for literals of up to 8 characters (its default is 3), instead of calling strcmp.
+target_compile_options(vexil_pugixml INTERFACE
+                       $<$<CXX_COMPILER_ID:GNU>:--param=builtin-string-cmp-inline-length=8>)
 add_library(pugixml::pugixml ALIAS vexil_pugixml)
