@@ -56,6 +56,10 @@ struct PositionIndex {
 // first block starts at `start`: the characters of blocks before the body's first child.
 void ResumePositionIndex(PositionIndex& index, pugi::xml_node body, size_t firstStale, int32_t start = 0);
 
+// Where block (a child of body; empty: the end of the story) starts, the body's first child
+// starting at `start`: what BuildPositionIndex would give, counted without building the index.
+[[nodiscard]] int32_t PositionOfBlock(pugi::xml_node body, pugi::xml_node block, int32_t start = 0);
+
 // Characters an inline node (run, hyperlink, field, ...) occupies.
 [[nodiscard]] int32_t InlineLength(pugi::xml_node node);
 

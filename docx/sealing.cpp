@@ -197,12 +197,15 @@ void DocumentModel::Seal(pugi::xml_node boundary, size_t count,
     parsedSinceSeal_ = SealBytes();
     return MaybeSeal();
   }
-  const PositionIndex& index = Positions();
   pugi::xml_node firstBlock = boundary;
-  while (firstBlock && !index.blockByNode.count(firstBlock.internal_object()))
-    firstBlock = firstBlock.next_sibling();
+  while (firstBlock && firstBlock.type() != pugi::node_element) firstBlock = firstBlock.next_sibling();
   assert(firstBlock);
-  const int32_t characters = index.blocks[index.blockByNode.at(firstBlock.internal_object())].start;
+  // The index is made again after the reload anyway: where it does not hold, the sealed blocks'
+  // characters are counted without making it.
+  const int32_t characters =
+      staleBlock_ == kPositionsHold
+          ? positions_.blocks[positions_.blockByNode.at(firstBlock.internal_object())].start
+          : PositionOfBlock(body_, firstBlock, sealedCharacters_);
 
   const int64_t liveShift = -static_cast<int64_t>(count);
   std::unordered_map<std::string, std::pair<NodePath, NodePath>> live;
