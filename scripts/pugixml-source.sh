@@ -5,7 +5,7 @@
 #
 #   scripts/pugixml-source.sh DIR      (DIR/src/pugixml.cpp afterwards)
 #
-# Needs a deb-src entry for the machine's mirror (scripts/windows-deps.sh adds one as root).
+# Needs a deb-src entry for the machine's mirror: as root it is added when missing (scripts/deb-src.sh).
 set -euo pipefail
 if [ $# -ne 1 ]; then
   echo "usage: $0 DIR" >&2
@@ -19,10 +19,9 @@ if [ -z "$version" ]; then
   echo "libpugixml-dev is not installed (scripts/setup.sh installs it)" >&2
   exit 1
 fi
-if ! apt-cache showsrc pugixml 2>/dev/null | grep -q '^Package:'; then
-  echo "apt knows no source package of pugixml: add a deb-src entry for your mirror and run apt-get update" >&2
-  exit 1
-fi
+# shellcheck source=scripts/deb-src.sh
+source "$(dirname "$0")/deb-src.sh"
+ensure_deb_src pugixml
 
 mkdir -p "$(dirname "$dir")"
 work=$(mktemp -d "${dir%/}.fetch.XXXXXX")
