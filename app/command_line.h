@@ -33,6 +33,12 @@ class CommandLine {
   // Parses argv and runs the chosen command. Input errors (std::exception) become exit code 1.
   int Run(int argc, const char* const* argv);
 
+  // The process ends when Run returns (the program's main, not a test running commands in its
+  // own process): a command may then leave a large model unreleased, its memory going with the
+  // process, instead of freeing it object by object on the way out.
+  void SetEndsProcess(bool ends) { endsProcess_ = ends; }
+  [[nodiscard]] bool EndsProcess() const { return endsProcess_; }
+
  private:
   std::string UnknownCommand(int argc, const char* const* argv) const;
 
@@ -40,6 +46,7 @@ class CommandLine {
   std::ostream& err_;
   CLI::App app_;
   std::function<int()> chosen_;
+  bool endsProcess_ = false;
 };
 
 // The commands of this program, each defined in its own <name>_command.cpp.

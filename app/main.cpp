@@ -7,6 +7,7 @@
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");  // dates and numbers as the user's locale shows them
   vexil::app::CommandLine commandLine(std::cout, std::cerr);
+  commandLine.SetEndsProcess(true);
   vexil::app::AddListCommand(commandLine);
   vexil::app::AddCheckCommand(commandLine);
   vexil::app::AddSampleCommand(commandLine);

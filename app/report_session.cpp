@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "app/bill_selection.h"
 #include "app/estimate_file.h"
@@ -73,6 +75,15 @@ void CheckOutputFolder(const std::string& folder) {
   throw std::runtime_error("vexil: cannot use " + folder + " as the output folder: Not a directory");
 }
 
+// Held, never released, until the process ends. Freeing the model of a 10,000-bill estimate
+// (260,000 objects with their strings and fee tables) takes about 0.2 s, more than a tenth of an
+// installation analysis of that estimate; the memory goes back with the process anyway. The
+// holder stays reachable, so leak checkers do not count it.
+void KeepUntilExit(automation::Ref<host::ProjectDoc> doc) {
+  static auto* const kept = new std::vector<automation::Ref<host::ProjectDoc>>();
+  kept->push_back(std::move(doc));
+}
+
 }  // namespace
 
 void AddSelectionOptions(CLI::App& command, SessionOptions& options) {
@@ -101,6 +112,7 @@ int RunSession(CommandLine& commandLine, const SessionOptions& options,
   if (options.pdf) RequireLibreOffice();  // before any work is done
   std::vector<estimate::EstimateWarning> warnings;
   automation::Ref<host::ProjectDoc> doc = LoadEstimateFile(options.estimate, options.strict, warnings);
+  if (commandLine.EndsProcess()) KeepUntilExit(doc);
   for (const estimate::EstimateWarning& warning : warnings) commandLine.Err() << warning.Text() << '\n';
   // A bill item the walk passes over is named here and in the error log, and the run's status
   // says that the documents lack it.

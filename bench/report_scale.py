@@ -11,7 +11,8 @@ size of what it saved and the time per bill item are reported. Beside each run, 
 process and on the same machine, the floor: deflating the saved word/document.xml with zlib at
 the engine's level, and the run's time as a multiple of it. Beside the installation analysis, a
 python-docx script doing the same table work (bench/python_docx_table.py) on as many rows and
-cells, and how many times faster the engine is.
+cells, and how many times faster the engine is. With each run, the engine's seals and thaws
+(VEXIL_ENGINE_STATS): a thaw parses every sealed block again.
 """
 import argparse
 import json
@@ -38,12 +39,12 @@ RUNS = [(key, ["--report", key, "--select-all"]) for key in CATALOG] + [
 LARGE_RUNS = {"QDFX1", "whole project"}
 
 
-def run_child(argv, stdout_path=None):
+def run_child(argv, stdout_path=None, env=None):
     """Runs argv as a child of bench/measure_child.py; gives (wall seconds, peak RSS bytes)."""
     wrapper = ["/usr/bin/python3", os.path.join(HERE, "measure_child.py")]
     if stdout_path:
         wrapper += ["--stdout", stdout_path]
-    done = subprocess.run(wrapper + ["--"] + argv, capture_output=True, text=True)
+    done = subprocess.run(wrapper + ["--"] + argv, capture_output=True, text=True, env=env)
     if done.returncode != 0:
         sys.exit(f"{' '.join(argv)}: the measuring process failed: {done.stderr.strip()}")
     result = json.loads(done.stdout)
@@ -94,7 +95,17 @@ def python_docx_seconds(rows, cells, work):
 
 def measure(vexil, estimate, n, name, args, work, python_docx_max_rows):
     out = tempfile.mkdtemp(dir=work)
-    wall, rss = run_child([vexil, "export", estimate, *args, "--out", out])
+    stats = os.path.join(work, "engine-stats.json")
+    if os.path.exists(stats):
+        os.remove(stats)
+    wall, rss = run_child([vexil, "export", estimate, *args, "--out", out],
+                          env=dict(os.environ, VEXIL_ENGINE_STATS=stats))
+    seals = thaws = 0
+    if os.path.exists(stats):
+        with open(stats) as f:
+            for line in f:
+                counts = json.loads(line)
+                seals, thaws = seals + counts["seals"], thaws + counts["thaws"]
     docs = saved_documents(out)
     if not docs:
         sys.exit(f"{name} on {n} bill items saved no document")
@@ -106,6 +117,7 @@ def measure(vexil, estimate, n, name, args, work, python_docx_max_rows):
         "output_bytes": sum(os.path.getsize(d) for d in docs),
         "largest_xml": max(xml_size(d) for d in docs),
         "floor_seconds": floor, "python_docx_seconds": None, "table": None,
+        "seals": seals, "thaws": thaws,
     }
     if python_docx_max_rows:
         rows, cells = table_shape(xml)
@@ -141,12 +153,12 @@ def mib(b):
 def table_lines(rows):
     lines = [
         "| report | bills | time (s) | ms / bill | peak RSS (MiB) | RSS / largest XML | output (MiB) | "
-        "deflate floor (s) | time / floor | python-docx (s) | python-docx / engine |",
-        "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|",
+        "deflate floor (s) | time / floor | python-docx (s) | python-docx / engine | seals / thaws |",
+        "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|",
     ]
     for r in rows:
         if "skipped" in r:
-            lines.append(f"| {r['report']} | {r['bills']:,} | not run: {r['skipped']} |" + " |" * 8)
+            lines.append(f"| {r['report']} | {r['bills']:,} | not run: {r['skipped']} |" + " |" * 9)
             continue
         pd = r["python_docx_seconds"]
         lines.append(
@@ -154,6 +166,7 @@ def table_lines(rows):
             f"{mib(r['peak_rss'])} | {r['peak_rss'] / r['largest_xml']:.1f} | {mib(r['output_bytes'])} | "
             f"{r['floor_seconds']:.3f} | {r['seconds'] / r['floor_seconds']:.1f} | "
             + (f"{pd:.2f} ({r['table'][0]:,} rows x {r['table'][1]}) | {pd / r['seconds']:.1f} |" if pd else " | |")
+            + f" {r['seals']} / {r['thaws']} |"
         )
     return lines
 
@@ -179,35 +192,34 @@ def goal_lines(rows):
         if small and big:
             ratio = big["seconds"] / small["seconds"]
             lines.append(f"- {name}: time(10,000) / time(1,000) = {ratio:.1f} (goal <= 12): {verdict(ratio <= 12)}")
-    floor_goal = 2 if one_thread else 1
-    for name in ("QDFX1", "QDFX"):
+    for name, goal in (("QDFX1", 1.5 if one_thread else 0.6), ("QDFX", 1.5 if one_thread else None)):
         r = by.get((name, 10000))
         if r:
             ratio = r["seconds"] / r["floor_seconds"]
-            lines.append(f"- {name}, 10,000 bills: {ratio:.1f} x the deflate floor (goal <= {floor_goal}): "
-                         f"{verdict(ratio <= floor_goal)}")
-    for name, goal in (("QDFX", 1), ("QDFX1", 2)):
+            lines.append(f"- {name}, 10,000 bills: {ratio:.1f} x the deflate floor"
+                         + (f" (goal <= {goal}): {verdict(ratio <= goal)}" if goal else " (no goal on every core)"))
+    for name, goal in (("QDFX", 0.3), ("QDFX1", 0.5)):
         r = by.get((name, 10000))
         if r:
             ratio = r["peak_rss"] / r["largest_xml"]
-            lines.append(f"- {name}, 10,000 bills: peak memory {ratio:.1f} x its XML (goal <= {goal}): {verdict(ratio <= goal)}")
+            lines.append(f"- {name}, 10,000 bills: peak memory {ratio:.2f} x its XML (goal <= {goal}): {verdict(ratio <= goal)}")
     r = by.get(("merge of all four", 10000))
     if r:
         ratio = r["seconds"] / r["floor_seconds"]
-        gib = r["peak_rss"] / 2**30
-        lines.append(f"- merge of all four, 10,000 bills: {r['seconds']:.1f} s = {ratio:.1f} x the floor (goal <= 2.5), "
-                     f"peak {gib:.1f} GiB (goal <= 2): {verdict(ratio <= 2.5 and gib <= 2)}")
+        gb = r["peak_rss"] / 1e9
+        lines.append(f"- merge of all four, 10,000 bills: {r['seconds']:.1f} s = {ratio:.1f} x the floor (goal <= 2), "
+                     f"peak {gb:.2f} GB (goal <= 1): {verdict(ratio <= 2 and gb <= 1)}")
     r = by.get(("whole project", 50000))
     if r:
         gib = r["peak_rss"] / 2**30
         lines.append(f"- whole project, 50,000 bills: ran, peak {gib:.1f} GiB (goal <= 4): {verdict(gib <= 4)}")
     for r in rows:
         if r["python_docx_seconds"] and r["bills"] == 10000:
-            goal = 30 if one_thread else 100
             ratio = r["python_docx_seconds"] / r["seconds"]
-            lines.append(f"- QDFX1, 10,000 bills: {ratio:.1f} x faster than python-docx (goal >= {goal}): {verdict(ratio >= goal)}")
             floor_ratio = r["python_docx_seconds"] / r["floor_seconds"]
-            lines.append(f"  (python-docx takes {floor_ratio:.1f} x the single-thread deflate floor of the same document)")
+            lines.append(f"- QDFX1, 10,000 bills: {ratio:.1f} x faster than python-docx on a blank table "
+                         f"(python-docx takes {floor_ratio:.1f} x the single-thread deflate floor; the peers' goals are "
+                         f"read from bench/peers/run.py)")
     for r in skipped:
         lines.append(f"- {r['report']}, {r['bills']:,} bills: not run, {r['skipped']}")
     return lines

@@ -99,6 +99,8 @@ void DocumentModel::AdoptTree() {
   static constexpr char kPrototypes[] =
       "<w:p/><w:r/><w:t/><w:tc/><w:tr/><w:pPr/><w:rPr/><w:tab/><w:br/><w:fldChar/><w:instrText/><w:tcPr/>";
   prototypes_.append_buffer(kPrototypes, sizeof kPrototypes - 1);
+  repeatedXml_.clear();
+  repeatedTree_ = pugi::xml_node();
 }
 
 const std::shared_ptr<StyleSheet>& DocumentModel::Styles() { return styles_.Get(package_, StylesPartName()); }
@@ -265,7 +267,11 @@ std::vector<pugi::xml_node> DocumentModel::InsertParsedBefore(pugi::xml_node par
   int32_t beforeIndex = rows && before && Is(before, "w:tr") ? IndexOfRow(before) : 0;
   parsedSinceSeal_ += xml.size();
   std::vector<pugi::xml_node> nodes;
-  if (!rows || before) {
+  if (pugi::xml_node proto = RepeatedText(xml)) {
+    // Copies of a tree parsed once in this document share its strings: the text stays once.
+    for (pugi::xml_node child = proto.first_child(); child; child = child.next_sibling())
+      nodes.push_back(before ? parent.insert_copy_before(child, before) : parent.append_copy(child));
+  } else if (!rows || before) {
     pugi::xml_node scratch = xml_.append_child("scratch");
     pugi::xml_parse_result parsed = scratch.append_buffer(xml.data(), xml.size(), kParseOptions);
     assert(parsed);
@@ -295,6 +301,27 @@ std::vector<pugi::xml_node> DocumentModel::InsertParsedBefore(pugi::xml_node par
     if (loc.count >= 0) loc.count += added;
   }
   return nodes;
+}
+
+pugi::xml_node DocumentModel::RepeatedText(std::string_view xml) {
+  // A report pastes one copied row or block thousands of times: the second time the same text
+  // comes, it is parsed once more, into a tree of its own that the copies are made from. Only
+  // the last short text is remembered, so a long paste (in pieces of megabytes) costs nothing here.
+  static constexpr size_t kRepeatedTextBytes = size_t{64} << 10;
+  if (xml.size() > kRepeatedTextBytes) return {};
+  if (xml != repeatedXml_) {
+    if (repeatedTree_) xml_.remove_child(repeatedTree_);
+    repeatedTree_ = pugi::xml_node();
+    repeatedXml_.assign(xml);
+    return {};
+  }
+  if (!repeatedTree_) {
+    repeatedTree_ = xml_.append_child("repeated");
+    pugi::xml_parse_result parsed = repeatedTree_.append_buffer(xml.data(), xml.size(), kParseOptions);
+    assert(parsed);
+    (void)parsed;
+  }
+  return repeatedTree_;
 }
 
 pugi::xml_node DocumentModel::InsertMoveBefore(pugi::xml_node parent, pugi::xml_node before,

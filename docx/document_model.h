@@ -110,6 +110,8 @@ class DocumentModel {
   [[nodiscard]] static size_t SealBytes();
   static void SetSealBytes(size_t bytes);     // 0: back to the variable or the default
   [[nodiscard]] static uint64_t SealsMade();  // in this process, for tests and diagnostics
+  // Thaw() calls that brought sealed blocks back, in this process: each re-parses all of them.
+  [[nodiscard]] static uint64_t ThawsMade();
 
   // Tree surgery. Inserted copies have their bookmarks registered; a bookmark whose name the
   // document already has is dropped, ids are renumbered.
@@ -244,6 +246,9 @@ class DocumentModel {
               const std::unordered_map<std::string, std::pair<NodePath, NodePath>>& marks,
               const SelectionPaths& selection, const HeldNodes::Places& held);
   SelectionPaths PathsOfSelection(int64_t shift) const;
+  // The tree parsed once from xml when the last text InsertParsedBefore was given is xml too
+  // (and short); else empty, and xml is remembered.
+  pugi::xml_node RepeatedText(std::string_view xml);
   void AdoptTree();         // body_, prototypes_ of a freshly parsed xml_
   void SelectStoryStart();  // the selection put off by ResetSelection while blocks were sealed
   uint64_t id_;
@@ -255,6 +260,8 @@ class DocumentModel {
   pugi::xml_document xml_;
   pugi::xml_node body_;
   pugi::xml_node prototypes_;
+  std::string repeatedXml_;      // the last short text InsertParsedBefore was given
+  pugi::xml_node repeatedTree_;  // that text parsed, when it came twice in a row
   std::unordered_map<std::string, BookmarkMarkers> bookmarks_;    // key: folded name
   std::unordered_map<std::string, std::string> bookmarkIdToKey_;  // w:id -> folded name
   int64_t nextBookmarkId_ = 0;

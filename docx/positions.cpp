@@ -15,9 +15,12 @@ int32_t RunContentLength(pugi::xml_node run) {
   return length;
 }
 
+// Walks the body as Word counts it. kRecord: fills the index; else only counts, for a caller
+// that wants one position and would throw the index away.
+template <bool kRecord>
 class Walker {
  public:
-  explicit Walker(PositionIndex& index) : index_(index) {}
+  explicit Walker(PositionIndex* index) : index_(index) {}
 
   void Blocks(pugi::xml_node container, pugi::xml_node bodyTable) {
     BlocksFrom(container, container.first_child(), bodyTable);
@@ -25,10 +28,11 @@ class Walker {
 
   void BlocksFrom(pugi::xml_node container, pugi::xml_node first, pugi::xml_node bodyTable) {
     for (pugi::xml_node child = first; child; child = child.next_sibling()) {
-      if (container == body_ && child.type() == pugi::node_element) {
-        index_.blockByNode[child.internal_object()] = index_.blocks.size();
-        index_.blocks.push_back(
-            {child, position_, index_.paragraphs.size(), index_.rows.size(), index_.markerOrder.size()});
+      if (container == body_ && child == stop_) return;
+      if (kRecord && container == body_ && child.type() == pugi::node_element) {
+        index_->blockByNode[child.internal_object()] = index_->blocks.size();
+        index_->blocks.push_back(
+            {child, position_, index_->paragraphs.size(), index_->rows.size(), index_->markerOrder.size()});
       }
       if (Is(child, "w:p")) Paragraph(child);
       else if (Is(child, "w:tbl"))
@@ -52,23 +56,26 @@ class Walker {
         else if (IsMarker(cell)) Marker(cell);
       }
       ++position_;  // end-of-row mark
-      if (bodyTable == tbl) {
-        index_.rowByNode[child.internal_object()] = index_.rows.size();
-        index_.rows.push_back({start, position_, child, tbl});
+      if (kRecord && bodyTable == tbl) {
+        index_->rowByNode[child.internal_object()] = index_->rows.size();
+        index_->rows.push_back({start, position_, child, tbl});
       }
     }
   }
 
   void Marker(pugi::xml_node marker) {
-    index_.markers[marker.internal_object()] = position_;
-    index_.markerOrder.push_back(marker.internal_object());
+    if (!kRecord) return;
+    index_->markers[marker.internal_object()] = position_;
+    index_->markerOrder.push_back(marker.internal_object());
   }
 
   void Paragraph(pugi::xml_node p) {
     int32_t start = position_;
     Inline(p);
-    index_.paragraphByNode[p.internal_object()] = index_.paragraphs.size();
-    index_.paragraphs.push_back({start, position_, p});
+    if (kRecord) {
+      index_->paragraphByNode[p.internal_object()] = index_->paragraphs.size();
+      index_->paragraphs.push_back({start, position_, p});
+    }
     ++position_;  // paragraph mark
   }
 
@@ -83,16 +90,19 @@ class Walker {
     }
   }
 
-  int32_t Run(pugi::xml_node body, pugi::xml_node first, int32_t start) {
+  // The walk from first (a child of body) up to stop (another, after it; empty: to the end).
+  int32_t Run(pugi::xml_node body, pugi::xml_node first, int32_t start, pugi::xml_node stop = {}) {
     body_ = body;
+    stop_ = stop;
     position_ = start;
     BlocksFrom(body, first, {});
     return position_;
   }
 
  private:
-  PositionIndex& index_;
+  PositionIndex* index_;
   pugi::xml_node body_;
+  pugi::xml_node stop_;
   int32_t position_ = 0;
 };
 
@@ -156,8 +166,13 @@ void ResumePositionIndex(PositionIndex& index, pugi::xml_node body, size_t first
   index.rows.resize(rows);
   index.markerOrder.resize(markers);
   index.blocks.resize(firstStale);
-  Walker walker(index);
+  Walker<true> walker(&index);
   index.storyEnd = walker.Run(body, first, start);
+}
+
+int32_t PositionOfBlock(pugi::xml_node body, pugi::xml_node block, int32_t start) {
+  Walker<false> walker(nullptr);
+  return walker.Run(body, body.first_child(), start, block);
 }
 
 int32_t PositionIndex::MarkerPosition(pugi::xml_node marker) const {

@@ -71,6 +71,9 @@ void ResumePositionIndex(PositionIndex& index, pugi::xml_node body, size_t first
 [[nodiscard]] bool OutsideTheStory(pugi::xml_node inlineNode);
 // Characters an inline node (run, hyperlink, field, ...) occupies: its runs' children by the rule
 // above, bookmark markers and what lies outside the story none, a w:sdt its content's.
+// Where block (a child of body; empty: the end of the story) starts, the body's first child
+// starting at `start`: what BuildPositionIndex would give, counted without building the index.
+[[nodiscard]] int32_t PositionOfBlock(pugi::xml_node body, pugi::xml_node block, int32_t start = 0);
 [[nodiscard]] int32_t InlineLength(pugi::xml_node node);
 
 }  // namespace vexil::docx::detail

@@ -8,6 +8,7 @@
 // found again by its path, and what a handle holds is never sealed.
 #include <atomic>
 #include <cassert>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -43,6 +44,29 @@ std::shared_ptr<DeflatePool> SealPool() {
 
 std::atomic<size_t> sealBytesSet{0};
 std::atomic<uint64_t> sealsMade{0};
+std::atomic<uint64_t> thawsMade{0};
+std::atomic<uint64_t> thawedBytes{0};
+
+// With VEXIL_ENGINE_STATS naming a file, the process's seals and thaws are added to it as one
+// line of JSON when it exits, for benchmarks to read: a thaw re-parses every sealed block, so a
+// count that grows with the input shows a regression no figure of the output does.
+struct StatsAtExit {
+  StatsAtExit(const StatsAtExit&) = delete;
+  StatsAtExit& operator=(const StatsAtExit&) = delete;
+  StatsAtExit() = default;
+  ~StatsAtExit() {
+    const char* path = std::getenv("VEXIL_ENGINE_STATS");
+    if (!path || !*path) return;
+    if (std::FILE* out = std::fopen(path, "a")) {
+      std::fprintf(out, "{\"seals\": %llu, \"thaws\": %llu, \"thawed_bytes\": %llu}\n",
+                   static_cast<unsigned long long>(sealsMade.load()),
+                   static_cast<unsigned long long>(thawsMade.load()),
+                   static_cast<unsigned long long>(thawedBytes.load()));
+      std::fclose(out);
+    }
+  }
+};
+StatsAtExit statsAtExit;
 
 }  // namespace
 
@@ -54,6 +78,8 @@ struct DocumentModel::SelectionPaths {
 void DocumentModel::SetSealBytes(size_t bytes) { sealBytesSet = bytes; }
 
 uint64_t DocumentModel::SealsMade() { return sealsMade; }
+
+uint64_t DocumentModel::ThawsMade() { return thawsMade; }
 
 size_t DocumentModel::SealBytes() {
   if (const size_t set = sealBytesSet) return set;
@@ -187,12 +213,15 @@ void DocumentModel::Seal(pugi::xml_node boundary, size_t count,
     parsedSinceSeal_ = SealBytes();
     return MaybeSeal();
   }
-  const PositionIndex& index = Positions();
   pugi::xml_node firstBlock = boundary;
-  while (firstBlock && !index.blockByNode.count(firstBlock.internal_object()))
-    firstBlock = firstBlock.next_sibling();
+  while (firstBlock && firstBlock.type() != pugi::node_element) firstBlock = firstBlock.next_sibling();
   assert(firstBlock);
-  const int32_t characters = index.blocks[index.blockByNode.at(firstBlock.internal_object())].start;
+  // The index is made again after the reload anyway: where it does not hold, the sealed blocks'
+  // characters are counted without making it.
+  const int32_t characters =
+      staleBlock_ == kPositionsHold
+          ? positions_.blocks[positions_.blockByNode.at(firstBlock.internal_object())].start
+          : PositionOfBlock(body_, firstBlock, sealedCharacters_);
 
   const int64_t liveShift = -static_cast<int64_t>(count);
   std::unordered_map<std::string, std::pair<NodePath, NodePath>> live;
@@ -247,6 +276,8 @@ void DocumentModel::Thaw() {
   xml.replace(0, sealedHead_.size(), head);
   xml += live;
   xml += foot;
+  ++thawsMade;
+  thawedBytes += xml.size();
   const int64_t shift = static_cast<int64_t>(sealedChildren_);
   std::unordered_map<std::string, std::pair<NodePath, NodePath>> marks = std::move(sealedMarks_);
   for (const auto& [key, markers] : bookmarks_)

@@ -86,7 +86,7 @@ run_installed "$scratch/prefix"
 (cd "$build" && cpack -G DEB -B "$scratch/deb" >/dev/null)
 deb=$(ls "$scratch"/deb/vexil_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libqt6widgets6 libzip4 libpugixml1v5 libsimdjson14 libstdc++6; do
+for package in libqt6widgets6 libzip4 libsimdjson14 libstdc++6; do
   case ", $depends" in
     *", $package "* | *", $package,"* | *", $package") ;;
     *) fail "$deb: Depends lacks $package: $depends" ;;

@@ -9,7 +9,7 @@
 # DEPS_DIR/src holds the unpacked sources, DEPS_DIR/<arch> the installed libraries (include/,
 # lib/, lib/cmake/). An architecture that is already complete is not built again; delete its
 # folder to rebuild it. Needs a deb-src entry for the machine's own mirror and suites: it is
-# added (a file of its own under /etc/apt/sources.list.d/) when apt knows no source package.
+# added when apt knows no source package (scripts/deb-src.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 deps="$(mkdir -p "${1:-$root/build-windows/deps}" && cd "${1:-$root/build-windows/deps}" && pwd)"
@@ -22,38 +22,8 @@ all_built() {
 }
 if all_built; then exit 0; fi
 
-# The deb-src twin of every "deb" stanza of the machine's debian.sources (or of every "deb" line of
-# sources.list): the same mirror, suites and components, so the sources match the binaries.
-deb_src_entries() {
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    awk 'BEGIN { RS = ""; ORS = "\n\n" }
-         /(^|\n)Types:([^\n]* )?deb( |\n|$)/ { sub(/Types:[^\n]*/, "Types: deb-src"); print }' \
-      /etc/apt/sources.list.d/debian.sources
-  elif [ -f /etc/apt/sources.list ]; then
-    sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' /etc/apt/sources.list
-  fi
-}
-
-ensure_deb_src() {
-  if apt-cache showsrc "${source_packages[0]}" 2>/dev/null | grep -q '^Package:'; then return; fi
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "apt knows no source packages; add a deb-src entry for your mirror and run apt-get update" >&2
-    exit 1
-  fi
-  local entries
-  entries="$(deb_src_entries)"
-  if [ -z "$entries" ]; then
-    echo "no Debian apt sources found to derive a deb-src entry from" >&2
-    exit 1
-  fi
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    printf '%s\n' "$entries" >/etc/apt/sources.list.d/vexil-deb-src.sources
-  else
-    printf '%s\n' "$entries" >/etc/apt/sources.list.d/vexil-deb-src.list
-  fi
-  echo "Added a deb-src entry for the machine's mirror; updating apt's lists" >&2
-  apt-get update -qq
-}
+# shellcheck source=scripts/deb-src.sh
+source "$root/scripts/deb-src.sh"
 
 # The unpacked source folder of a package (the one apt-get source made), or nothing.
 source_dir() {
@@ -65,7 +35,7 @@ fetch_sources() {
   local wanted=()
   for p in "${source_packages[@]}"; do [ -n "$(source_dir "$p")" ] || wanted+=("$p"); done
   [ ${#wanted[@]} -eq 0 ] && return
-  ensure_deb_src
+  ensure_deb_src "${source_packages[0]}"
   echo "Fetching the Debian sources of ${wanted[*]}" >&2
   (cd "$deps/src" && apt-get source -qq "${wanted[@]}" >&2)
 }

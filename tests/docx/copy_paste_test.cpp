@@ -44,6 +44,24 @@ TEST_F(EngineTest, RowsPastedRepeatedlyAtTheParagraphAfterATableJoinItAtTheEnd) 
   EXPECT_EQ(doc->Tables()->Item(1)->Rows()->Count(), 8);
 }
 
+// From the second paste of one text on, the rows are copies of one tree parsed from it, which
+// share its strings: a copy written to changes neither that tree nor the copies made after it.
+TEST_F(EngineTest, RowsPastedAgainAndAgainStayCopiesOfWhatWasCopied) {
+  auto doc = Open(BlockTemplate());
+  ReplicateBlock(app, doc, 3);
+  auto table = doc->Tables()->Item(1);
+  table->Cell(5, 1)->Range()->SetText("x");
+  table->Cell(7, 1)->Range()->SetText("y");
+  table->Cell(8, 2)->Range()->SetText("z");
+  app->Selection()->Paste();
+  app->Selection()->Paste();
+  auto view = View(doc);
+  EXPECT_THAT(Column(view, 1), ElementsAre("序号", "1", "a", "c", "x", "c", "y", "c", "a", "c", "a", "c"));
+  EXPECT_THAT(Column(view, 2), ElementsAre("名称", "2", "b", "d", "b", "d", "b", "z", "b", "d", "b", "d"));
+  EXPECT_EQ(doc->Bookmarks()->Count(), 4);
+  EXPECT_EQ(table->Rows()->Count(), 12);
+}
+
 TEST_F(EngineTest, BookmarkSpanningTwoRowsIsCopiedThroughTheSelectionAsWholeRows) {
   // "XM" from the first cell of row 2 to the last cell of row 3.
   auto doc =

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "docx/document_model.h"
 #include "docx/package.h"
+#include "docx/positions.h"
 #include "tests/docx/engine_fixture.h"
 
 namespace vexil::docx::testing {
@@ -120,6 +122,32 @@ TEST_P(PositionsKeptTest, BookmarksStandWhereAFreshCountPutsThem) {
 
 INSTANTIATE_TEST_SUITE_P(Changes, PositionsKeptTest, ::testing::ValuesIn(Cases()),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// Counting up to a block gives where the index puts it, for every block of a body with each kind
+// of block and of run content the count distinguishes, from the story's start and from further in.
+TEST(PositionOfBlockTest, GivesWhereTheIndexPutsEveryBlock) {
+  const std::string nested = Table({Row({"n1", "n2"})}, 2);
+  const std::string body =
+      Para(Marked("top", 1, R("top"))) +
+      "<w:p><w:r><w:t>ab</w:t><w:lastRenderedPageBreak/><w:tab/><w:fldChar w:fldCharType=\"begin\"/>"
+      "<w:instrText> PAGE </w:instrText><w:delText>x</w:delText></w:r></w:p>" +
+      Mark("loose", 2) +
+      Table({Row({"h1", "h2"}), Row({CellXml(Marked("inside", 3, R("a"))), CellXml(nested)})}, 2) +
+      "<w:sdt><w:sdtContent>" + Para(R("in sdt")) + "</w:sdtContent></w:sdt>" + "<w:customXml>" +
+      Para(R("custom")) + "</w:customXml>" + Para(R("tail"));
+  pugi::xml_document xml;
+  const std::string text = "<w:body>" + body + "</w:body>";
+  ASSERT_TRUE(xml.load_buffer(text.data(), text.size(), detail::DocumentModel::kParseOptions));
+  pugi::xml_node root = xml.child("w:body");
+  for (int32_t start : {0, 7}) {
+    detail::PositionIndex index;
+    detail::ResumePositionIndex(index, root, 0, start);
+    ASSERT_EQ(index.blocks.size(), 8u);  // the loose bookmark is two blocks
+    for (const detail::PositionIndex::Block& block : index.blocks)
+      EXPECT_EQ(detail::PositionOfBlock(root, block.node, start), block.start) << block.node.name();
+    EXPECT_EQ(detail::PositionOfBlock(root, {}, start), index.storyEnd);
+  }
+}
 
 }  // namespace
 }  // namespace vexil::docx::testing

@@ -231,6 +231,23 @@ TEST_P(SealingCaseTest, SealingChangesNothingThatCanBeSeen) {
   EXPECT_EQ(sealed, plain);
 }
 
+// Gathering pages and saving them bring nothing back; the first read before the live blocks
+// brings the sealed blocks back once, and what it brought back stays.
+TEST_F(SealingTest, OnlyReachingASealedBlockThawsAndOnlyOnce) {
+  detail::DocumentModel::SetSealBytes(1);
+  Ref<word::Document> collector = app->Documents()->Add();
+  const uint64_t seals = detail::DocumentModel::SealsMade();
+  const uint64_t thaws = detail::DocumentModel::ThawsMade();
+  Gather(collector, PageTemplate(), 1, 6);
+  ASSERT_GT(detail::DocumentModel::SealsMade(), seals);
+  (void)SerializeDocument(collector);
+  EXPECT_EQ(detail::DocumentModel::ThawsMade(), thaws);
+  EXPECT_EQ(collector->Range(0, 6)->Text(), "page 1");
+  EXPECT_EQ(detail::DocumentModel::ThawsMade(), thaws + 1);
+  EXPECT_EQ(collector->Range(0, 6)->Text(), "page 1");
+  EXPECT_EQ(detail::DocumentModel::ThawsMade(), thaws + 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, SealingCaseTest, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
