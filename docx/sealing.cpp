@@ -233,6 +233,8 @@ void DocumentModel::Seal(pugi::xml_node boundary, size_t count,
     if (top != indexOf.end() && top->second < count) {
       sealedMarks_[key] = {PathOf(markers.start, body_, static_cast<int64_t>(sealedChildren_)),
                            PathOf(markers.end, body_, static_cast<int64_t>(sealedChildren_))};
+      // The positions a sealed bookmark answers with: the index is made for them alone.
+      const PositionIndex& index = Positions();
       sealedPositions_[key] = {index.MarkerPosition(markers.start), index.MarkerPosition(markers.end)};
       sealedKeys.push_back(key);
     } else {
