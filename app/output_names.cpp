@@ -11,9 +11,11 @@ std::string FreeStem(const std::filesystem::path& directory, std::string_view na
     if (n > 1) stem += " (" + std::to_string(n) + ")";
     bool free = true;
     for (std::string_view extension : extensions) {
+      // A link is a name taken even when it leads nowhere: a save there would fail again and again.
       std::error_code error;
-      if (std::filesystem::exists(directory / Utf8Path(stem + std::string(extension)), error) || error)
-        free = false;
+      const auto path = directory / Utf8Path(stem + std::string(extension));
+      const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+      if (status.type() != std::filesystem::file_type::not_found) free = false;
     }
     if (free) return stem;
   }

@@ -48,5 +48,14 @@ TEST(FileNameOfTest, KeepsTitlesAndReplacesWhatAFileNameCannotHold) {
   for (const auto& c : cases) EXPECT_EQ(FileNameOf(c.title), c.name) << c.title;
 }
 
+// A link to nowhere holds its name: saving there would fail, and taking the name again would
+// try it forever.
+TEST_F(FreeStemTest, ALinkToNothingTakesTheName) {
+  fs::create_symlink(folder / "gone" / "报表.docx", folder / "报表.docx");
+  EXPECT_EQ(FreeStem(folder, "报表", {".docx"}), "报表 (2)");
+  fs::create_symlink(folder / "gone" / "报表 (2).pdf", folder / "报表 (2).pdf");
+  EXPECT_EQ(FreeStem(folder, "报表", {".docx", ".pdf"}), "报表 (3)");
+}
+
 }  // namespace
 }  // namespace vexil::app

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <utility>
@@ -126,6 +127,35 @@ TEST(VexilPdfTest, EveryPageOfAMergedRunIsNumberedThroughTheDocument) {
   const int pages = static_cast<int>(footers.size());
   for (int k = 1; k <= pages; ++k)
     EXPECT_EQ(footers[static_cast<size_t>(k - 1)], std::make_pair(k, pages)) << "page " << k;
+}
+
+// A PDF already there under the document's name keeps its bytes: the document and its PDF both
+// take the next free name.
+TEST(VexilPdfTest, AnExistingPdfMovesTheDocumentAndItsPdfToTheNextName) {
+  ScratchFolder out("pdf");
+  const std::string name = "岚澄大厦工程量清单报价汇总表(安装工程)";
+  std::ofstream(out.Path() / (name + ".pdf")) << "not ours";
+  const ProgramResult result =
+      RunVexil({"export", VEXIL_SOURCE_DIR "/examples/sample-estimate.json", "--report", "QDFXBJHZ", "--pdf"},
+               out.Path());
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, name + " (2).docx\n" + name + " (2).pdf\n");
+  std::ifstream kept(out.Path() / (name + ".pdf"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not ours");
+  EXPECT_EQ(out.Files(), (std::vector<std::string>{name + " (2).docx", name + " (2).pdf", name + ".pdf"}));
+}
+
+// A report's count rewrites the terminal's line until it reaches its total, which stays on a line
+// of its own: the last count of the installation analysis and of the summary, as the terminal gets
+// them, each end their line.
+TEST(VexilPdfTest, ATerminalKeepsEachReportsLastCount) {
+  ScratchFolder out("progress");
+  const std::string raw =
+      OutputOf("cd '" + out.Path().string() + "' && script -qec \"" + VEXIL_PROGRAM + " export " +
+               VEXIL_SOURCE_DIR
+               "/examples/sample-estimate.json --report QDFX1 --report QDFXBJHZ --select-all\" /dev/null");
+  EXPECT_NE(raw.find("岚澄大厦综合单价分析表(安装工程): 清单 24/24\r\n"), std::string::npos) << raw;
+  EXPECT_NE(raw.find("岚澄大厦工程量清单报价汇总表(安装工程): 分部 3/3\r\n"), std::string::npos) << raw;
 }
 
 }  // namespace

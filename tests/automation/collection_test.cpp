@@ -121,6 +121,9 @@ TEST(CollectionTest, RemoveByIndexOrKeyKeepsOrderAndKeys) {
   EXPECT_EQ(c.Item("keya"), Variant("a2"));
   ExpectError([&] { c.Remove(3); }, 9, kOutOfRange);
   ExpectError([&] { c.Remove("missing"); }, 5, kInvalidCall);
+  c.Remove(2);  // the last, at index Count
+  EXPECT_EQ(c.Count(), 1);
+  EXPECT_FALSE(c.Contains("keya"));
 }
 
 TEST(CollectionTest, EnumeratesInInsertionOrder) {

@@ -465,5 +465,19 @@ TEST_F(MergeRunTest, WithoutTheMergeBoxNoWordIsStarted) {
   EXPECT_EQ(std::count(events.log.begin(), events.log.end(), "Documents.Add()"), 0);
 }
 
+// The box's value is a number: 1 as the user ticks it, but 2 (greyed) and -1 (True) set by a
+// host are not 0 either, and start the merge run as well.
+TEST_F(MergeRunTest, EveryValueButZeroIsMergeMode) {
+  for (const int32_t value : {2, -1}) {
+    SCOPED_TRACE(value);
+    events.log.clear();
+    form.chk_Union.Value = value;
+    form.cmd_OK_Click();
+    ASSERT_FALSE(events.log.empty());
+    EXPECT_EQ(events.log.front(), "run: merge");
+    EXPECT_EQ(std::count(events.log.begin(), events.log.end(), "Word started"), 1);
+  }
+}
+
 }  // namespace
 }  // namespace vexil::dialog

@@ -187,6 +187,22 @@ std::vector<SealCase> Cases() {
          SealingTest::SeeBookmarks(merge, seen);
          return merge;
        }},
+      {"BookmarksAcrossTheLastBlocksOfEachPage",
+       [](SealingTest& self, Seen& seen) {
+         // Each page ends with bookmarks over its last two and last three paragraphs: the block
+         // before the insertion point, where sealing stops, is where they end.
+         const Ref<word::Application>& app = self.app;
+         std::ofstream(self.folder / "spans.docx", std::ios::binary)
+             << PackageWithBody(Para(Marked("title", 1, R("Title"))) + kItem +
+                                Para("<w:bookmarkStart w:id=\"3\" w:name=\"three\"/>" + R("one")) +
+                                Para("<w:bookmarkStart w:id=\"4\" w:name=\"two\"/>" + R("two")) +
+                                Para(R("three") + "<w:bookmarkEnd w:id=\"3\"/><w:bookmarkEnd w:id=\"4\"/>"));
+         Ref<word::Document> collector = app->Documents()->Add();
+         self.Gather(collector, (self.folder / "spans.docx").string(), 1, 12);
+         SealingTest::SeeBookmarks(collector, seen);
+         seen.push_back(collector->Bookmarks()->Item("three")->Range()->Text());
+         return collector;
+       }},
       {"GatheredStoryCopiedIntoAMergeDocument",
        [](SealingTest& self, Seen& seen) {
          const Ref<word::Application>& app = self.app;
@@ -265,6 +281,7 @@ TEST(SplitBlocksTest, CutsBetweenTopLevelElementsOutsideBookmarks) {
   for (const Split& s : std::vector<Split>{
            {"each element a piece", p1 + p2 + p1, 1, {p1, p2, p1}},
            {"pieces of at least the size", p1 + p2 + p2 + p1, p1.size() + 1, {p1 + p2, p2 + p1}},
+           {"a piece of exactly the size", p1 + p1 + p2, p1.size(), {p1, p1, p2}},
            {"nothing cut inside a bookmark",
             p1 + bookmarked + p2 + p1 + "<w:bookmarkEnd w:id=\"1\"/>" + p2,
             1,

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -224,6 +225,8 @@ TEST(EstimateReaderTest, ChildCountIsDerivedUnlessTheFileSetsIt) {
       {"override zero", R"({"kind": "bill", "childCount": 0, "children": [{"kind": "quota"}]})", 0},
       {"override before children",
        R"({"childCount": 1, "kind": "bill", "children": [{"kind": 2}, {"kind": 2}]})", 1},
+      {"largest override", R"({"kind": "bill", "childCount": 2147483647})", 2147483647},
+      {"smallest override", R"({"kind": "bill", "childCount": -2147483648})", INT32_MIN},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -465,6 +468,14 @@ TEST(EstimateReaderTest, ErrorsNameFileLineAndColumn) {
       {"child count not an integer",
        "{\"root\": {\"kind\": \"group\", \"children\": [{\"kind\": \"bill\", \"childCount\": \"2\"}]}}",
        "bad.json:1:72: expected a number for \"childCount\", found a text"},
+      {"child count one past the largest",
+       "{\"root\": {\"kind\": \"group\", \"children\": [{\"kind\": \"bill\", \"childCount\": 2147483648}]}}",
+       "bad.json:1:72: expected an integer from -2147483648 to 2147483647 for \"childCount\", found "
+       "2147483648"},
+      {"child count one below the smallest",
+       "{\"root\": {\"kind\": \"group\", \"children\": [{\"kind\": \"bill\", \"childCount\": -2147483649}]}}",
+       "bad.json:1:72: expected an integer from -2147483648 to 2147483647 for \"childCount\", found "
+       "-2147483649"},
       {"unknown kind", "{\"root\": {\"kind\": \"group\", \"children\": [\n{\"kind\": \"Bill\"}]}}",
        "bad.json:2:10: unknown kind \"Bill\": expected \"group\", \"bill\", \"quota\", \"material\" or an "
        "integer"},

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -13,6 +15,7 @@
 #include "estimate/entry_runs.h"
 #include "estimate/estimate.h"
 #include "estimate/sample_estimate.h"
+#include "tests/support/scratch_root.h"
 
 namespace vexil::estimate {
 namespace {
@@ -70,6 +73,10 @@ TEST(EntryRunsTest, FindsTheEntriesOfChildrenArraysOnly) {
        R"({"children": [{"kind": "group", "children": [{"a": 1}, {"b": 2}]}, {"c": 3}]})",
        20,
        {R"(4: {"a": 1} | {"b": 2})", R"(2: {"c": 3})"}},
+      {"an entry of exactly the target stays whole",
+       R"({"children": [{"kind": "group", "children": [{"a": 1}, {"b": 2}]}, {"c": 3}]})",
+       51,
+       {R"(2: {"kind": "group", "children": [{"a": 1}, {"b": 2}]})", R"(2: {"c": 3})"}},
       {"a large entry without children is a run of its own",
        R"({"children": [{"a": [1, 2, 3, 4]}, {}]})",
        8,
@@ -305,6 +312,25 @@ TEST(ParallelReadTest, SeveralThreadsGiveTheErrorOfOne) {
     EXPECT_EQ(automation::Object::LiveObjects(), live);
     EXPECT_EQ(FirstDifference(Outcome(c.json, 4, c.unknownFields), single), "");
   }
+}
+
+// A large file is read in pieces side by side, the last taking what the division leaves over:
+// three pieces of at least 4 MiB, of a size neither two nor three divides.
+TEST(ParallelReadTest, AFileReadInPiecesGivesTheModelOfItsText) {
+  std::string json = Sample(2800);
+  ASSERT_GT(json.size(), size_t{12} << 20);
+  while (json.size() % 6 != 1) json.insert(0, " ");
+  const std::filesystem::path path = vexil::testing::ScratchFolderForTest("pieces") / "large.json";
+  std::ofstream(path, std::ios::binary) << json;
+  const std::string single =
+      ModelText().Of(ParseEstimate(json, "large.json", {UnknownFields::kWarn, nullptr, 1}));
+  for (int threads : {2, 3}) {
+    SCOPED_TRACE(threads);
+    EXPECT_EQ(
+        FirstDifference(ModelText().Of(LoadEstimate(path, {UnknownFields::kWarn, nullptr, threads})), single),
+        "");
+  }
+  std::filesystem::remove_all(path.parent_path());
 }
 
 }  // namespace

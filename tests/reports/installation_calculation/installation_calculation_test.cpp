@@ -29,7 +29,7 @@ constexpr const char* kThreeBills = R"({
                 "FXF": 0.1, "SJF": 6.6, "SUM": 192.33}},
       {"kind": 4, "name": "说明"},
       {"kind": "material", "code": "Z001", "name": "钢管 DN20", "unit": "m", "quantity": 2.5,
-       "fees": {"RGF": 9, "ZCF": 25.75, "SUM": 25.75}}
+       "fees": {"RGF": 9, "ZCF": 25.625, "SUM": 25.75}}
      ]},
     {"kind": "bill", "key": "Q", "code": "030411001002", "name": "接线箱", "unit": "台", "quantity": 3,
      "unitPrice": 88, "feeLines": [{"feeCode": "LRF", "rate": 8}]},
@@ -84,10 +84,11 @@ TEST_F(InstallationCalculationTest, OnePagePerChosenBillInSelectionOrderEachNumb
               ElementsAre("1", "2-1130", "砖、混凝土结构暗配 钢管 DN20", "100m", "0.02", "120.50", "0.00",
                           "10.13", "1.00", "40.00", "12.00", "1.50", "0.50", "0.10", "6.60", "192.33"));
   EXPECT_THAT(RowTexts(view, 2, 6),
-              ElementsAre("2", "Z001", "钢管 DN20", "m", "2.50", "0.00", "25.75", "0.00", "0.00", "0.00",
+              ElementsAre("2", "Z001", "钢管 DN20", "m", "2.50", "0.00", "25.63", "0.00", "0.00", "0.00",
                           "0.00", "0.00", "0.00", "0.00", "0.00", "25.75"));
-  // Sums of the lines rounded half to even (10.125 adds 10.12); the material line adds no labour.
-  EXPECT_THAT(RowTexts(view, 2, 7), ElementsAre("", "", "合计", "", "", "120.50", "25.75", "10.12", "1.00",
+  // Sums of the lines rounded half to even (10.125 adds 10.12, the material line's 25.625 adds
+  // 25.62); the material line adds no labour.
+  EXPECT_THAT(RowTexts(view, 2, 7), ElementsAre("", "", "合计", "", "", "120.50", "25.62", "10.12", "1.00",
                                                 "40.00", "12.00", "1.50", "0.50", "0.10", "6.60", "12.50"));
 }
 

@@ -246,5 +246,26 @@ TEST_F(QuotationSummaryTest, MissingTemplateReachesTheUser) {
   EXPECT_TRUE(NewApplications()[0].documents.empty());
 }
 
+// The merge of a division's number and name over its sub-divisions' rows starts at two of them:
+// exactly two rows merge, the division after them stands in rows of its own.
+TEST_F(QuotationSummaryTest, TwoSubDivisionsAreTheFewestThatMergeTheDivisionsCells) {
+  LoadEstimate(R"({"root": {"kind": "group", "children": [
+    {"kind": "group", "name": "电气工程", "children": [
+      {"kind": "group", "name": "照明", "total": 1}, {"kind": "group", "name": "动力", "total": 2}]},
+    {"kind": "group", "name": "消防", "children": [{"kind": "group", "name": "喷淋", "total": 3}]}]}})");
+  Run(reports::ExportQDFXHZ);
+  docx::DocumentView view = ResultDocument();
+
+  EXPECT_EQ(RowTexts(view, kTable, 3),
+            (std::vector<std::string>{"1", "电气工程", "照明", "1", "0", "0", ""}));
+  EXPECT_EQ(RowTexts(view, kTable, 4), (std::vector<std::string>{"", "", "动力", "2", "0", "0", ""}));
+  EXPECT_EQ(RowTexts(view, kTable, 5), (std::vector<std::string>{"2", "消防", "喷淋", "3", "0", "0", ""}));
+  for (int32_t column : {1, 2}) {
+    EXPECT_EQ(view.Merge(kTable, 3, column), docx::VerticalMerge::kRestart) << column;
+    EXPECT_EQ(view.Merge(kTable, 4, column), docx::VerticalMerge::kContinue) << column;
+    EXPECT_EQ(view.Merge(kTable, 5, column), docx::VerticalMerge::kNone) << column;
+  }
+}
+
 }  // namespace
 }  // namespace vexil::report_tests
