@@ -174,12 +174,35 @@ struct DeflatePool::Impl {
   }
 };
 
+namespace {
+
+// Every pool that can start threads, for LiveDeflateThreads to join what has left in any of
+// them (a document left open keeps its pool and the workers that left it). Never destroyed: a
+// pool may end during the process's exit.
+struct PoolRegistry {
+  std::mutex mutex;
+  std::vector<DeflatePool*> pools;
+};
+PoolRegistry& Pools() {
+  static PoolRegistry& registry = *new PoolRegistry;
+  return registry;
+}
+
+}  // namespace
+
 DeflatePool::DeflatePool(int threads) : threads_(std::max(1, threads)) {
-  if (threads_ > 1) impl_ = std::make_unique<Impl>(threads_);
+  if (threads_ <= 1) return;
+  impl_ = std::make_unique<Impl>(threads_);
+  std::lock_guard lock(Pools().mutex);
+  Pools().pools.push_back(this);
 }
 
 DeflatePool::~DeflatePool() {
   if (!impl_) return;
+  {
+    std::lock_guard lock(Pools().mutex);
+    std::erase(Pools().pools, this);
+  }
   // Every stream of the pool has ended: its chunks are in, so the workers are leaving.
   impl_->EndThreads();
 }
@@ -261,24 +284,20 @@ DeflatedText DeflateStream::Snapshot() {
   return DeflatedText{out_.bytes, out_.size, chunk_};
 }
 
-namespace {
-std::atomic<DeflatePool*> g_sharedPool{nullptr};
-}  // namespace
-
 DeflatePool& SharedDeflatePool() {
   // Never destroyed: its threads end with each stream's chunks, and nothing of it is to be
   // joined when the process ends or the library is unloaded.
   static DeflatePool& pool = *new DeflatePool(DeflateThreads());
-  g_sharedPool = &pool;
   return pool;
 }
 
 int LiveDeflateThreads() {
-  // A stream of the shared pool may keep its chunks in flight for long (a document left open):
-  // the workers that have left since are joined here.
-  if (DeflatePool* shared = g_sharedPool.load(); shared && shared->impl_) {
-    std::lock_guard lock(shared->impl_->mutex);
-    shared->impl_->JoinLeft();
+  // A stream may keep its pool for long (a document left open, with its sealed blocks' stream):
+  // the workers that have left any pool since are joined here.
+  std::lock_guard registry(Pools().mutex);
+  for (DeflatePool* pool : Pools().pools) {
+    std::lock_guard lock(pool->impl_->mutex);
+    pool->impl_->JoinLeft();
   }
   return g_liveThreads.load();
 }

@@ -134,14 +134,19 @@ TEST(ParallelDeflateTest, NoThreadOutlivesTheChunksOfItsStreams) {
 }
 
 // A document left open keeps its sealed stream's chunks in flight: once they are deflated, the
-// threads are joined when asked for, so that the library can be unloaded.
+// threads are joined when asked for, so that the library can be unloaded. The same for a pool
+// of its own, as the documents that seal share one (it counted as live for good, and
+// DllCanUnloadNow refused after a large report).
 TEST(ParallelDeflateTest, ThreadsOfAStreamLeftOpenAreJoinedWhenCounted) {
-  DeflateStream open(&detail::SharedDeflatePool());
-  open.Write(ReportLikeData(3 * kDeflateChunkSize + 5));
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (detail::LiveDeflateThreads() > 0 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  EXPECT_EQ(detail::LiveDeflateThreads(), 0);
+  DeflatePool own(4);
+  for (DeflatePool* pool : {&detail::SharedDeflatePool(), &own}) {
+    DeflateStream open(pool);
+    open.Write(ReportLikeData(3 * kDeflateChunkSize + 5));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (detail::LiveDeflateThreads() > 0 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(detail::LiveDeflateThreads(), 0);
+  }
 }
 
 TEST(ParallelDeflateTest, ChunksKeepTheCompressionOfOneStream) {
