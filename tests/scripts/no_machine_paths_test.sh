@@ -11,9 +11,14 @@ cd "$1"
 
 system='usr|etc|dev|proc|sys|bin|sbin|lib|lib32|lib64|libx32|run|var|tmp|boot|lost\+found'
 roots=(home root work mnt media srv opt Users)
+# A top-level folder of this machine counts too, unless the project has a folder of that name
+# itself or a package part folder is called so ("/examples/..." joined to the root, "/word/...").
 for folder in /*/; do
   name=$(basename "$folder")
-  [[ $name =~ ^($system)$ ]] || roots+=("$name")
+  [[ $name =~ ^($system)$ ]] && continue
+  [ -e "$name" ] && continue
+  case "$name" in word | docProps | _rels | customXml) continue ;; esac
+  roots+=("$name")
 done
 pattern="(^|[^A-Za-z0-9_.~/-])/($(printf '%s\n' "${roots[@]}" | sort -u | sed 's/[.+]/\\&/g' | paste -sd'|'))/"
 
