@@ -50,6 +50,7 @@ add_subdirectory(templates)
 add_subdirectory(reports)
 add_subdirectory(dialog)
 add_subdirectory(component)
+add_subdirectory(documents)
 add_subdirectory(windows)
 # Test programs that run under Wine beside the DLL (not part of what a user copies).
 add_subdirectory(tests/windows)

@@ -2,8 +2,8 @@
 # dependency arrow between folders points down the order ARCHITECTURE.md draws:
 #
 #   windows/documents > windows/com > windows/dialog, windows/word, windows/host > windows/com/bridge
-#   app > dialog > component > reports, docx, estimate > word/dispatch > word > host > automation,
-#   windows/platform
+#   app, windows/documents > documents > dialog > component > reports, docx, estimate
+#     > word/dispatch > word > host > automation, windows/platform
 #
 # app/ and windows/ are the two front ends: neither includes the other. docx implements word/ and
 # estimate implements host/: the reports see both only through those interfaces, so folders of
@@ -25,13 +25,14 @@ set(rules
   "reports: automation host word"
   "component: automation host word reports"
   "dialog: automation host word reports component"
-  "app: automation host word word/dispatch estimate docx reports component dialog"
+  "documents: automation host word docx reports component dialog"
+  "app: automation host word word/dispatch estimate docx reports component dialog documents"
   "windows/com/bridge: automation windows/platform"
   "windows/host: automation host windows/com/bridge"
   "windows/word: automation word docx"
   "windows/dialog: automation host word reports component dialog windows/platform"
   "windows/com: automation host word word/dispatch docx reports component windows/platform windows/com/bridge windows/host"
-  "windows/documents: automation host word docx reports component dialog windows/platform windows/com/bridge windows/com windows/dialog"
+  "windows/documents: automation host word docx reports component dialog documents windows/platform windows/com/bridge windows/com windows/dialog"
   "templates: docx")
 
 # Headers only the files of their own folder may include.
@@ -45,8 +46,6 @@ set(until_moved
   "word/word_choice.cpp -> word/dispatch"             # the same
   "docx/engine.cpp -> word/word_choice.h"             # the class names go to word/word.h
   "word/document_steps.h -> host"                     # the steps go beside the reports
-  "windows/documents/document_keeper.h -> app"        # the shared documents folder, below both
-  "windows/documents/document_keeper.cpp -> app"      # the same
   "component/app_path_win.cpp -> windows/platform"    # platform/, at the ground
   "component/log_file_win.cpp -> windows/platform"    # the same
   "docx/file_writer_win.cpp -> windows/platform"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace vexil::app {
+namespace vexil::documents {
 
 // The first "NAME", "NAME (2)", ... for which no file DIR/<stem><extension> exists for any of
 // the extensions given (".docx", and ".pdf" when a PDF goes beside it). Returns the stem.
@@ -23,4 +23,4 @@ std::string FileNameOf(std::string_view title);
 // page, which cannot hold the reports' titles.
 std::filesystem::path Utf8Path(std::string_view name);
 
-}  // namespace vexil::app
+}  // namespace vexil::documents

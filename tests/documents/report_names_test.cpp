@@ -1,4 +1,4 @@
-#include "app/report_names.h"
+#include "documents/report_names.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "component/catalog.h"
 
-namespace vexil::app {
+namespace vexil::documents {
 namespace {
 
 // The catalog titles are the client project's name followed by the report's own name.
@@ -70,4 +70,4 @@ TEST(ReportNamesTest, AShared工程IsWrittenOnce) {
 }
 
 }  // namespace
-}  // namespace vexil::app
+}  // namespace vexil::documents

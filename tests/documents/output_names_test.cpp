@@ -1,4 +1,4 @@
-#include "app/output_names.h"
+#include "documents/output_names.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "tests/support/scratch_root.h"
 
-namespace vexil::app {
+namespace vexil::documents {
 namespace {
 
 namespace fs = std::filesystem;
@@ -49,4 +49,4 @@ TEST(FileNameOfTest, KeepsTitlesAndReplacesWhatAFileNameCannotHold) {
 }
 
 }  // namespace
-}  // namespace vexil::app
+}  // namespace vexil::documents

@@ -1,6 +1,6 @@
-#include "app/open_documents.h"
+#include "documents/open_documents.h"
 
-namespace vexil::app {
+namespace vexil::documents {
 
 std::vector<word::Ref<word::Document>> OpenDocuments() {
   std::vector<word::Ref<word::Document>> open;
@@ -15,4 +15,4 @@ void SaveDocument(word::Document& document, const std::filesystem::path& path, d
                      docx::SaveOptions{docx::Overwrite::kNever, fields, std::move(progress)});
 }
 
-}  // namespace vexil::app
+}  // namespace vexil::documents

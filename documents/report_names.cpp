@@ -1,9 +1,9 @@
-#include "app/report_names.h"
+#include "documents/report_names.h"
 
 #include "automation/error.h"
 #include "component/catalog.h"
 
-namespace vexil::app {
+namespace vexil::documents {
 
 namespace {
 
@@ -55,4 +55,4 @@ std::string DocumentNameOf(std::string_view projectName, std::string_view report
   return project + std::string(reportName);
 }
 
-}  // namespace vexil::app
+}  // namespace vexil::documents

@@ -8,7 +8,7 @@
 #include "docx/engine.h"
 #include "word/word.h"
 
-namespace vexil::app {
+namespace vexil::documents {
 
 // Every document open in any live Word instance, instance by instance, in each instance's
 // document order.
@@ -20,4 +20,4 @@ std::vector<word::Ref<word::Document>> OpenDocuments();
 void SaveDocument(word::Document& document, const std::filesystem::path& path, docx::SavedFields fields,
                   std::function<void(docx::SaveStage)> progress);
 
-}  // namespace vexil::app
+}  // namespace vexil::documents

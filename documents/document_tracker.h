@@ -4,7 +4,7 @@
 // are new after a report are that report's own; what is new after the whole run and belongs to
 // no report is the merge document. At the end of the run every new document is saved into the
 // output folder (made then, when it does not exist yet) under the project's name and the
-// report's (app/report_names.h), never replacing a file, and closed; the listener is told each
+// report's (documents/report_names.h), never replacing a file, and closed; the listener is told each
 // file written.
 #pragma once
 
@@ -18,7 +18,7 @@
 #include "docx/engine.h"
 #include "word/word.h"
 
-namespace vexil::app {
+namespace vexil::documents {
 
 // How the documents are written.
 struct SaveSettings {
@@ -91,4 +91,4 @@ class DocumentTracker : public dialog::RunObserver {
   std::vector<std::string> failures_;
 };
 
-}  // namespace vexil::app
+}  // namespace vexil::documents

@@ -1,15 +1,15 @@
-#include "app/document_tracker.h"
+#include "documents/document_tracker.h"
 
 #include <stdexcept>
 
-#include "app/open_documents.h"
-#include "app/output_names.h"
-#include "app/report_names.h"
 #include "automation/error.h"
 #include "automation/platform.h"
+#include "documents/open_documents.h"
+#include "documents/output_names.h"
+#include "documents/report_names.h"
 #include "reports/common/report_failure.h"
 
-namespace vexil::app {
+namespace vexil::documents {
 
 namespace {
 
@@ -142,4 +142,4 @@ void DocumentTracker::SaveNew(const std::string& unnamed) {
       if (saved_) saved_(pdf);
 }
 
-}  // namespace vexil::app
+}  // namespace vexil::documents

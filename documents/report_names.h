@@ -12,7 +12,7 @@
 
 #include "host/project_model.h"
 
-namespace vexil::app {
+namespace vexil::documents {
 
 inline constexpr const char* kMergeReportName = "合并打印";
 inline constexpr const char* kWholeProjectReportName = "工程综合单价分析表";
@@ -41,4 +41,4 @@ std::string DocumentNameOf(std::string_view projectName, std::string_view report
 inline constexpr size_t kMaxProjectNameBytes = 120;
 std::string SafeProjectName(std::string_view projectName);
 
-}  // namespace vexil::app
+}  // namespace vexil::documents

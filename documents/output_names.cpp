@@ -1,8 +1,8 @@
-#include "app/output_names.h"
+#include "documents/output_names.h"
 
 #include <cctype>
 
-namespace vexil::app {
+namespace vexil::documents {
 
 std::string FreeStem(const std::filesystem::path& directory, std::string_view name,
                      std::initializer_list<std::string_view> extensions) {
@@ -60,4 +60,4 @@ std::filesystem::path Utf8Path(std::string_view name) {
   return std::filesystem::path(std::u8string(name.begin(), name.end()));
 }
 
-}  // namespace vexil::app
+}  // namespace vexil::documents
