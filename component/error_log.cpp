@@ -4,7 +4,7 @@
 #include "automation/platform.h"
 #include "component/app_path.h"
 #include "component/log_file.h"
-#include "word/user_templates.h"
+#include "reports/common/user_templates.h"
 
 namespace vexil::component {
 
@@ -35,7 +35,7 @@ void LogTemplateRefusal(const std::string& userCopy, const std::string& used,
 }
 
 // Registered when the component's library is loaded.
-const bool g_templateRefusalLogged = (word::SetTemplateRefusalLog(&LogTemplateRefusal), true);
+const bool g_templateRefusalLogged = (reports::SetTemplateRefusalLog(&LogTemplateRefusal), true);
 
 std::string RecordText(std::time_t now, const automation::Object* source, std::string_view procedureName,
                        std::string_view argumentText, const automation::AutomationError& error) {

@@ -45,7 +45,6 @@ set(until_moved
   "word/create_application.cpp -> word/dispatch"      # the choice of Word goes above both Words
   "word/word_choice.cpp -> word/dispatch"             # the same
   "docx/engine.cpp -> word/word_choice.h"             # the class names go to word/word.h
-  "word/document_steps.h -> host"                     # the steps go beside the reports
   "component/app_path_win.cpp -> windows/platform"    # platform/, at the ground
   "component/log_file_win.cpp -> windows/platform"    # the same
   "docx/file_writer_win.cpp -> windows/platform"

@@ -1,9 +1,9 @@
-#include "word/document_steps.h"
+#include "reports/common/document_steps.h"
 
 #include "automation/message_language.h"
 #include "automation/skip_on_error.h"
 
-namespace vexil::word {
+namespace vexil::reports {
 
 namespace {
 
@@ -26,7 +26,8 @@ StepFailure FailureOf(const AutomationError& error) { return {error.Number(), er
 // Paste. True when pasted; nothing is pasted when the copy failed, nor when the target could not
 // be activated (the paste would go back into the copied document, which is then closed).
 template <class BeforePaste>
-bool CopyStoryAndPaste(const Ref<Application>& app, const Ref<Document>& target, BeforePaste&& beforePaste) {
+bool CopyStoryAndPaste(const automation::Ref<word::Application>& app,
+                       const automation::Ref<word::Document>& target, BeforePaste&& beforePaste) {
   automation::Statement([&] { app->Selection()->WholeStory(); });
   const bool copied = Ran([&] { app->Selection()->Copy(); });
   const bool activated = Ran([&] { target->Activate(); });
@@ -48,7 +49,7 @@ std::string TemplatePath(std::string_view folder, std::string_view fileName) {
   return path;
 }
 
-Ref<Application> WordApplication(const MergeRun& run, StepFailure& failure) {
+automation::Ref<word::Application> WordApplication(const word::MergeRun& run, StepFailure& failure) {
   if (run.unionCheckValue() != 1) return NewWordApplication(failure);
   if (!run.mWordApp)
     failure = {automation::errors::kObjectNotSet, automation::MessagesInChinese(true)
@@ -57,17 +58,18 @@ Ref<Application> WordApplication(const MergeRun& run, StepFailure& failure) {
   return run.mWordApp;
 }
 
-Ref<Application> NewWordApplication(StepFailure& failure) {
+automation::Ref<word::Application> NewWordApplication(StepFailure& failure) {
   try {
-    return CreateApplication();
+    return word::CreateApplication();
   } catch (const AutomationError& error) {
     failure = FailureOf(error);
     return nullptr;
   }
 }
 
-Ref<Document> CollectorDocument(const Ref<Application>& app, StepFailure& failure) {
-  Ref<Document> collector;
+automation::Ref<word::Document> CollectorDocument(const automation::Ref<word::Application>& app,
+                                                  StepFailure& failure) {
+  automation::Ref<word::Document> collector;
   try {
     collector = app->Documents()->Add();
   } catch (const AutomationError& error) {
@@ -78,9 +80,10 @@ Ref<Document> CollectorDocument(const Ref<Application>& app, StepFailure& failur
   return collector;
 }
 
-Ref<Document> TemplateDocument(const Ref<Application>& app, const std::string& templatePath,
-                               StepFailure& failure, TemplateTaken taken) {
-  Ref<Document> added;
+automation::Ref<word::Document> TemplateDocument(const automation::Ref<word::Application>& app,
+                                                 const std::string& templatePath, StepFailure& failure,
+                                                 TemplateTaken taken) {
+  automation::Ref<word::Document> added;
   try {
     added = app->Documents()->Add(templatePath);
   } catch (const AutomationError& error) {
@@ -99,7 +102,7 @@ Ref<Document> TemplateDocument(const Ref<Application>& app, const std::string& t
   }
 }
 
-bool CopyBlock(const Ref<Document>& document) {
+bool CopyBlock(const automation::Ref<word::Document>& document) {
   int32_t start = 0;
   int32_t end = 0;
   const bool hasStart = Ran([&] { start = document->Bookmarks()->Item("start")->Start(); });
@@ -108,12 +111,13 @@ bool CopyBlock(const Ref<Document>& document) {
   return hasStart && hasEnd && Ran([&] { document->Range(start, end)->Copy(); });
 }
 
-bool CopyBookmarkThroughSelection(const Ref<Application>& app, const Ref<Document>& document,
-                                  std::string_view name) {
+bool CopyBookmarkThroughSelection(const automation::Ref<word::Application>& app,
+                                  const automation::Ref<word::Document>& document, std::string_view name) {
   return Ran([&] { document->Bookmarks()->Item(name)->Select(); }) && Ran([&] { app->Selection()->Copy(); });
 }
 
-int32_t PasteBlocks(const Ref<Application>& app, const Ref<Document>& document, std::string_view at,
+int32_t PasteBlocks(const automation::Ref<word::Application>& app,
+                    const automation::Ref<word::Document>& document, std::string_view at,
                     int32_t blockCount) {
   if (!Ran([&] { document->Bookmarks()->Item(at)->Select(); })) return 0;
   int32_t pasted = 0;
@@ -123,45 +127,50 @@ int32_t PasteBlocks(const Ref<Application>& app, const Ref<Document>& document, 
   return pasted;
 }
 
-int32_t ReplicateBlock(const Ref<Application>& app, const Ref<Document>& document, int32_t blockCount) {
+int32_t ReplicateBlock(const automation::Ref<word::Application>& app,
+                       const automation::Ref<word::Document>& document, int32_t blockCount) {
   if (!CopyBlock(document)) return 0;
   return PasteBlocks(app, document, "end1", blockCount);
 }
 
-void SetBookmarkText(const Ref<Document>& document, std::string_view name,
+void SetBookmarkText(const automation::Ref<word::Document>& document, std::string_view name,
                      const std::function<std::string()>& value) {
   automation::Statement([&] { document->Bookmarks()->Item(name)->Range()->SetText(value()); });
 }
 
-void SetProjectName(const Ref<Document>& document, const Ref<host::ProjectDoc>& mcDoc) {
+void SetProjectName(const automation::Ref<word::Document>& document,
+                    const automation::Ref<host::ProjectDoc>& mcDoc) {
   SetBookmarkText(document, "PrjName", [&] { return mcDoc->Info()->GetValue("工程名称"); });
 }
 
-bool CollectorAppend(const Ref<Application>& app, Ref<Document>& templateDocument,
-                     const Ref<Document>& collector) {
+bool CollectorAppend(const automation::Ref<word::Application>& app,
+                     automation::Ref<word::Document>& templateDocument,
+                     const automation::Ref<word::Document>& collector) {
   const bool pasted = CopyStoryAndPaste(app, collector, [] {});
   if (pasted) automation::Statement([&] { templateDocument->Close(false); });
   templateDocument.reset();
   return pasted;
 }
 
-bool MergeAppend(const Ref<Application>& app, Ref<Document>& ownDocument, const MergeRun& run) {
+bool MergeAppend(const automation::Ref<word::Application>& app, automation::Ref<word::Document>& ownDocument,
+                 const word::MergeRun& run) {
   if (run.unionCheckValue() != 1) return false;
   return AppendAtEnd(app, ownDocument, run.mUnionDoc);
 }
 
-bool AppendAtEnd(const Ref<Application>& app, Ref<Document>& ownDocument, const Ref<Document>& target) {
+bool AppendAtEnd(const automation::Ref<word::Application>& app, automation::Ref<word::Document>& ownDocument,
+                 const automation::Ref<word::Document>& target) {
   automation::Statement([&] { ownDocument->Activate(); });
   const bool pasted = CopyStoryAndPaste(
-      app, target, [&] { automation::Statement([&] { app->Selection()->EndKey(wdStory); }); });
+      app, target, [&] { automation::Statement([&] { app->Selection()->EndKey(word::wdStory); }); });
   if (pasted) automation::Statement([&] { ownDocument->Close(false); });
   ownDocument.reset();
   return pasted;
 }
 
-void Release(Ref<Application>& app, Ref<automation::Collection>& mBills) {
+void Release(automation::Ref<word::Application>& app, automation::Ref<automation::Collection>& mBills) {
   app.reset();
   mBills = nullptr;
 }
 
-}  // namespace vexil::word
+}  // namespace vexil::reports

@@ -11,15 +11,17 @@
 #include "component/app_path.h"
 #include "component/run_state.h"
 #include "docx/engine.h"
+#include "reports/common/document_steps.h"
 #include "tests/support/scratch_root.h"
-#include "word/document_steps.h"
 
 #ifndef VEXIL_READERS_SCRIPT
 #error "VEXIL_READERS_SCRIPT must name open_in_readers.py"
 #endif
 
-namespace vexil::word {
+namespace vexil::reports {
 namespace {
+
+using namespace word;  // the Word interface the steps drive
 
 class MergeBox : public component::ReportDialog {
  public:
@@ -90,4 +92,4 @@ TEST_F(DocumentStepsReadersTest, GatheredAndMergedDocumentsOpenElsewhere) {
 }
 
 }  // namespace
-}  // namespace vexil::word
+}  // namespace vexil::reports

@@ -1,5 +1,5 @@
 // The document steps over the real engine and the built templates.
-#include "word/document_steps.h"
+#include "reports/common/document_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,10 @@
 #include "tests/support/failing_word.h"
 #include "tests/support/test_host.h"
 
-namespace vexil::word {
+namespace vexil::reports {
 namespace {
+
+using namespace word;  // the Word interface the steps drive
 
 using automation::AutomationError;
 
@@ -261,10 +263,12 @@ TEST_F(DocumentStepsTest, ReleaseDropsWordAndTheBills) {
 }
 
 }  // namespace
-}  // namespace vexil::word
+}  // namespace vexil::reports
 
-namespace vexil::word {
+namespace vexil::reports {
 namespace {
+
+using namespace word;  // the Word interface the steps drive
 
 using testing_support_log = std::shared_ptr<vexil::testing::WordCallLog>;
 
@@ -414,4 +418,4 @@ TEST_F(DocumentStepsFaultTest, AFailingCallNeverEscapesAStep) {
 }
 
 }  // namespace
-}  // namespace vexil::word
+}  // namespace vexil::reports

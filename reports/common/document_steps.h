@@ -25,7 +25,7 @@
 #include "word/merge_run.h"
 #include "word/word.h"
 
-namespace vexil::word {
+namespace vexil::reports {
 
 // Word's number and text when a creating step failed.
 struct StepFailure {
@@ -44,13 +44,14 @@ std::string TemplatePath(std::string_view folder, std::string_view fileName);
 
 // Word application: run.mWordApp when chk_Union reads 1 now (run.unionCheckValue()), otherwise a
 // new instance. Nothing, with the failure filled in, when there is none.
-Ref<Application> WordApplication(const MergeRun& run, StepFailure& failure);
+automation::Ref<word::Application> WordApplication(const word::MergeRun& run, StepFailure& failure);
 // A new instance whatever chk_Union says (the whole-project report never joins a merge run).
-Ref<Application> NewWordApplication(StepFailure& failure);
+automation::Ref<word::Application> NewWordApplication(StepFailure& failure);
 
 // Collector document: Documents.Add() (blank, becomes active), then Visible = True. Nothing, with
 // the failure, when Word adds no document.
-Ref<Document> CollectorDocument(const Ref<Application>& app, StepFailure& failure);
+automation::Ref<word::Document> CollectorDocument(const automation::Ref<word::Application>& app,
+                                                  StepFailure& failure);
 
 // How the report takes the template document after Documents.Add(templatePath).
 enum class TemplateTaken {
@@ -61,44 +62,50 @@ enum class TemplateTaken {
 // Template document: Documents.Add(templatePath), then taken as `taken` says. Nothing, with the
 // failure, when the template does not open (ActiveDocument would then be another document) or
 // ActiveDocument cannot be read.
-Ref<Document> TemplateDocument(const Ref<Application>& app, const std::string& templatePath,
-                               StepFailure& failure, TemplateTaken taken = TemplateTaken::kActiveDocument);
+automation::Ref<word::Document> TemplateDocument(const automation::Ref<word::Application>& app,
+                                                 const std::string& templatePath, StepFailure& failure,
+                                                 TemplateTaken taken = TemplateTaken::kActiveDocument);
 
 // Block replication, bookmark protocol, first half: s = "start".Start, e = "end".End,
 // Range(s, e).Copy. True when the block reached the clipboard.
-bool CopyBlock(const Ref<Document>& document);
+bool CopyBlock(const automation::Ref<word::Document>& document);
 // The installation analysis's form: Bookmarks(name).Select, Selection.Copy. True when copied.
-bool CopyBookmarkThroughSelection(const Ref<Application>& app, const Ref<Document>& document,
-                                  std::string_view name);
+bool CopyBookmarkThroughSelection(const automation::Ref<word::Application>& app,
+                                  const automation::Ref<word::Document>& document, std::string_view name);
 // Second half: Bookmarks(at).Select, then Selection.Paste blockCount - 1 times (none for
 // blockCount <= 1). Call it only when the copy succeeded. Returns the number of pastes that
 // succeeded.
-int32_t PasteBlocks(const Ref<Application>& app, const Ref<Document>& document, std::string_view at,
-                    int32_t blockCount);
+int32_t PasteBlocks(const automation::Ref<word::Application>& app,
+                    const automation::Ref<word::Document>& document, std::string_view at, int32_t blockCount);
 // Both halves in one go, for reports that read nothing in between: "start"/"end" pasted at "end1".
-int32_t ReplicateBlock(const Ref<Application>& app, const Ref<Document>& document, int32_t blockCount);
+int32_t ReplicateBlock(const automation::Ref<word::Application>& app,
+                       const automation::Ref<word::Document>& document, int32_t blockCount);
 
 // Header bookmarks: Bookmarks(name).Range.Text = value(). The value is read inside the statement,
 // so a failing host read leaves the template's text as a failing write does.
-void SetBookmarkText(const Ref<Document>& document, std::string_view name,
+void SetBookmarkText(const automation::Ref<word::Document>& document, std::string_view name,
                      const std::function<std::string()>& value);
 // "PrjName" = mcDoc.Info.GetValue("工程名称").
-void SetProjectName(const Ref<Document>& document, const Ref<host::ProjectDoc>& mcDoc);
+void SetProjectName(const automation::Ref<word::Document>& document,
+                    const automation::Ref<host::ProjectDoc>& mcDoc);
 
 // Collector append: WholeStory and Copy on the active (template) document, collector Activate,
 // Paste, then the template document Close(False); the reference is released in every case. True
 // when the content was pasted.
-bool CollectorAppend(const Ref<Application>& app, Ref<Document>& templateDocument,
-                     const Ref<Document>& collector);
+bool CollectorAppend(const automation::Ref<word::Application>& app,
+                     automation::Ref<word::Document>& templateDocument,
+                     const automation::Ref<word::Document>& collector);
 
 // Merge append, only when chk_Union reads 1 now: AppendAtEnd(app, ownDocument, run.mUnionDoc).
 // Nothing outside a merge run (false; the own document stays the report's result).
-bool MergeAppend(const Ref<Application>& app, Ref<Document>& ownDocument, const MergeRun& run);
+bool MergeAppend(const automation::Ref<word::Application>& app, automation::Ref<word::Document>& ownDocument,
+                 const word::MergeRun& run);
 // Own document Activate, WholeStory, Copy, target Activate, EndKey(wdStory), Paste, own document
 // Close(False); the reference is released in every case. True when the content was pasted.
-bool AppendAtEnd(const Ref<Application>& app, Ref<Document>& ownDocument, const Ref<Document>& target);
+bool AppendAtEnd(const automation::Ref<word::Application>& app, automation::Ref<word::Document>& ownDocument,
+                 const automation::Ref<word::Document>& target);
 
 // Release: the report's reference to Word and mBills go. Word itself keeps running.
-void Release(Ref<Application>& app, Ref<automation::Collection>& mBills);
+void Release(automation::Ref<word::Application>& app, automation::Ref<automation::Collection>& mBills);
 
-}  // namespace vexil::word
+}  // namespace vexil::reports

@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "automation/error.h"
-#include "word/document_steps.h"
+#include "reports/common/document_steps.h"
 
-namespace vexil::word {
+namespace vexil::reports {
 
 // Windows: %APPDATA%\Vexil\templates (the user's roaming application data); "" where the
 // platform has no such folder (Linux: the component's folder alone).
@@ -24,8 +24,9 @@ void SetTemplateRefusalLog(TemplateRefusalLog log);
 
 // TemplateDocument for the template `fileName` of the component's `folder`, with the user's
 // copy first. `opened` receives the path opened last (the one a failure names).
-Ref<Document> ReportTemplateDocument(const Ref<Application>& app, std::string_view folder,
-                                     std::string_view fileName, StepFailure& failure, std::string& opened,
-                                     TemplateTaken taken = TemplateTaken::kActiveDocument);
+automation::Ref<word::Document> ReportTemplateDocument(const automation::Ref<word::Application>& app,
+                                                       std::string_view folder, std::string_view fileName,
+                                                       StepFailure& failure, std::string& opened,
+                                                       TemplateTaken taken = TemplateTaken::kActiveDocument);
 
-}  // namespace vexil::word
+}  // namespace vexil::reports

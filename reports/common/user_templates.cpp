@@ -1,4 +1,4 @@
-#include "word/user_templates.h"
+#include "reports/common/user_templates.h"
 
 #include <filesystem>
 #include <map>
@@ -11,7 +11,7 @@
 #include <shlobj.h>
 #endif
 
-namespace vexil::word {
+namespace vexil::reports {
 
 namespace {
 
@@ -49,9 +49,10 @@ std::string UserTemplateFolder() {
 
 void SetTemplateRefusalLog(TemplateRefusalLog log) { g_log = log; }
 
-Ref<Document> ReportTemplateDocument(const Ref<Application>& app, std::string_view folder,
-                                     std::string_view fileName, StepFailure& failure, std::string& opened,
-                                     TemplateTaken taken) {
+automation::Ref<word::Document> ReportTemplateDocument(const automation::Ref<word::Application>& app,
+                                                       std::string_view folder, std::string_view fileName,
+                                                       StepFailure& failure, std::string& opened,
+                                                       TemplateTaken taken) {
   const std::string own = TemplatePath(folder, fileName);
   const std::string userFolder = UserTemplateFolder();
   if (!userFolder.empty()) {
@@ -67,7 +68,7 @@ Ref<Document> ReportTemplateDocument(const Ref<Application>& app, std::string_vi
     if (!error && !refusedBefore) {
       opened = userCopy;
       StepFailure refusal;
-      Ref<Document> document = TemplateDocument(app, userCopy, refusal, taken);
+      automation::Ref<word::Document> document = TemplateDocument(app, userCopy, refusal, taken);
       if (document) return document;
       {
         std::lock_guard<std::mutex> lock(g_refusedMutex);
@@ -80,4 +81,4 @@ Ref<Document> ReportTemplateDocument(const Ref<Application>& app, std::string_vi
   return TemplateDocument(app, own, failure, taken);
 }
 
-}  // namespace vexil::word
+}  // namespace vexil::reports
