@@ -8,6 +8,7 @@
 #include "documents/output_names.h"
 #include "docx/engine.h"
 #include "word/word.h"
+#include "word_choice/create_application.h"
 
 namespace vexil::app {
 

@@ -9,7 +9,7 @@
 #include "docx/parallel_deflate.h"
 #include "docx/word_errors.h"
 #include "docx/word_objects.h"
-#include "word/word_choice.h"
+#include "word/word.h"
 
 namespace vexil::docx {
 

@@ -2,6 +2,7 @@
 
 #include "automation/message_language.h"
 #include "automation/skip_on_error.h"
+#include "word_choice/create_application.h"
 
 namespace vexil::reports {
 

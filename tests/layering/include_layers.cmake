@@ -3,7 +3,7 @@
 #
 #   windows/documents > windows/com > windows/dialog, windows/word, windows/host > windows/com/bridge
 #   app, windows/documents > documents > dialog > component > reports, docx, estimate
-#     > word/dispatch > word > host > automation, windows/platform
+#     > word_choice > word/dispatch > word > host > automation, windows/platform
 #
 # app/ and windows/ are the two front ends: neither includes the other. docx implements word/ and
 # estimate implements host/: the reports see both only through those interfaces, so folders of
@@ -20,13 +20,14 @@ set(rules
   "host: automation"
   "word: automation"
   "word/dispatch: automation word"
+  "word_choice: automation word word/dispatch"
   "estimate: automation host"
   "docx: automation word word/dispatch"
-  "reports: automation host word"
-  "component: automation host word reports"
-  "dialog: automation host word reports component"
+  "reports: automation host word word_choice"
+  "component: automation host word word_choice reports"
+  "dialog: automation host word word_choice reports component"
   "documents: automation host word docx reports component dialog"
-  "app: automation host word word/dispatch estimate docx reports component dialog documents"
+  "app: automation host word word/dispatch word_choice estimate docx reports component dialog documents"
   "windows/com/bridge: automation windows/platform"
   "windows/host: automation host windows/com/bridge"
   "windows/word: automation word docx"
@@ -37,14 +38,11 @@ set(rules
 
 # Headers only the files of their own folder may include.
 set(private_headers
-  "word/word_choice.h")
+  "word_choice/word_choice.h")
 
 # Includes that break the rules today, each until its code moves (ARCHITECTURE.md, "planned"):
 # FILE -> FOLDER or HEADER. The check also fails when one no longer occurs, so the list shrinks.
 set(until_moved
-  "word/create_application.cpp -> word/dispatch"      # the choice of Word goes above both Words
-  "word/word_choice.cpp -> word/dispatch"             # the same
-  "docx/engine.cpp -> word/word_choice.h"             # the class names go to word/word.h
   "component/app_path_win.cpp -> windows/platform"    # platform/, at the ground
   "component/log_file_win.cpp -> windows/platform"    # the same
   "docx/file_writer_win.cpp -> windows/platform"

@@ -1,8 +1,10 @@
+#include "word_choice/create_application.h"
+
 #include "automation/class_registry.h"
 #include "automation/dispatch.h"
 #include "word/dispatch/late_bound_word.h"
 #include "word/word.h"
-#include "word/word_choice.h"
+#include "word_choice/word_choice.h"
 
 namespace vexil::word {
 

@@ -1,4 +1,4 @@
-#include "word/word_choice.h"
+#include "word_choice/word_choice.h"
 
 #include <cstdlib>
 

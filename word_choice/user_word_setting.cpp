@@ -1,5 +1,5 @@
 // The user's Word choice as the platform keeps it: a registry value on Windows, none elsewhere.
-#include "word/word_choice.h"
+#include "word_choice/word_choice.h"
 
 #ifdef _WIN32
 #include <windows.h>

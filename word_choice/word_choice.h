@@ -1,4 +1,6 @@
 // Which Word the reports drive: an installed Word through automation, or Vexil's own engine.
+// The choice's own parts, for word_choice/'s files; the reports call CreateApplication
+// (word_choice/create_application.h).
 //
 // The user forces one with the environment variable VEXIL_WORD, or on Windows with the value
 // "Word" (a string) under HKEY_CURRENT_USER\Software\Vexil; the variable wins. Either holds
@@ -16,9 +18,6 @@ namespace vexil::word {
 
 enum class WordChoice { kAutomatic, kEngine, kWord };
 
-inline constexpr std::string_view kWordProgId = "Word.Application";
-// The engine's own class: never "Word.Application", which belongs to an installed Word.
-inline constexpr std::string_view kEngineProgId = "Vexil.Word.Application";
 inline constexpr const char* kWordChoiceVariable = "VEXIL_WORD";
 
 // Raises 5 "Invalid procedure call or argument" naming `source` and the accepted values for any

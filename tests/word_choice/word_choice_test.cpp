@@ -1,6 +1,6 @@
 // Which Word the reports drive: the user's forcing value read as Word's choice, and
 // word::CreateApplication's choice between a creatable Word.Application and the engine.
-#include "word/word_choice.h"
+#include "word_choice/word_choice.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -11,6 +11,7 @@
 #include "docx/engine.h"
 #include "tests/support/expect_error.h"
 #include "tests/word/dispatch/engine_server.h"
+#include "word_choice/create_application.h"
 
 namespace vexil::testing {
 namespace {
