@@ -42,6 +42,7 @@ add_library(PkgConfig::LIBZIP INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::LIBZIP INTERFACE libzip::zip)
 target_compile_definitions(PkgConfig::LIBZIP INTERFACE ZIP_STATIC)
 
+add_subdirectory(platform)
 add_subdirectory(automation)
 add_subdirectory(host)
 add_subdirectory(word)

@@ -3,7 +3,7 @@
 #include "automation/message_language.h"
 #include "automation/platform.h"
 #include "component/app_path.h"
-#include "component/log_file.h"
+#include "platform/log_file.h"
 #include "reports/common/user_templates.h"
 
 namespace vexil::component {
@@ -43,8 +43,8 @@ std::string RecordText(std::time_t now, const automation::Object* source, std::s
   line += automation::kApplicationTitle;
   line += ".Ver:" + std::to_string(VEXIL_VERSION_MAJOR) + "." + std::to_string(VEXIL_VERSION_MINOR) + "." +
           std::to_string(VEXIL_VERSION_PATCH);
-  line += " " + detail::ShortDateText(now);
-  line += " " + detail::TimeText(now);
+  line += " " + platform::ShortDateText(now);
+  line += " " + platform::TimeText(now);
   line += " " + ClassPart(source);
   line += procedureName;
   line += "(";
@@ -81,7 +81,7 @@ void LogErrorIn(const std::string& folder, std::time_t now, const automation::Ob
   try {
     const std::string record = RecordText(now, source, procedureName, argumentText, error);
     const std::string path = folder + "/" + std::string(kErrorLogFileName);
-    AppendRecord(path, record);
+    platform::AppendRecord(path, record);
   } catch (...) {
     // Building the record ran out of memory: the record is lost, the caller goes on.
   }

@@ -2,19 +2,18 @@
 
 #include <atomic>
 
-#include "automation/error.h"
-#include "docx/file_writer.h"
-#include "windows/platform/text_encoding.h"
+#include "platform/file_writer.h"
+#include "platform/windows/text_encoding.h"
 
-namespace vexil::docx::detail {
+namespace vexil::platform {
 
 namespace {
 
 // The path as UTF-8, whatever the ANSI code page (path::string() would convert to it).
-std::string PathText(const std::filesystem::path& path) { return windows::Utf8FromWide(path.native()); }
+std::string PathText(const std::filesystem::path& path) { return Utf8FromWide(path.native()); }
 
 [[noreturn]] void RaiseFile(int32_t number, const std::string& text, const std::filesystem::path& path) {
-  throw automation::AutomationError(number, text + ": " + PathText(path));
+  throw FileError{number, text + ": " + PathText(path)};
 }
 
 std::string SystemReason(DWORD error) {
@@ -26,7 +25,7 @@ std::string SystemReason(DWORD error) {
   LocalFree(text);
   while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' || reason.back() == L'.'))
     reason.pop_back();
-  return windows::Utf8FromWide(reason);
+  return Utf8FromWide(reason);
 }
 
 [[noreturn]] void RaiseLastError(DWORD error, const std::filesystem::path& path) {
@@ -75,13 +74,14 @@ void WriteAll(HANDLE file, std::string_view bytes, const std::filesystem::path& 
 
 }  // namespace
 
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, Overwrite overwrite) {
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         FileReplacement replacement) {
   const std::filesystem::path folder =
       path.has_parent_path() ? path.parent_path() : std::filesystem::path(L".");
   const DWORD attributes = GetFileAttributesW(folder.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
     RaiseFile(76, "Path not found", folder);
-  if (overwrite == Overwrite::kNever && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+  if (replacement == FileReplacement::kNever && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
     RaiseFile(58, "File already exists", path);
 
   Handle file{INVALID_HANDLE_VALUE};
@@ -98,7 +98,7 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
   file.value = INVALID_HANDLE_VALUE;
   // Without MOVEFILE_REPLACE_EXISTING the move fails on an existing name: nothing is replaced.
   const DWORD flags =
-      MOVEFILE_WRITE_THROUGH | (overwrite == Overwrite::kReplace ? MOVEFILE_REPLACE_EXISTING : 0);
+      MOVEFILE_WRITE_THROUGH | (replacement == FileReplacement::kReplace ? MOVEFILE_REPLACE_EXISTING : 0);
   if (!MoveFileExW(temporary.c_str(), path.c_str(), flags)) {
     const DWORD error = GetLastError();
     DeleteFileW(temporary.c_str());
@@ -106,4 +106,4 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
   }
 }
 
-}  // namespace vexil::docx::detail
+}  // namespace vexil::platform

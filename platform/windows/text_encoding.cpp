@@ -1,10 +1,10 @@
-#include "windows/platform/text_encoding.h"
+#include "platform/windows/text_encoding.h"
 
 #include <windows.h>
 
 #include <climits>
 
-namespace vexil::windows {
+namespace vexil::platform {
 
 namespace {
 
@@ -33,4 +33,4 @@ std::string Utf8FromWide(std::wstring_view text) { return Narrow(CP_UTF8, text);
 
 std::string AnsiFromUtf8(std::string_view text) { return Narrow(CP_ACP, WideFromUtf8(text)); }
 
-}  // namespace vexil::windows
+}  // namespace vexil::platform

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace vexil::component::detail {
+namespace vexil::platform {
 
 // `now` in the system's short date format and in its time format (UTF-8); empty when the
 // text cannot be formed.
@@ -18,4 +18,4 @@ std::string TimeText(std::time_t now);
 // system's ANSI code page. Never raises: a record that cannot be written is lost.
 void AppendRecord(const std::string& path, std::string_view record) noexcept;
 
-}  // namespace vexil::component::detail
+}  // namespace vexil::platform

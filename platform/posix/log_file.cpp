@@ -1,8 +1,8 @@
-#include "component/log_file.h"
+#include "platform/log_file.h"
 
 #include <cstdio>
 
-namespace vexil::component::detail {
+namespace vexil::platform {
 
 namespace {
 
@@ -27,4 +27,4 @@ void AppendRecord(const std::string& path, std::string_view record) noexcept {
   std::fclose(file);
 }
 
-}  // namespace vexil::component::detail
+}  // namespace vexil::platform

@@ -1,9 +1,9 @@
 #include <windows.h>
 
-#include "component/log_file.h"
-#include "windows/platform/text_encoding.h"
+#include "platform/log_file.h"
+#include "platform/windows/text_encoding.h"
 
-namespace vexil::component::detail {
+namespace vexil::platform {
 
 namespace {
 
@@ -23,7 +23,7 @@ std::string FormattedTime(std::time_t now, Format format) {
   wchar_t text[128];
   const int length = format(local, text, static_cast<int>(std::size(text)));
   if (length <= 1) return {};
-  return windows::Utf8FromWide(std::wstring_view(text, static_cast<size_t>(length - 1)));
+  return Utf8FromWide(std::wstring_view(text, static_cast<size_t>(length - 1)));
 }
 
 }  // namespace
@@ -42,11 +42,11 @@ std::string TimeText(std::time_t now) {
 
 void AppendRecord(const std::string& path, std::string_view record) noexcept {
   try {
-    const std::string bytes = windows::AnsiFromUtf8(record);
+    const std::string bytes = AnsiFromUtf8(record);
     // FILE_APPEND_DATA alone: every write goes to the end, even with another appender.
     HANDLE file =
-        CreateFileW(windows::WideFromUtf8(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        CreateFileW(WideFromUtf8(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return;
     DWORD written = 0;
     WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
@@ -56,4 +56,4 @@ void AppendRecord(const std::string& path, std::string_view record) noexcept {
   }
 }
 
-}  // namespace vexil::component::detail
+}  // namespace vexil::platform

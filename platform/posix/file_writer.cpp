@@ -1,4 +1,4 @@
-#include "docx/file_writer.h"
+#include "platform/file_writer.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -8,14 +8,12 @@
 #include <cerrno>
 #include <cstring>
 
-#include "automation/error.h"
-
-namespace vexil::docx::detail {
+namespace vexil::platform {
 
 namespace {
 
 [[noreturn]] void RaiseFile(int32_t number, const std::string& text, const std::filesystem::path& path) {
-  throw automation::AutomationError(number, text + ": " + path.string());
+  throw FileError{number, text + ": " + path.string()};
 }
 
 [[noreturn]] void RaiseErrno(int error, const std::filesystem::path& path) {
@@ -45,12 +43,13 @@ void WriteAll(int fd, std::string_view bytes, const std::filesystem::path& path)
 
 }  // namespace
 
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, Overwrite overwrite) {
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         FileReplacement replacement) {
   const std::filesystem::path folder =
       path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) RaiseFile(76, "Path not found", folder);
-  if (overwrite == Overwrite::kNever && std::filesystem::exists(path, error))
+  if (replacement == FileReplacement::kNever && std::filesystem::exists(path, error))
     RaiseFile(58, "File already exists", path);
 
   std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
@@ -69,10 +68,10 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     ::unlink(temporary.c_str());
     RaiseErrno(e, path);
   }
-  int renamed = overwrite == Overwrite::kReplace
+  int renamed = replacement == FileReplacement::kReplace
                     ? ::rename(temporary.c_str(), path.c_str())
                     : ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
-  if (renamed != 0 && overwrite == Overwrite::kNever && errno == EINVAL) {
+  if (renamed != 0 && replacement == FileReplacement::kNever && errno == EINVAL) {
     // The file system cannot rename without replacing: a hard link fails on an existing name.
     renamed = ::link(temporary.c_str(), path.c_str());
     if (renamed == 0) ::unlink(temporary.c_str());
@@ -84,4 +83,4 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
   }
 }
 
-}  // namespace vexil::docx::detail
+}  // namespace vexil::platform
