@@ -10,9 +10,9 @@
 
 #include "app/command_line.h"
 #include "app/headless_dialog.h"
-#include "app/report_names.h"
 #include "app/report_session.h"
 #include "component/catalog.h"
+#include "documents/report_names.h"
 #include "estimate/nearest_name.h"
 
 namespace vexil::app {
@@ -67,19 +67,21 @@ int Export(CommandLine& commandLine, const ExportOptions& options) {
     commandLine.Err() << "vexil export: " << problem << '\n';
     return kExitBadUsage;
   }
-  return RunSession(commandLine, options.session, [&](DocumentTracker& tracker, ComponentHost& host) {
-    // The headless message box writes on standard error, where the session says each failure.
-    tracker.SetSaveFailureDisplay(SaveFailureDisplay::kFailuresOnly);
-    DialogScript script{options.reports, options.merge, nullptr};
-    if (options.wholeProject) {
-      script.hostCall = [&tracker, &host] {
-        tracker.HostCallStarting();
-        host.ExportQDFX();
-        tracker.HostCallFinished(kWholeProjectReportName);
-      };
-    }
-    return std::make_unique<HeadlessDialogPresenter>(std::move(script), &tracker);
-  });
+  return RunSession(commandLine, options.session,
+                    [&](documents::DocumentTracker& tracker, ComponentHost& host) {
+                      // The headless message box writes on standard error, where the session says each
+                      // failure.
+                      tracker.SetSaveFailureDisplay(documents::SaveFailureDisplay::kFailuresOnly);
+                      DialogScript script{options.reports, options.merge, nullptr};
+                      if (options.wholeProject) {
+                        script.hostCall = [&tracker, &host] {
+                          tracker.HostCallStarting();
+                          host.ExportQDFX();
+                          tracker.HostCallFinished(documents::kWholeProjectReportName);
+                        };
+                      }
+                      return std::make_unique<HeadlessDialogPresenter>(std::move(script), &tracker);
+                    });
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "app/report_names.h"
 #include "component/catalog.h"
+#include "documents/report_names.h"
 
 namespace vexil::app {
 
@@ -15,7 +15,7 @@ namespace {
 std::string_view TitleOf(std::string_view report) {
   for (const component::CatalogEntry& entry : component::kReportCatalog)
     if (entry.generator == report || entry.key == report) return entry.title;
-  if (report == "ExportQDFX") return kWholeProjectReportName;
+  if (report == "ExportQDFX") return documents::kWholeProjectReportName;
   return report;
 }
 

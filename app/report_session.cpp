@@ -8,14 +8,14 @@
 
 #include "app/bill_selection.h"
 #include "app/estimate_file.h"
-#include "app/output_names.h"
 #include "app/pdf_converter.h"
 #include "app/progress_printer.h"
-#include "app/report_names.h"
 #include "app/template_check.h"
 #include "automation/platform.h"
 #include "component/error_log.h"
 #include "component/template_folder.h"
+#include "documents/output_names.h"
+#include "documents/report_names.h"
 #include "docx/engine.h"
 
 namespace vexil::app {
@@ -26,7 +26,7 @@ namespace {
 // that shows one has produced no document.
 class ConsoleMessageBox : public automation::MessageBoxService {
  public:
-  explicit ConsoleMessageBox(DocumentTracker& tracker) : tracker_(tracker) {}
+  explicit ConsoleMessageBox(documents::DocumentTracker& tracker) : tracker_(tracker) {}
   void Show(std::string_view prompt, int32_t, std::string_view title) override {
     std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(title.size()), title.data(),
                  static_cast<int>(prompt.size()), prompt.data());
@@ -34,7 +34,7 @@ class ConsoleMessageBox : public automation::MessageBoxService {
   }
 
  private:
-  DocumentTracker& tracker_;
+  documents::DocumentTracker& tracker_;
 };
 
 // Services of the process that last as long as the session.
@@ -60,7 +60,7 @@ struct TemplateFolderChoice {
   explicit TemplateFolderChoice(const std::string& folder) {
     std::error_code error;
     if (!folder.empty())
-      component::SetTemplateFolder(std::filesystem::absolute(Utf8Path(folder), error).string());
+      component::SetTemplateFolder(std::filesystem::absolute(documents::Utf8Path(folder), error).string());
   }
   ~TemplateFolderChoice() { component::SetTemplateFolder(""); }
   TemplateFolderChoice(const TemplateFolderChoice&) = delete;
@@ -127,7 +127,7 @@ int RunSession(CommandLine& commandLine, const SessionOptions& options,
   all.reset();
   CheckOutputFolder(options.out);
   if (!options.templates.empty()) {
-    const std::vector<std::string> problems = CheckTemplateFolder(Utf8Path(options.templates));
+    const std::vector<std::string> problems = CheckTemplateFolder(documents::Utf8Path(options.templates));
     if (!problems.empty()) {
       for (const std::string& problem : problems) commandLine.Err() << "vexil: " << problem << '\n';
       commandLine.Err() << "vexil: " << options.templates
@@ -147,16 +147,16 @@ int RunSession(CommandLine& commandLine, const SessionOptions& options,
   PdfOptions pdfOptions;
   pdfOptions.timeLimit = std::chrono::seconds(options.pdfTimeLimitSeconds);
   pdfOptions.progress = PdfProgressPrinter();
-  DocumentTracker::PdfConverter pdf;
+  documents::DocumentTracker::PdfConverter pdf;
   if (options.pdf)
     pdf = [pdfOptions](const std::vector<std::filesystem::path>& documents) {
       return ConvertToPdf(documents, pdfOptions);
     };
-  SaveSettings settings;
+  documents::SaveSettings settings;
   settings.fields = options.freezeFields ? docx::SavedFields::kAsResults : docx::SavedFields::kKept;
   settings.progress = SaveProgressPrinter();
-  DocumentTracker tracker(options.out, ProjectNameOf(*doc), printAndTell, std::move(pdf),
-                          std::move(settings));
+  documents::DocumentTracker tracker(options.out, documents::ProjectNameOf(*doc), printAndTell,
+                                     std::move(pdf), std::move(settings));
   if (bills->Count() == 0)
     tracker.SetMessageHint(
         "no bill item is chosen: give the bill items with --select KEY ... (in the order wanted; vexil list "

@@ -13,8 +13,8 @@
 
 #include "app/command_line.h"
 #include "app/component_host.h"
-#include "app/document_tracker.h"
 #include "component/dialog_presenter.h"
+#include "documents/document_tracker.h"
 
 namespace vexil::app {
 
@@ -34,8 +34,8 @@ struct SessionOptions {
 
 // Makes the presenter for the session; `host` is the component host Init will run on. It may
 // set how the tracker shows a failed save (DocumentTracker::SetSaveFailureDisplay).
-using PresenterFactory =
-    std::function<std::unique_ptr<component::DialogPresenter>(DocumentTracker& tracker, ComponentHost& host)>;
+using PresenterFactory = std::function<std::unique_ptr<component::DialogPresenter>(
+    documents::DocumentTracker& tracker, ComponentHost& host)>;
 
 // Runs one Init with the presenter made by `makePresenter`. Returns the exit status: 0 when
 // every report produced its document, 1 (each reason on standard error) otherwise. Bad input

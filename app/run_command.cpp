@@ -25,17 +25,17 @@ void AddRunCommand(CommandLine& commandLine) {
   options->saved = [window](const std::filesystem::path& file) {
     if (window->notice) window->notice->Saved(file);
   };
-  CLI::App* command =
-      commandLine.Add("run", "Show the report selection dialog on an estimate; each OK saves its documents.",
-                      [&commandLine, options, window] {
-                        const int status = RunSession(
-                            commandLine, *options, [window](DocumentTracker& tracker, ComponentHost&) {
-                              window->notice = std::make_unique<SavedFilesNotice>(tracker);
-                              return std::make_unique<dialog::QtDialogPresenter>(window->notice.get());
-                            });
-                        window->notice.reset();  // its tracker is gone with the session
-                        return status;
-                      });
+  CLI::App* command = commandLine.Add(
+      "run", "Show the report selection dialog on an estimate; each OK saves its documents.",
+      [&commandLine, options, window] {
+        const int status =
+            RunSession(commandLine, *options, [window](documents::DocumentTracker& tracker, ComponentHost&) {
+              window->notice = std::make_unique<SavedFilesNotice>(tracker);
+              return std::make_unique<dialog::QtDialogPresenter>(window->notice.get());
+            });
+        window->notice.reset();  // its tracker is gone with the session
+        return status;
+      });
   command->add_option("ESTIMATE", options->estimate, "the estimate file (JSON)")->required();
   AddSelectionOptions(*command, *options);
   AddStrictOption(*command, *options);

@@ -4,10 +4,11 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/output_names.h"
 #include "automation/error.h"
+#include "documents/output_names.h"
 #include "docx/engine.h"
 #include "word/word.h"
+#include "word_choice/create_application.h"
 
 namespace vexil::app {
 
@@ -197,7 +198,7 @@ std::vector<std::string> CheckTemplateFolder(const std::filesystem::path& folder
     return {folder.string() + ": is not a folder (give the folder vexil templates export wrote)"};
   std::vector<std::string> problems;
   for (const TemplateContract& contract : reports::kTemplateContracts) {
-    const std::filesystem::path file = folder / Utf8Path(contract.file);
+    const std::filesystem::path file = folder / documents::Utf8Path(contract.file);
     if (!std::filesystem::exists(file, error)) {
       problems.push_back(file.string() + ": missing: " + std::string(contract.reports) +
                          " opens it (vexil templates export writes every template to start from)");

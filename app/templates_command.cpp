@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/output_names.h"
 #include "app/template_check.h"
 #include "component/app_path.h"
+#include "documents/output_names.h"
 
 namespace vexil::app {
 
@@ -20,14 +20,14 @@ namespace fs = std::filesystem;
 // All or nothing: a folder that already holds one of the templates gets none of them, so that
 // no edited template is replaced.
 int Export(CommandLine& commandLine, const std::string& folder) {
-  const fs::path target = Utf8Path(folder);
+  const fs::path target = documents::Utf8Path(folder);
   std::error_code error;
   if (fs::exists(target, error) && !fs::is_directory(target, error)) {
     commandLine.Err() << "vexil templates export: " << folder << ": is not a folder\n";
     return kExitBadInput;
   }
   for (const reports::TemplateContract& contract : reports::kTemplateContracts) {
-    const fs::path file = target / Utf8Path(contract.file);
+    const fs::path file = target / documents::Utf8Path(contract.file);
     if (fs::exists(file, error)) {
       commandLine.Err() << "vexil templates export: " << file.string()
                         << ": exists; no template is replaced (give a folder without templates)\n";
@@ -39,10 +39,10 @@ int Export(CommandLine& commandLine, const std::string& folder) {
     commandLine.Err() << "vexil templates export: cannot make " << folder << ": " << error.message() << '\n';
     return kExitBadInput;
   }
-  const fs::path builtIn = Utf8Path(component::AppPath());
+  const fs::path builtIn = documents::Utf8Path(component::AppPath());
   for (const reports::TemplateContract& contract : reports::kTemplateContracts) {
-    const fs::path file = target / Utf8Path(contract.file);
-    if (!fs::copy_file(builtIn / Utf8Path(contract.file), file, fs::copy_options::none, error)) {
+    const fs::path file = target / documents::Utf8Path(contract.file);
+    if (!fs::copy_file(builtIn / documents::Utf8Path(contract.file), file, fs::copy_options::none, error)) {
       commandLine.Err() << "vexil templates export: cannot write " << file.string() << ": " << error.message()
                         << '\n';
       return kExitBadInput;
@@ -56,7 +56,7 @@ int Export(CommandLine& commandLine, const std::string& folder) {
 int Check(CommandLine& commandLine, const std::vector<std::string>& files) {
   bool clean = true;
   for (const std::string& name : files) {
-    const fs::path file = Utf8Path(name);
+    const fs::path file = documents::Utf8Path(name);
     const std::string fileName = file.filename().string();
     const reports::TemplateContract* contract = ContractOf(fileName);
     if (!contract) {

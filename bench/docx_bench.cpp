@@ -16,6 +16,7 @@
 #include "docx/engine.h"
 #include "docx/readback.h"
 #include "word/word.h"
+#include "word_choice/create_application.h"
 
 namespace {
 

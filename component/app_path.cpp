@@ -1,18 +1,10 @@
 #include "component/app_path.h"
 
-#include <dlfcn.h>
-
-#include <filesystem>
+#include "platform/module_path.h"
 
 namespace vexil::component {
 
-std::string AppPath() {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&AppPath), &info) == 0 || !info.dli_fname) return ".";
-  std::error_code error;
-  std::filesystem::path file = std::filesystem::weakly_canonical(info.dli_fname, error);
-  if (error) file = info.dli_fname;
-  return file.parent_path().string();
-}
+// The folder of the component's own library, wherever the host's executable lies.
+std::string AppPath() { return platform::ModuleFolderOf(reinterpret_cast<const void*>(&AppPath)); }
 
 }  // namespace vexil::component

@@ -3,8 +3,8 @@
 #include "automation/message_language.h"
 #include "automation/platform.h"
 #include "component/app_path.h"
-#include "component/log_file.h"
-#include "word/user_templates.h"
+#include "platform/log_file.h"
+#include "reports/common/user_templates.h"
 
 namespace vexil::component {
 
@@ -35,7 +35,7 @@ void LogTemplateRefusal(const std::string& userCopy, const std::string& used,
 }
 
 // Registered when the component's library is loaded.
-const bool g_templateRefusalLogged = (word::SetTemplateRefusalLog(&LogTemplateRefusal), true);
+const bool g_templateRefusalLogged = (reports::SetTemplateRefusalLog(&LogTemplateRefusal), true);
 
 std::string RecordText(std::time_t now, const automation::Object* source, std::string_view procedureName,
                        std::string_view argumentText, const automation::AutomationError& error) {
@@ -43,8 +43,8 @@ std::string RecordText(std::time_t now, const automation::Object* source, std::s
   line += automation::kApplicationTitle;
   line += ".Ver:" + std::to_string(VEXIL_VERSION_MAJOR) + "." + std::to_string(VEXIL_VERSION_MINOR) + "." +
           std::to_string(VEXIL_VERSION_PATCH);
-  line += " " + detail::ShortDateText(now);
-  line += " " + detail::TimeText(now);
+  line += " " + platform::ShortDateText(now);
+  line += " " + platform::TimeText(now);
   line += " " + ClassPart(source);
   line += procedureName;
   line += "(";
@@ -81,7 +81,7 @@ void LogErrorIn(const std::string& folder, std::time_t now, const automation::Ob
   try {
     const std::string record = RecordText(now, source, procedureName, argumentText, error);
     const std::string path = folder + "/" + std::string(kErrorLogFileName);
-    AppendRecord(path, record);
+    platform::AppendRecord(path, record);
   } catch (...) {
     // Building the record ran out of memory: the record is lost, the caller goes on.
   }

@@ -6,7 +6,7 @@
 // in double quotes, ended by CR LF; date and time in the short formats of the user's locale
 // (Linux: LC_TIME, strftime %x and %X; Windows: the user's short date and time formats);
 // "<class>." only when the source is an object. Texts are written unchanged: UTF-8 on Linux, in
-// the system's ANSI code page on Windows (component/log_file.h).
+// the system's ANSI code page on Windows (platform/log_file.h).
 #pragma once
 
 #include <ctime>

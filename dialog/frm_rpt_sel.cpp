@@ -8,6 +8,7 @@
 #include "dialog/mdl_dastel_public.h"
 #include "reports/common/report_failure.h"
 #include "word/word.h"
+#include "word_choice/create_application.h"
 
 namespace vexil::dialog {
 

@@ -1,15 +1,16 @@
 #include "docx/engine.h"
 
 #include "automation/class_registry.h"
+#include "automation/error.h"
 #include "docx/document_dates.h"
 #include "docx/document_model.h"
 #include "docx/field_results.h"
-#include "docx/file_writer.h"
 #include "docx/normal_template.h"
 #include "docx/parallel_deflate.h"
 #include "docx/word_errors.h"
 #include "docx/word_objects.h"
-#include "word/word_choice.h"
+#include "platform/file_writer.h"
+#include "word/word.h"
 
 namespace vexil::docx {
 
@@ -93,7 +94,14 @@ void SaveDocument(const automation::Ref<word::Document>& document, const std::fi
     detail::RaiseWord(detail::kCommandFailed, e.what());
   }
   reached(SaveStage::kWritingFile);
-  detail::WriteFileAtomically(path, bytes, options.overwrite);
+  try {
+    platform::WriteFileAtomically(path, bytes,
+                                  options.overwrite == Overwrite::kReplace
+                                      ? platform::FileReplacement::kReplace
+                                      : platform::FileReplacement::kNever);
+  } catch (const platform::FileError& e) {
+    throw automation::AutomationError(e.number, e.text);
+  }
   reached(SaveStage::kDone);
 }
 

@@ -8,9 +8,11 @@ add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-re
                     -fno-omit-frame-pointer -g)
 add_link_options(-fsanitize=address,undefined)
 
+add_subdirectory(platform)
 add_subdirectory(automation)
 add_subdirectory(host)
 add_subdirectory(estimate)
 add_subdirectory(word)
+add_subdirectory(word_choice)
 add_subdirectory(docx)
 add_subdirectory(fuzz)

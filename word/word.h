@@ -155,10 +155,9 @@ class Application : public Object {
   virtual void SetVisible(bool visible) = 0;
 };
 
-// "create Word.Application": a new Word instance, as word/word_choice.h chooses it: a
-// "Word.Application" the runtime can create (called late-bound unless it is the engine itself),
-// else the engine's own class "Vexil.Word.Application". Raises 429 when neither can be created,
-// 5 when the user's choice is not one of its values.
-Ref<Application> CreateApplication();
+// The class names a Word instance is created by (word_choice/create_application.h): an installed
+// Word's, and the engine's own class, never "Word.Application", which belongs to an installed Word.
+inline constexpr std::string_view kWordProgId = "Word.Application";
+inline constexpr std::string_view kEngineProgId = "Vexil.Word.Application";
 
 }  // namespace vexil::word

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "reports/common/analysis_blocks.h"
+#include "reports/common/document_steps.h"
 #include "reports/common/failure_reason.h"
 #include "reports/common/for_each_entry.h"
 #include "reports/common/number_text.h"
 #include "reports/common/report_failure.h"
 #include "reports/common/skip_on_error.h"
-#include "word/document_steps.h"
-#include "word/user_templates.h"
+#include "reports/common/user_templates.h"
 
 namespace vexil::reports {
 
@@ -45,30 +45,30 @@ void FillBillTable(const AnalysisTable& target, const Ref<word::Document>& doc, 
 bool PrintAnalysisBill(const ReportContext& context, const Ref<word::Application>& app,
                        const Ref<word::Document>& collector, int32_t b, const AnalysisBillRules& rules) {
   std::string templatePath;
-  word::StepFailure failure;
-  Ref<word::Document> doc =
-      word::ReportTemplateDocument(app, context.appPath, word::kAnalysisTemplate, failure, templatePath);
+  reports::StepFailure failure;
+  Ref<word::Document> doc = reports::ReportTemplateDocument(app, context.appPath, reports::kAnalysisTemplate,
+                                                            failure, templatePath);
   if (!doc) {
     ReportFailed(rules.report, FailureReason(FailedStep::kOpenTemplate, failure, templatePath));
     return false;
   }
-  const bool blockCopied = word::CopyBlock(doc);
+  const bool blockCopied = reports::CopyBlock(doc);
   AnalysisTable target{app, nullptr};
   Statement([&] { target.table = doc->Tables()->Item(1); });
   Ref<host::BillItem> bill;
   Statement([&] { bill = context.mBills->Item(b).ToObjectAs<host::BillItem>(); });
   int32_t blockCount = 0;
   Statement([&] { blockCount = bill->ChildCount(); });
-  if (blockCopied) word::PasteBlocks(app, doc, "end1", blockCount);
+  if (blockCopied) reports::PasteBlocks(app, doc, "end1", blockCount);
 
-  word::SetProjectName(doc, context.run.mcDoc);
-  word::SetBookmarkText(doc, "BillName", [&] { return bill->Name(); });
-  word::SetBookmarkText(doc, "BillCode", [&] { return bill->Code(); });
-  word::SetBookmarkText(doc, "BillUnit", [&] { return bill->Unit(); });
-  word::SetBookmarkText(doc, "BillSum", [&] { return GeneralText(rules.billSum(bill)); });
+  reports::SetProjectName(doc, context.run.mcDoc);
+  reports::SetBookmarkText(doc, "BillName", [&] { return bill->Name(); });
+  reports::SetBookmarkText(doc, "BillCode", [&] { return bill->Code(); });
+  reports::SetBookmarkText(doc, "BillUnit", [&] { return bill->Unit(); });
+  reports::SetBookmarkText(doc, "BillSum", [&] { return GeneralText(rules.billSum(bill)); });
 
   FillBillTable(target, doc, blockCopied, bill, rules);
-  word::CollectorAppend(app, doc, collector);
+  reports::CollectorAppend(app, doc, collector);
   return true;
 }
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
+#include "reports/common/document_steps.h"
 #include "reports/common/skip_on_error.h"
-#include "word/document_steps.h"
 
 namespace vexil::reports {
 
@@ -13,7 +13,7 @@ void PasteBlockIfEntryBelowTable(const AnalysisTable& target, const automation::
   std::optional<int32_t> rows;
   Statement([&] { rows = target.table->Rows()->Count(); });
   if (!rows || rowBase + 1 <= *rows) return;
-  word::PasteBlocks(target.app, doc, "end1", 2);
+  reports::PasteBlocks(target.app, doc, "end1", 2);
 }
 
 }  // namespace vexil::reports

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "automation/message_language.h"
-#include "word/document_steps.h"
+#include "reports/common/document_steps.h"
 
 namespace vexil::reports {
 
@@ -20,7 +20,7 @@ enum class FailedStep {
   kOpenTemplate,  // "无法打开模板 <path>"
 };
 
-inline std::string FailureReason(FailedStep step, const word::StepFailure& failure,
+inline std::string FailureReason(FailedStep step, const reports::StepFailure& failure,
                                  std::string_view templatePath = {}) {
   const bool chinese = automation::MessagesInChinese(true);
   std::string what;

@@ -3,10 +3,10 @@
 #include <array>
 #include <string_view>
 
+#include "reports/common/document_steps.h"
 #include "reports/common/for_each_entry.h"
 #include "reports/common/number_text.h"
 #include "reports/common/skip_on_error.h"
-#include "word/document_steps.h"
 
 namespace vexil::reports {
 
@@ -42,8 +42,8 @@ void WriteRateBookmarks(const automation::Ref<word::Document>& document,
                                    Statement([&] { feeCode = line->FeeCode(); });
                                    const std::string_view bookmark = BookmarkFor(feeCode);
                                    if (bookmark.empty()) return;
-                                   word::SetBookmarkText(document, bookmark,
-                                                         [&] { return GeneralText(line->Rate()); });
+                                   reports::SetBookmarkText(document, bookmark,
+                                                            [&] { return GeneralText(line->Rate()); });
                                  });
 }
 

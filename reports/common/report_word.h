@@ -10,12 +10,12 @@
 
 namespace vexil::reports {
 
-// Word for the report (word::WordApplication). When there is none, "无法启动 Word" with Word's
+// Word for the report (reports::WordApplication). When there is none, "无法启动 Word" with Word's
 // failure is reported under `report`, mBills is released and nothing is returned: stop then.
 automation::Ref<word::Application> StartReportWord(std::string_view report, ReportContext& context);
 
 // The template file `fileName` of the component's folder, taken as ActiveDocument
-// (word::TemplateDocument). When it does not open, "无法打开模板 <path>" with Word's failure is
+// (reports::TemplateDocument). When it does not open, "无法打开模板 <path>" with Word's failure is
 // reported under `report`, Word and mBills are released and nothing is returned: stop then.
 automation::Ref<word::Document> OpenReportTemplate(std::string_view report, ReportContext& context,
                                                    automation::Ref<word::Application>& app,

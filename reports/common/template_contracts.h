@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "word/document_steps.h"
+#include "reports/common/document_steps.h"
 
 namespace vexil::reports {
 
@@ -89,15 +89,15 @@ inline constexpr int32_t kQuotationSummaryCells[] = {7, 5};
 }  // namespace contract_detail
 
 inline constexpr std::array<TemplateContract, 4> kTemplateContracts{{
-    {word::kAnalysisTemplate, "the decoration unit-price analysis (QDFX) and the whole-project analysis",
+    {reports::kAnalysisTemplate, "the decoration unit-price analysis (QDFX) and the whole-project analysis",
      contract_detail::kAnalysisBookmarks, 9, 2, 3, 9, contract_detail::kAnalysisCells},
-    {word::kInstallationAnalysisTemplate, "the installation unit-price analysis (QDFX1)",
+    {reports::kInstallationAnalysisTemplate, "the installation unit-price analysis (QDFX1)",
      contract_detail::kInstallationAnalysisBookmarks, 6, 4, 5, 6,
      contract_detail::kInstallationAnalysisCells},
-    {word::kInstallationCalculationTemplate, "the installation unit-price calculation (QDFX2)",
+    {reports::kInstallationCalculationTemplate, "the installation unit-price calculation (QDFX2)",
      contract_detail::kInstallationCalculationBookmarks, 6, 4, 0, 0,
      contract_detail::kInstallationCalculationCells},
-    {word::kQuotationSummaryTemplate, "the quotation summary (QDFXBJHZ)",
+    {reports::kQuotationSummaryTemplate, "the quotation summary (QDFXBJHZ)",
      contract_detail::kQuotationSummaryBookmarks, 4, 2, 0, 0, contract_detail::kQuotationSummaryCells},
 }};
 

@@ -5,13 +5,13 @@
 
 #include "automation/platform.h"
 #include "reports/common/analysis_bill.h"
+#include "reports/common/document_steps.h"
 #include "reports/common/failure_reason.h"
 #include "reports/common/progress.h"
 #include "reports/common/report_failure.h"
 #include "reports/common/skip_on_error.h"
 #include "reports/decoration_analysis/blocks.h"
 #include "reports/generators.h"
-#include "word/document_steps.h"
 
 namespace vexil::reports {
 
@@ -38,8 +38,8 @@ const AnalysisBillRules kRules{
 // From the collector document to the merge append. A creating step that fails is reported and
 // stops the report: nothing more is written, and nothing but its own documents is touched.
 void PrintBills(ReportContext& context, const Ref<word::Application>& app) {
-  word::StepFailure failure;
-  Ref<word::Document> collector = word::CollectorDocument(app, failure);
+  reports::StepFailure failure;
+  Ref<word::Document> collector = reports::CollectorDocument(app, failure);
   if (!collector) {
     ReportFailed(kReport, FailureReason(FailedStep::kNewDocument, failure));
     return;
@@ -51,7 +51,7 @@ void PrintBills(ReportContext& context, const Ref<word::Application>& app) {
     ReportProgress(kReport, b, billCount);
     if (!PrintAnalysisBill(context, app, collector, b, kRules)) return;
   }
-  word::MergeAppend(app, collector, context.run.merge);
+  reports::MergeAppend(app, collector, context.run.merge);
 }
 
 }  // namespace
@@ -66,14 +66,14 @@ void ExportQDFX1(ReportContext& context) {
     return;
   }
 
-  word::StepFailure failure;
-  Ref<word::Application> app = word::WordApplication(context.run.merge, failure);
+  reports::StepFailure failure;
+  Ref<word::Application> app = reports::WordApplication(context.run.merge, failure);
   if (app) {
     PrintBills(context, app);
   } else {
     ReportFailed(kReport, FailureReason(FailedStep::kStartWord, failure));
   }
-  word::Release(app, context.mBills);
+  reports::Release(app, context.mBills);
 }
 
 }  // namespace vexil::reports

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "reports/common/bill_lines.h"
+#include "reports/common/document_steps.h"
 #include "reports/common/format_quantity.h"
 #include "reports/common/installation_fee_codes.h"
 #include "reports/common/line_rows.h"
@@ -16,7 +17,6 @@
 #include "reports/common/report_word.h"
 #include "reports/common/skip_on_error.h"
 #include "reports/generators.h"
-#include "word/document_steps.h"
 
 namespace vexil::reports {
 
@@ -159,13 +159,13 @@ void ExportQDFX2(ReportContext& context) {
   Ref<word::Application> app = StartReportWord(kReport, context);
   if (!app) return;
   Ref<word::Document> document =
-      OpenReportTemplate(kReport, context, app, word::kInstallationAnalysisTemplate);
+      OpenReportTemplate(kReport, context, app, reports::kInstallationAnalysisTemplate);
   if (!document) return;
 
   int32_t billCount = 0;
   Statement([&] { billCount = context.mBills->Count(); });
-  if (word::CopyBookmarkThroughSelection(app, document, "XM"))
-    word::PasteBlocks(app, document, "end", billCount);
+  if (reports::CopyBookmarkThroughSelection(app, document, "XM"))
+    reports::PasteBlocks(app, document, "end", billCount);
 
   Ref<word::Table> table;
   Statement([&] { table = document->Tables()->Item(1); });
@@ -188,8 +188,8 @@ void ExportQDFX2(ReportContext& context) {
     if (first) WriteRateBookmarks(document, first);
   }
 
-  word::MergeAppend(app, document, run.merge);
-  word::Release(app, context.mBills);
+  reports::MergeAppend(app, document, run.merge);
+  reports::Release(app, context.mBills);
 }
 
 }  // namespace vexil::reports

@@ -8,6 +8,7 @@
 
 #include "automation/platform.h"
 #include "reports/common/bill_lines.h"
+#include "reports/common/document_steps.h"
 #include "reports/common/failure_reason.h"
 #include "reports/common/format_quantity.h"
 #include "reports/common/installation_fee_codes.h"
@@ -18,9 +19,8 @@
 #include "reports/common/report_failure.h"
 #include "reports/common/report_word.h"
 #include "reports/common/skip_on_error.h"
+#include "reports/common/user_templates.h"
 #include "reports/generators.h"
-#include "word/document_steps.h"
-#include "word/user_templates.h"
 
 namespace vexil::reports {
 
@@ -115,12 +115,12 @@ void CalculationPage::WriteTotals(const Ref<host::BillItem>& bill) {
 }
 
 void WriteHeader(const Ref<word::Document>& page, const Ref<host::BillItem>& bill, const ReportRun& run) {
-  word::SetProjectName(page, run.mcDoc);
-  word::SetBookmarkText(page, "BillName", [&] { return bill->Name(); });
-  word::SetBookmarkText(page, "BillCode", [&] { return bill->Code(); });
-  word::SetBookmarkText(page, "BillUnit", [&] { return bill->Unit(); });
-  word::SetBookmarkText(page, "BillPrice", [&] { return FixedText(bill->UnitPrice(), 2); });
-  word::SetBookmarkText(page, "BillGCL", [&] { return FormatQuantity(bill->Quantity(), bill->Unit()); });
+  reports::SetProjectName(page, run.mcDoc);
+  reports::SetBookmarkText(page, "BillName", [&] { return bill->Name(); });
+  reports::SetBookmarkText(page, "BillCode", [&] { return bill->Code(); });
+  reports::SetBookmarkText(page, "BillUnit", [&] { return bill->Unit(); });
+  reports::SetBookmarkText(page, "BillPrice", [&] { return FixedText(bill->UnitPrice(), 2); });
+  reports::SetBookmarkText(page, "BillGCL", [&] { return FormatQuantity(bill->Quantity(), bill->Unit()); });
 }
 
 }  // namespace
@@ -139,11 +139,11 @@ void ExportQDFX3(ReportContext& context) {
 
   Ref<word::Application> app = StartReportWord(kReport, context);
   if (!app) return;
-  word::StepFailure failure;
-  Ref<word::Document> collector = word::CollectorDocument(app, failure);
+  reports::StepFailure failure;
+  Ref<word::Document> collector = reports::CollectorDocument(app, failure);
   if (!collector) {
     ReportFailed(kReport, FailureReason(FailedStep::kNewDocument, failure));
-    word::Release(app, context.mBills);
+    reports::Release(app, context.mBills);
     return;
   }
 
@@ -151,13 +151,13 @@ void ExportQDFX3(ReportContext& context) {
   for (int32_t i = 1; i <= billCount; ++i) {
     ReportProgress(kReport, i, billCount);
     Ref<word::Document> page =
-        word::ReportTemplateDocument(app, context.appPath, word::kInstallationCalculationTemplate, failure,
-                                     templatePath, word::TemplateTaken::kActivated);
+        reports::ReportTemplateDocument(app, context.appPath, reports::kInstallationCalculationTemplate,
+                                        failure, templatePath, reports::TemplateTaken::kActivated);
     if (!page) {
       ReportFailed(kReport, FailureReason(FailedStep::kOpenTemplate, failure, templatePath));
       // The report stops: its unfinished collector is its own and is discarded.
       Statement([&] { collector->Close(false); });
-      word::Release(app, context.mBills);
+      reports::Release(app, context.mBills);
       return;
     }
     Ref<word::Table> table;
@@ -171,11 +171,11 @@ void ExportQDFX3(ReportContext& context) {
     calculation.WriteLines(bill);
     WriteRateBookmarks(page, bill);
     calculation.WriteTotals(bill);
-    word::CollectorAppend(app, page, collector);
+    reports::CollectorAppend(app, page, collector);
   }
 
-  word::MergeAppend(app, collector, run.merge);
-  word::Release(app, context.mBills);
+  reports::MergeAppend(app, collector, run.merge);
+  reports::Release(app, context.mBills);
 }
 
 }  // namespace vexil::reports

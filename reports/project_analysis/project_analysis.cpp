@@ -6,13 +6,13 @@
 
 #include "automation/collection.h"
 #include "reports/common/analysis_bill.h"
+#include "reports/common/document_steps.h"
 #include "reports/common/failure_reason.h"
 #include "reports/common/progress.h"
 #include "reports/common/report_failure.h"
 #include "reports/common/skip_on_error.h"
 #include "reports/generators.h"
 #include "reports/project_analysis/blocks.h"
-#include "word/document_steps.h"
 
 namespace vexil::reports {
 
@@ -33,8 +33,8 @@ const AnalysisBillRules kRules{
 // Top-level group by top-level group: mBills is a new collection for each, filled by the bill
 // walk, so a key repeated in another group is printed again.
 void PrintProject(ReportContext& context, const Ref<word::Application>& app) {
-  word::StepFailure failure;
-  const Ref<word::Document> collector = word::CollectorDocument(app, failure);
+  reports::StepFailure failure;
+  const Ref<word::Document> collector = reports::CollectorDocument(app, failure);
   if (!collector) {
     ReportFailed(kReport, FailureReason(FailedStep::kNewDocument, failure));
     return;
@@ -62,8 +62,8 @@ void PrintProject(ReportContext& context, const Ref<word::Application>& app) {
 }  // namespace
 
 void ExportQDFX(ReportContext& context) {
-  word::StepFailure failure;
-  Ref<word::Application> app = word::NewWordApplication(failure);
+  reports::StepFailure failure;
+  Ref<word::Application> app = reports::NewWordApplication(failure);
   if (!app) {
     ReportFailed(kReport, FailureReason(FailedStep::kStartWord, failure));
     context.mBills = nullptr;
@@ -72,7 +72,7 @@ void ExportQDFX(ReportContext& context) {
   PrintProject(context, app);
   context.mBills = nullptr;
   Statement([&] { app->SetVisible(true); });
-  word::Release(app, context.mBills);
+  reports::Release(app, context.mBills);
 }
 
 }  // namespace vexil::reports

@@ -6,13 +6,13 @@
 #include <string_view>
 
 #include "reports/common/cell_text.h"
+#include "reports/common/document_steps.h"
 #include "reports/common/for_each_entry.h"
 #include "reports/common/number_text.h"
 #include "reports/common/progress.h"
 #include "reports/common/report_word.h"
 #include "reports/common/skip_on_error.h"
 #include "reports/generators.h"
-#include "word/document_steps.h"
 
 namespace vexil::reports {
 
@@ -129,12 +129,13 @@ void ExportQDFXHZ(ReportContext& context) {
 
   Ref<word::Application> app = StartReportWord(kReport, context);
   if (!app) return;
-  Ref<word::Document> document = OpenReportTemplate(kReport, context, app, word::kQuotationSummaryTemplate);
+  Ref<word::Document> document =
+      OpenReportTemplate(kReport, context, app, reports::kQuotationSummaryTemplate);
   if (!document) return;
   Ref<word::Table> table;
   Statement([&] { table = document->Tables()->Item(1); });
   Statement([&] { app->SetVisible(true); });
-  word::SetProjectName(document, run.mcDoc);
+  reports::SetProjectName(document, run.mcDoc);
 
   SummaryTable summary(app, table);
   for (int32_t i = 1; i <= divisions; ++i) summary.AddRowAbove(kFirstDataRow);
@@ -147,8 +148,8 @@ void ExportQDFXHZ(ReportContext& context) {
   }
   summary.WriteTotals();
 
-  word::MergeAppend(app, document, run.merge);
-  word::Release(app, context.mBills);
+  reports::MergeAppend(app, document, run.merge);
+  reports::Release(app, context.mBills);
 }
 
 }  // namespace vexil::reports

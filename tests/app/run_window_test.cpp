@@ -16,10 +16,10 @@
 #include "app/bill_selection.h"
 #include "app/command_line.h"
 #include "app/component_host.h"
-#include "app/document_tracker.h"
 #include "component/dialog_presenter.h"
 #include "dialog/frm_rpt_sel_window.h"
 #include "dialog/qt_dialog_presenter.h"
+#include "documents/document_tracker.h"
 #include "docx/engine.h"
 #include "estimate/estimate.h"
 #include "tests/app/run_program.h"
@@ -67,7 +67,7 @@ TEST(RunWindowTest, TwoOksInMergeModeGiveTwoMergedDocumentsEachInItsOwnWordInsta
   auto doc = estimate::LoadEstimate(VEXIL_SOURCE_DIR "/examples/sample-estimate.json");
   auto bills = AllBills(*doc, [](const LeftOutBill& bill) { ADD_FAILURE() << bill.Text(); });
   ComponentHost host;
-  DocumentTracker tracker(out.Path(), "岚澄大厦", nullptr);
+  documents::DocumentTracker tracker(out.Path(), "岚澄大厦", nullptr);
   dialog::QtDialogPresenter presenter(&tracker);
   component::SetDialogPresenter(&presenter);
   const size_t instancesBefore = docx::LiveApplications().size();

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/output_names.h"
 #include "component/app_path.h"
+#include "documents/output_names.h"
 #include "tests/app/run_program.h"
 #include "tests/app/template_edit.h"
 
@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::WithoutElement;
 
-fs::path BuiltIn(std::string_view file) { return fs::path(component::AppPath()) / Utf8Path(file); }
+fs::path BuiltIn(std::string_view file) { return fs::path(component::AppPath()) / documents::Utf8Path(file); }
 
 TEST(TemplateCheckTest, EveryBuiltInTemplateFitsItsReport) {
   for (const reports::TemplateContract& contract : reports::kTemplateContracts) {
@@ -82,7 +82,7 @@ TEST(TemplateCheckTest, NamesEveryMissingOrMisplacedPieceWithWhatTheReportNeeds)
   for (const Damage& damage : damages) {
     SCOPED_TRACE(damage.name);
     // A folder of its own each: a template read once is kept while its file stays the same size and age.
-    const fs::path edited = folder.Path() / damage.name / Utf8Path(damage.file);
+    const fs::path edited = folder.Path() / damage.name / documents::Utf8Path(damage.file);
     fs::create_directories(edited.parent_path());
     test::EditDocumentXml(BuiltIn(damage.file), edited, damage.edit);
     EXPECT_EQ(CheckTemplate(edited, *ContractOf(damage.file)), damage.problems);
@@ -104,7 +104,7 @@ TEST(TemplateCheckTest, AFolderForARunMustHoldEveryTemplate) {
   test::ScratchFolder folder("template-folder");
   for (const reports::TemplateContract& contract : reports::kTemplateContracts)
     if (contract.file != "report2.rep")
-      fs::copy_file(BuiltIn(contract.file), folder.Path() / Utf8Path(contract.file));
+      fs::copy_file(BuiltIn(contract.file), folder.Path() / documents::Utf8Path(contract.file));
   EXPECT_EQ(
       CheckTemplateFolder(folder.Path()),
       std::vector<std::string>{(folder.Path() / "report2.rep").string() +

@@ -6,6 +6,7 @@
 
 #include "docx/package.h"
 #include "tests/docx/engine_fixture.h"
+#include "word_choice/create_application.h"
 
 namespace vexil::docx::testing {
 namespace {

@@ -18,6 +18,7 @@
 #include "docx/readback.h"
 #include "tests/support/scratch_root.h"
 #include "word/word.h"
+#include "word_choice/create_application.h"
 
 namespace vexil::docx::testing {
 

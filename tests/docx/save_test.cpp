@@ -5,6 +5,7 @@
 
 #include "tests/docx/engine_fixture.h"
 #include "tests/support/fixed_document_date.h"
+#include "word_choice/create_application.h"
 
 namespace vexil::docx::testing {
 namespace {

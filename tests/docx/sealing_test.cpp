@@ -13,6 +13,7 @@
 #include "docx/document_model.h"
 #include "docx/package.h"
 #include "tests/docx/engine_fixture.h"
+#include "word_choice/create_application.h"
 
 namespace vexil::docx::testing {
 namespace {

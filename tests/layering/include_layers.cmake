@@ -2,8 +2,8 @@
 # dependency arrow between folders points down the order ARCHITECTURE.md draws:
 #
 #   windows/documents > windows/com > windows/dialog, windows/word, windows/host > windows/com/bridge
-#   app > dialog > component > reports, docx, estimate > word/dispatch > word > host > automation,
-#   windows/platform
+#   app, windows/documents > documents > dialog > component > reports, docx, estimate
+#     > word_choice > word/dispatch > word > host > automation > platform
 #
 # app/ and windows/ are the two front ends: neither includes the other. docx implements word/ and
 # estimate implements host/: the reports see both only through those interfaces, so folders of
@@ -15,41 +15,34 @@ cmake_minimum_required(VERSION 3.25)
 
 # One rule a line: the folder, then every folder its files may include.
 set(rules
+  "platform:"
   "automation:"
-  "windows/platform:"
   "host: automation"
   "word: automation"
   "word/dispatch: automation word"
+  "word_choice: automation word word/dispatch"
   "estimate: automation host"
-  "docx: automation word word/dispatch"
-  "reports: automation host word"
-  "component: automation host word reports"
-  "dialog: automation host word reports component"
-  "app: automation host word word/dispatch estimate docx reports component dialog"
-  "windows/com/bridge: automation windows/platform"
+  "docx: platform automation word word/dispatch"
+  "reports: automation host word word_choice"
+  "component: platform automation host word word_choice reports"
+  "dialog: automation host word word_choice reports component"
+  "documents: automation host word docx reports component dialog"
+  "app: automation host word word/dispatch word_choice estimate docx reports component dialog documents"
+  "windows/com/bridge: automation platform"
   "windows/host: automation host windows/com/bridge"
   "windows/word: automation word docx"
-  "windows/dialog: automation host word reports component dialog windows/platform"
-  "windows/com: automation host word word/dispatch docx reports component windows/platform windows/com/bridge windows/host"
-  "windows/documents: automation host word docx reports component dialog windows/platform windows/com/bridge windows/com windows/dialog"
+  "windows/dialog: automation host word reports component dialog platform"
+  "windows/com: automation host word word/dispatch docx reports component platform windows/com/bridge windows/host"
+  "windows/documents: automation host word docx reports component dialog documents platform windows/com/bridge windows/com windows/dialog"
   "templates: docx")
 
 # Headers only the files of their own folder may include.
 set(private_headers
-  "word/word_choice.h")
+  "word_choice/word_choice.h")
 
 # Includes that break the rules today, each until its code moves (ARCHITECTURE.md, "planned"):
 # FILE -> FOLDER or HEADER. The check also fails when one no longer occurs, so the list shrinks.
 set(until_moved
-  "word/create_application.cpp -> word/dispatch"      # the choice of Word goes above both Words
-  "word/word_choice.cpp -> word/dispatch"             # the same
-  "docx/engine.cpp -> word/word_choice.h"             # the class names go to word/word.h
-  "word/document_steps.h -> host"                     # the steps go beside the reports
-  "windows/documents/document_keeper.h -> app"        # the shared documents folder, below both
-  "windows/documents/document_keeper.cpp -> app"      # the same
-  "component/app_path_win.cpp -> windows/platform"    # platform/, at the ground
-  "component/log_file_win.cpp -> windows/platform"    # the same
-  "docx/file_writer_win.cpp -> windows/platform"
   "windows/com/bridge/exception_barrier.cpp -> component")  # its log line, through a hook the server sets
 
 set(folders "")

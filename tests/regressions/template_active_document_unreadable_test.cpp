@@ -6,9 +6,9 @@
 
 #include <memory>
 
+#include "reports/common/document_steps.h"
 #include "tests/docx/engine_fixture.h"
 #include "tests/support/failing_word.h"
-#include "word/document_steps.h"
 
 namespace vexil::docx::testing {
 namespace {
@@ -19,13 +19,13 @@ TEST_F(TemplateActiveDocumentUnreadableTest, TheStepReportsTheFailure) {
   const std::string path = WriteFixture(Para(R("template"))).string();
   auto log = std::make_shared<vexil::testing::WordCallLog>();
   const Ref<word::Application> failing = vexil::testing::WrapFailing(app, log);
-  word::StepFailure failure;
-  ASSERT_TRUE(word::TemplateDocument(failing, path, failure));
+  reports::StepFailure failure;
+  ASSERT_TRUE(reports::TemplateDocument(failing, path, failure));
   log->failAt = log->Find("Application.ActiveDocument");
   ASSERT_GT(log->failAt, log->Find("Documents.Add(template)")) << "the template is opened first";
   log->calls.clear();
 
-  EXPECT_FALSE(word::TemplateDocument(failing, path, failure));
+  EXPECT_FALSE(reports::TemplateDocument(failing, path, failure));
   EXPECT_EQ(failure.number, vexil::testing::kInjectedFailure);
   EXPECT_FALSE(failure.description.empty());
 }

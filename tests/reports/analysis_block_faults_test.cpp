@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "component/app_path.h"
+#include "reports/common/document_steps.h"
 #include "reports/decoration_analysis/blocks.h"
 #include "reports/project_analysis/blocks.h"
 #include "tests/reports/support/engine_word.h"
 #include "tests/reports/support/report_run.h"
 #include "tests/support/test_host.h"
-#include "word/document_steps.h"
 
 namespace vexil::testing {
 namespace {
@@ -79,9 +79,9 @@ using Cells = std::map<std::pair<int32_t, int32_t>, std::string>;
 // The block filled below row 2 of a fresh copy of the template, read back cell by cell.
 Cells FillAndRead(const std::function<void(const reports::AnalysisTable&)>& fill) {
   Ref<word::Application> app = CreateEngineApplication();
-  word::StepFailure failure;
-  Ref<word::Document> doc =
-      word::TemplateDocument(app, word::TemplatePath(component::AppPath(), word::kAnalysisTemplate), failure);
+  reports::StepFailure failure;
+  Ref<word::Document> doc = reports::TemplateDocument(
+      app, reports::TemplatePath(component::AppPath(), reports::kAnalysisTemplate), failure);
   EXPECT_TRUE(doc) << failure.description;
   if (!doc) return {};
   const reports::AnalysisTable target{app, doc->Tables()->Item(1)};

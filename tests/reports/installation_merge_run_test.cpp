@@ -10,6 +10,7 @@
 #include "component/cls_vexil.h"
 #include "reports/common/progress.h"
 #include "tests/reports/support/report_harness.h"
+#include "word_choice/create_application.h"
 
 namespace vexil::report_tests {
 namespace {

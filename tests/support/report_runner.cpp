@@ -9,6 +9,7 @@
 #include "estimate/sample_estimate.h"
 #include "host/collect_bills.h"
 #include "reports/generators.h"
+#include "word_choice/create_application.h"
 
 namespace vexil::testing {
 namespace {

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "automation/error.h"
+#include "platform/windows/module.h"
+#include "platform/windows/text_encoding.h"
 #include "windows/dialog/dialog_ids.h"
 #include "windows/dialog/form_layout.h"
 #include "windows/dialog/kept_exception.h"
 #include "windows/dialog/pictures.h"
-#include "windows/platform/module_path.h"
-#include "windows/platform/text_encoding.h"
 
 namespace vexil::windows {
 
@@ -30,7 +30,7 @@ std::string SystemMessage(DWORD error) {
   wchar_t* text = nullptr;
   FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                  nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string message = text ? Utf8FromWide(text) : "error " + std::to_string(error);
+  std::string message = text ? platform::Utf8FromWide(text) : "error " + std::to_string(error);
   LocalFree(text);
   while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
   return message;
@@ -52,7 +52,7 @@ frmRptSelDialog::~frmRptSelDialog() {
 void frmRptSelDialog::ShowModal() {
   const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
-  CreateDialogParamW(ThisModule(), MAKEINTRESOURCEW(IDD_FRMRPTSEL), nullptr, Procedure,
+  CreateDialogParamW(platform::ThisModule(), MAKEINTRESOURCEW(IDD_FRMRPTSEL), nullptr, Procedure,
                      reinterpret_cast<LPARAM>(this));
   if (!window_) {
     const DWORD error = GetLastError();
@@ -182,11 +182,11 @@ void frmRptSelDialog::CentreOnScreen() {
 }
 
 void frmRptSelDialog::AddToolTip() {
-  toolTip_ =
-      CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, ThisModule(), nullptr);
+  toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
+                             platform::ThisModule(), nullptr);
   if (!toolTip_) return;  // the box works without its tip
-  std::wstring text = WideFromUtf8(kUnionToolTip);
+  std::wstring text = platform::WideFromUtf8(kUnionToolTip);
   TTTOOLINFOW tool{};
   tool.cbSize = sizeof tool;
   tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "dialog/mdl_dastel_public.h"
+#include "platform/windows/text_encoding.h"
 #include "windows/dialog/kept_exception.h"
-#include "windows/platform/text_encoding.h"
 
 namespace vexil::windows {
 
@@ -50,7 +50,7 @@ int32_t ReportTreeView::IndexOf(HTREEITEM item) const {
 
 void ReportTreeView::ShowNode(int32_t index) {
   const dialog::TreeNode& node = model_.Node(index);
-  std::wstring text = WideFromUtf8(node.Text);
+  std::wstring text = platform::WideFromUtf8(node.Text);
   TVITEMW item{};
   item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE;
   item.pszText = text.data();

@@ -1,6 +1,6 @@
 #include "windows/dialog/windows_message_box.h"
 
-#include "windows/platform/text_encoding.h"
+#include "platform/windows/text_encoding.h"
 
 namespace vexil::windows {
 
@@ -26,7 +26,7 @@ UINT MessageBoxFlags(int32_t style) {
 void WindowsMessageBox::Show(std::string_view prompt, int32_t style, std::string_view title) {
   HWND owner = owner_ ? owner_() : nullptr;
   const UINT flags = MessageBoxFlags(style) | (owner ? 0 : MB_TASKMODAL);
-  MessageBoxW(owner, WideFromUtf8(prompt).c_str(), WideFromUtf8(title).c_str(), flags);
+  MessageBoxW(owner, platform::WideFromUtf8(prompt).c_str(), platform::WideFromUtf8(title).c_str(), flags);
 }
 
 }  // namespace vexil::windows

@@ -1,9 +1,9 @@
 #include "windows/documents/document_keeper.h"
 
-#include "app/report_names.h"
 #include "automation/platform.h"
 #include "component/catalog.h"
 #include "component/run_state.h"
+#include "documents/report_names.h"
 #include "windows/documents/document_opener.h"
 #include "windows/documents/output_folder.h"
 
@@ -24,7 +24,7 @@ std::optional<std::filesystem::path> OutputFolderOrMessage() {
 // The project Init holds names the documents; a host call without Init names them by report alone.
 std::string CurrentProjectName() {
   host::ProjectDoc* doc = component::CurrentRunState().mcDoc.get();
-  return doc ? app::ProjectNameOf(*doc) : std::string();
+  return doc ? documents::ProjectNameOf(*doc) : std::string();
 }
 
 }  // namespace
@@ -90,10 +90,10 @@ DocumentKeeper& ThreadDocumentKeeper() {
 }
 
 std::string ReportNameOf(std::string_view method, std::string_view exportKey) {
-  if (method == "ExportQDFX") return app::kWholeProjectReportName;
+  if (method == "ExportQDFX") return documents::kWholeProjectReportName;
   for (const component::CatalogEntry& entry : component::kReportCatalog) {
     if ((method == "Export" && exportKey == entry.key) || method == entry.generator)
-      return std::string(app::ReportNameOf(entry.key));
+      return std::string(documents::ReportNameOf(entry.key));
   }
   return {};
 }

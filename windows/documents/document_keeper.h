@@ -1,7 +1,7 @@
 // What the Windows component does with the documents its reports leave open in the built-in
 // engine: after each run of the dialog's OK, and after a report a host calls directly, they are
 // saved as .docx into the output folder (windows/documents/output_folder.h), named as the vexil
-// program names them and never replacing a file (app/document_tracker.h), closed, and opened
+// program names them and never replacing a file (documents/document_tracker.h), closed, and opened
 // with the program Windows associates with .docx (windows/documents/document_opener.h).
 //
 // Only the engine's documents are seen (docx::LiveApplications): when an installed Word runs the
@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/document_tracker.h"
 #include "dialog/frm_rpt_sel.h"
+#include "documents/document_tracker.h"
 
 namespace vexil::windows {
 
@@ -41,7 +41,7 @@ class DocumentKeeper : public dialog::RunObserver {
   bool TrackingRun() const { return tracker_ && !trackingHostCall_; }
   void Finish();
 
-  std::optional<app::DocumentTracker> tracker_;  // while a run or a host call is going on
+  std::optional<documents::DocumentTracker> tracker_;  // while a run or a host call is going on
   int hostCalls_ = 0;
   bool trackingHostCall_ = false;  // tracker_ is the outermost host call's
   std::vector<std::filesystem::path> saved_;
@@ -50,7 +50,7 @@ class DocumentKeeper : public dialog::RunObserver {
 // The keeper of this thread's runs.
 DocumentKeeper& ThreadDocumentKeeper();
 
-// The report's name of what a host's call leaves open (app/report_names.h): of the report
+// The report's name of what a host's call leaves open (documents/report_names.h): of the report
 // `method` runs (for "Export", of the report `exportKey` selects), "工程综合单价分析表" for
 // ExportQDFX; empty when the call runs no report.
 std::string ReportNameOf(std::string_view method, std::string_view exportKey = {});

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "automation/platform.h"
-#include "windows/platform/text_encoding.h"
+#include "platform/windows/text_encoding.h"
 
 namespace vexil::windows {
 
@@ -44,8 +44,8 @@ void OpenSavedDocuments(const std::vector<std::filesystem::path>& documents) {
     folder = document.parent_path();
   }
   if (failure == 0) return;
-  automation::MsgBox("报表文档已保存在文件夹 " + Utf8FromWide(folder.wstring()) + " 中，但无法打开（" +
-                         ShellErrorText(failure) + "）。",
+  automation::MsgBox("报表文档已保存在文件夹 " + platform::Utf8FromWide(folder.wstring()) +
+                         " 中，但无法打开（" + ShellErrorText(failure) + "）。",
                      automation::vbOKOnly | automation::vbInformation);
 }
 

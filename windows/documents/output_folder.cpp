@@ -9,7 +9,7 @@
 #include <string>
 
 #include "automation/message_language.h"
-#include "windows/platform/text_encoding.h"
+#include "platform/windows/text_encoding.h"
 
 namespace vexil::windows {
 
@@ -34,7 +34,7 @@ std::filesystem::path DocumentsFolder() {
   return folder;
 }
 
-std::string Shown(const std::filesystem::path& folder) { return Utf8FromWide(folder.wstring()); }
+std::string Shown(const std::filesystem::path& folder) { return platform::Utf8FromWide(folder.wstring()); }
 
 // The system's text of an error, in the user's language where the system has it.
 std::string SystemText(const std::error_code& error) {
@@ -47,7 +47,7 @@ std::string SystemText(const std::error_code& error) {
   LocalFree(text);
   while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
     message.pop_back();
-  return message.empty() ? error.message() : Utf8FromWide(message);
+  return message.empty() ? error.message() : platform::Utf8FromWide(message);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "tests/reports/support/report_harness.h"
 #include "tests/support/failing_word.h"
 #include "tests/support/test_host.h"
+#include "word_choice/create_application.h"
 
 namespace vexil::report_tests {
 namespace {

@@ -8,6 +8,7 @@
 #include "docx/engine.h"
 #include "docx/readback.h"
 #include "tests/support/scratch_root.h"
+#include "word_choice/create_application.h"
 
 namespace vexil::testing {
 

@@ -12,6 +12,7 @@
 #include "tests/reports/support/run_generator.h"
 #include "tests/support/failing_word.h"
 #include "tests/support/find_bill.h"
+#include "word_choice/create_application.h"
 
 namespace vexil::report_tests {
 

@@ -20,7 +20,6 @@
 #include "tests/support/failing_word.h"
 #include "tests/windows/com_support/engine_faults.h"
 #include "word/word.h"
-#include "word/word_choice.h"
 
 namespace vexil::com_test {
 

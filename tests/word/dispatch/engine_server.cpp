@@ -3,7 +3,7 @@
 #include "automation/class_registry.h"
 #include "docx/engine.h"
 #include "docx/engine_server.h"
-#include "word/word_choice.h"
+#include "word/word.h"
 
 namespace vexil::testing {
 
