@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/windows/module.h"
 #include "windows/com/bridge/text_conversion.h"
 #include "windows/com/com_identifiers.h"
-#include "windows/com/module.h"
 #include "windows/com/type_library.h"
 
 namespace vexil::com {
@@ -274,7 +274,7 @@ std::wstring Trimmed(const wchar_t* text) {
 }  // namespace
 
 HRESULT RegisterServer(RegistrationScope scope) {
-  const std::wstring path = ModulePath();
+  const std::wstring path = platform::ThisModuleFilePath();
   if (path.empty()) return SELFREG_E_CLASS;
   ClassesRoot root = ClassesRoot::Writable(scope);
   if (!root.key()) return SELFREG_E_CLASS;

@@ -1,6 +1,6 @@
 #include "windows/com/type_library.h"
 
-#include "windows/com/module.h"
+#include "platform/windows/module.h"
 
 namespace vexil::com {
 
@@ -12,7 +12,7 @@ HRESULT LoadServerTypeLibrary(ITypeLib** library) {
   if (!library) return E_POINTER;
   *library = nullptr;
   if (!g_library) {
-    const std::wstring path = ModulePath();
+    const std::wstring path = platform::ThisModuleFilePath();
     if (path.empty()) return E_UNEXPECTED;
     const HRESULT result = LoadTypeLibEx(path.c_str(), REGKIND_NONE, &g_library);
     if (FAILED(result)) return result;
