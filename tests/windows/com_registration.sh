@@ -66,13 +66,7 @@ expect "per-user registration writes nothing of ours for the machine" "$work/non
 # Wine 8's COM reads the machine's classes only: the client resolves the class from the user's
 # key as COM does where that key is part of HKEY_CLASSES_ROOT.
 run_wine "$server_dir/com_client.exe" user-classes Vexil.clsVexil >"$work/created"
-cat >"$work/created.expected" <<EXPECTED
-class {506850B2-C06A-4C26-AF66-25C2D7F52B8D}
-ProgID Vexil.clsVexil
-ThreadingModel Apartment
-object of library Vexil 1.0, the class's: yes, registered at the server's path: yes
-EXPECTED
-expect "the class registered per user is creatable" "$work/created.expected" "$work/created"
+expect "the class registered per user is creatable" "$tests_dir/com_user_classes.expected" "$work/created"
 
 # Removing the user's registration leaves a machine registration as it was, and nothing of ours
 # for the user.

@@ -37,25 +37,7 @@ package="$root/build-windows/vexil-$folder.msi"
 [ -f "$package" ] || { echo "FAIL - $package was not built"; exit 1; }
 msiexec() { "$wine" msiexec "$@" /qn >/dev/null 2>&1; }
 
-failures=0
-expect() {  # expect NAME EXPECTED_FILE ACTUAL_FILE
-  if diff -u "$2" "$3" >"$work/diff"; then
-    echo "ok - $1"
-  else
-    echo "FAIL - $1"
-    cat "$work/diff"
-    failures=$((failures + 1))
-  fi
-}
-check() {  # check NAME COMMAND...: passes when the command does
-  if "${@:2}" >"$work/check.out" 2>&1; then
-    echo "ok - $1"
-  else
-    echo "FAIL - $1"
-    cat "$work/check.out"
-    failures=$((failures + 1))
-  fi
-}
+source "$here/test_checks.sh"
 
 local_app_data="$(winepath -u "$(run_wine cmd /c echo '%LOCALAPPDATA%')")"
 if [ "$arch" = x86_64 ]; then program_files_variable='%ProgramW6432%'; else program_files_variable='%ProgramFiles%'; fi
@@ -116,13 +98,7 @@ dump HKLM >"$work/installed-machine"
 expect "per user: no key of ours for the machine" "$work/none" "$work/installed-machine"
 check "per user: one entry in the installed programs" test "$(entries)" = 1
 run_wine "$build/tests/windows/com_support/com_client.exe" user-classes Vexil.clsVexil >"$work/created"
-cat >"$work/created.expected" <<EXPECTED
-class {506850B2-C06A-4C26-AF66-25C2D7F52B8D}
-ProgID Vexil.clsVexil
-ThreadingModel Apartment
-object of library Vexil 1.0, the class's: yes, registered at the server's path: yes
-EXPECTED
-expect "per user: the class is created from the user's keys" "$work/created.expected" "$work/created"
+expect "per user: the class is created from the user's keys" "$here/com_user_classes.expected" "$work/created"
 
 # A report through the installed copy: the sample estimate's four reports merged, as the
 # dialog's user asks for them.
@@ -175,4 +151,4 @@ check "upgraded: the DLL is this version's" cmp "$root/build-windows/$arch/vexil
 check "the upgraded installation uninstalls" msiexec /x "$(winepath -w "$package")"
 nothing_left "upgraded, uninstalled"
 
-[ "$failures" -eq 0 ] || { echo "$failures failed"; exit 1; }
+finish

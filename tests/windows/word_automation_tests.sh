@@ -34,16 +34,7 @@ wine="${!wine_variable}"
 run_wine() { "$wine" "$@" 2>/dev/null | tr -d '\r'; }
 word_class="{3C49B681-1024-4E09-BEDB-3003183358DD}"
 
-failures=0
-check() {  # check NAME COMMAND...: passes when the command does
-  if "${@:2}" >"$work/check.out" 2>&1; then
-    echo "ok - $1"
-  else
-    echo "FAIL - $1"
-    cat "$work/check.out"
-    failures=$((failures + 1))
-  fi
-}
+source "$here/test_checks.sh"
 same_file() { diff -u "$1" "$2"; }
 no_word_application() { ! run_wine reg query 'HKCR\Word.Application' >/dev/null; }
 word_class_keys() {
@@ -154,4 +145,4 @@ else
 fi
 run_wine reg delete 'HKCU\Software\Vexil' /v Word /f >/dev/null
 
-[ "$failures" -eq 0 ] || { echo "$failures failed"; exit 1; }
+finish

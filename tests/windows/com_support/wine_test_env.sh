@@ -50,17 +50,4 @@ host_script() {
   winepath -w "$work/$1"
 }
 
-failures=0
-# expect NAME EXPECTED_FILE ACTUAL_FILE: the whole output must match.
-expect() {
-  if diff -u "$2" "$3" >"$work/diff"; then
-    echo "ok - $1"
-  else
-    echo "FAIL - $1"
-    cat "$work/diff"
-    failures=$((failures + 1))
-  fi
-}
-finish() {
-  [ "$failures" -eq 0 ] || { echo "$failures failed"; exit 1; }
-}
+source "$tests_dir/test_checks.sh"
