@@ -19,7 +19,6 @@ import json
 import os
 import shutil
 import statistics
-import subprocess
 import sys
 import tempfile
 import zipfile
@@ -30,20 +29,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 BENCH = os.path.dirname(HERE)
 ROOT = os.path.dirname(BENCH)
 sys.path.insert(0, HERE)
+sys.path.insert(1, BENCH)
 import table_texts  # noqa: E402
-
-
-def run_child(argv, env=None, stdout_path=None):
-    wrapper = ["/usr/bin/python3", os.path.join(BENCH, "measure_child.py")]
-    if stdout_path:
-        wrapper += ["--stdout", stdout_path]
-    done = subprocess.run(wrapper + ["--"] + argv, capture_output=True, text=True, env=env)
-    if done.returncode != 0:
-        sys.exit(f"{' '.join(argv)}: the measuring process failed: {done.stderr.strip()}")
-    result = json.loads(done.stdout)
-    if result["exit"] != 0:
-        sys.exit(f"{' '.join(argv)} failed ({result['exit']}): {done.stderr.strip()}")
-    return result["seconds"], result["peak_rss"]
+from report_scale import run_child  # noqa: E402  (wall seconds and peak RSS of one child)
 
 
 def tagged_template(template, line_row, cells, out):
