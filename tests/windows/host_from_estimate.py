@@ -136,6 +136,18 @@ class EstimateError(Exception):
     pass
 
 
+def entry_kind(entry):
+    """The kind number of an entry of the estimate (its name or its integer), for both writers."""
+    if not isinstance(entry, dict):
+        raise EstimateError(f"expected an entry, found {json.dumps(entry)[:40]}")
+    kind = entry.get("kind")
+    if isinstance(kind, str):
+        if kind not in KINDS:
+            raise EstimateError(f'unknown kind "{kind}"')
+        return KINDS[kind]
+    return Writer.integer(kind, "kind")
+
+
 class Writer:
     """The statements that build the tree, and the UTF-16 texts they refer to."""
 
@@ -222,15 +234,7 @@ class Writer:
             )
 
     def entry(self, entry, parent):
-        if not isinstance(entry, dict):
-            raise EstimateError(f"expected an entry, found {json.dumps(entry)[:40]}")
-        kind = entry.get("kind")
-        if isinstance(kind, str):
-            if kind not in KINDS:
-                raise EstimateError(f'unknown kind "{kind}"')
-            kind = KINDS[kind]
-        else:
-            kind = self.integer(kind, "kind")
+        kind = entry_kind(entry)
         get = entry.get
         number, text = self.number, self.text
         variable = self.temporary()
@@ -504,15 +508,7 @@ class JsWriter:
         return "[" + ", ".join(items) + "]"
 
     def entry(self, entry, depth=1):
-        if not isinstance(entry, dict):
-            raise EstimateError(f"expected an entry, found {json.dumps(entry)[:40]}")
-        kind = entry.get("kind")
-        if isinstance(kind, str):
-            if kind not in KINDS:
-                raise EstimateError(f'unknown kind "{kind}"')
-            kind = KINDS[kind]
-        else:
-            kind = Writer.integer(kind, "kind")
+        kind = entry_kind(entry)
         get = entry.get
         text, number = self.text, self.number
         indent = "\n" + "  " * (depth + 1)
