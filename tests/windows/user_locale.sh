@@ -54,7 +54,8 @@ dialog_session "$arch" "$work/duplicate.vbs" "$work/duplicate" --tick QDFX1 --ok
 log="$component/Errlist.log"
 case "$locale_name" in
   de_DE.*) encoding=cp1252 duplicate_key="This key is already associated with an element of this collection"
-    date_time='[0-9]{2}\.[0-9]{2}\.[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}' ;;
+    # Wine's German short date is d.M.yyyy: one digit for the first nine days and months.
+    date_time='[0-9]{1,2}\.[0-9]{1,2}\.[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}' ;;
   zh_CN.*) encoding=gbk duplicate_key="该关键字已经与该集合的一个元素相关联"
     date_time='[0-9]{4}/[0-9]{1,2}/[0-9]{1,2} [0-9]{1,2}:[0-9]{2}:[0-9]{2}' ;;
 esac
