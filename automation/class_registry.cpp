@@ -3,7 +3,7 @@
 #include <map>
 
 #include "automation/collection.h"
-#include "automation/registry_file.h"
+#include "automation/error.h"
 
 namespace vexil::automation {
 
@@ -12,18 +12,26 @@ std::map<std::string, ObjectFactory>& InProcessClasses() {
   static std::map<std::string, ObjectFactory> classes;
   return classes;
 }
+
+SystemClassCreator& SystemClasses() {
+  static SystemClassCreator creator;
+  return creator;
+}
 }  // namespace
 
 void RegisterClassObject(std::string_view progid, ObjectFactory factory) {
   InProcessClasses()[Collection::FoldKey(progid)] = std::move(factory);
 }
 
+void SetSystemClassCreator(SystemClassCreator creator) { SystemClasses() = std::move(creator); }
+
 void RevokeClassObject(std::string_view progid) { InProcessClasses().erase(Collection::FoldKey(progid)); }
 
 Ref<Object> CreateObject(std::string_view progid) {
   auto& classes = InProcessClasses();
   if (auto it = classes.find(Collection::FoldKey(progid)); it != classes.end()) return it->second();
-  return CreateRegisteredObject(progid);
+  if (!SystemClasses()) errors::Raise(errors::kCannotCreateObject);
+  return SystemClasses()(progid);
 }
 
 }  // namespace vexil::automation

@@ -1,18 +1,16 @@
 #include "automation/message_language.h"
 
-#if defined(_WIN32)
-#include <windows.h>
-#endif
+#include "platform/locale.h"
 
 namespace vexil::automation {
 
 MessageLanguage UserMessageLanguage() {
-#if defined(_WIN32)
-  return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_CHINESE ? MessageLanguage::kChinese
-                                                                   : MessageLanguage::kEnglish;
-#else
+  switch (platform::UserDisplayLanguage()) {
+    case platform::DisplayLanguage::kChinese: return MessageLanguage::kChinese;
+    case platform::DisplayLanguage::kOther: return MessageLanguage::kEnglish;
+    case platform::DisplayLanguage::kUnknown: break;
+  }
   return MessageLanguage::kUnspecified;
-#endif
 }
 
 }  // namespace vexil::automation

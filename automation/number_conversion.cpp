@@ -1,16 +1,10 @@
 #include "automation/number_conversion.h"
 
 #include <charconv>
-#include <clocale>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <langinfo.h>
-#endif
+#include "platform/locale.h"
 
 namespace vexil::automation {
 
@@ -112,22 +106,8 @@ std::string InvariantNumberText(double value) {
 std::string CStr(double value) { return WithSystemSeparator(InvariantNumberText(value)); }
 
 std::string_view SystemDecimalSeparator() {
-#if defined(_WIN32)
-  // The user's own setting (Region, Additional settings), read at every call: a process hosting
-  // the component never sets the C runtime's locale from it, and the user may change it.
-  // (A plain buffer: nothing to destroy when a thread ends.)
-  thread_local char setting[32];
-  wchar_t wide[8] = {};
-  const int length = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, wide, 8);
-  const int bytes = length > 1 ? WideCharToMultiByte(CP_UTF8, 0, wide, length - 1, setting,
-                                                     sizeof setting - 1, nullptr, nullptr)
-                               : 0;
-  setting[bytes > 0 ? bytes : 0] = '\0';
-  const char* separator = setting;
-#else
-  const char* separator = nl_langinfo(RADIXCHAR);
-#endif
-  return (separator && *separator) ? std::string_view(separator) : std::string_view(".");
+  const std::string_view separator = platform::DecimalSeparator();
+  return separator.empty() ? std::string_view(".") : separator;
 }
 
 std::string WithSystemSeparator(std::string text) {

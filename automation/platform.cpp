@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "automation/pending_messages.h"
+#include "platform/pending_messages.h"
 
 namespace vexil::automation {
 
@@ -32,7 +32,7 @@ void SetDoEventsHook(std::function<void()> hook) { g_do_events = std::move(hook)
 
 void DoEvents() {
   if (g_do_events) g_do_events();
-  else RunPendingMessages();
+  else platform::RunPendingMessages();
 }
 
 }  // namespace vexil::automation

@@ -1,7 +1,7 @@
 // The user-interface services of the platform that the component calls: the message box and
 // the yield to pending window messages. The program (or a test) installs implementations;
-// without one the message box writes to standard error and DoEvents runs the platform's
-// pending messages (automation/pending_messages.h: nothing on Linux).
+// without one the message box writes to standard error and DoEvents runs the system's
+// pending messages (platform/pending_messages.h: nothing on Linux).
 #pragma once
 
 #include <cstdint>
@@ -30,7 +30,7 @@ void SetMessageBoxService(MessageBoxService* service);
 void MsgBox(std::string_view prompt, int32_t style, std::string_view title = {});
 
 // Lets pending user-interface messages run once (DoEvents). The hook may be empty: then
-// RunPendingMessages() runs.
+// platform::RunPendingMessages() runs.
 void SetDoEventsHook(std::function<void()> hook);
 void DoEvents();
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "automation/class_factory.h"
+#include "automation/class_registry.h"
 #include "automation/error.h"
 
 namespace vexil::automation {
@@ -182,5 +183,10 @@ Ref<Object> CreateRegisteredObject(std::string_view progid) {
   factory->Release();  // the Ref now holds the reference DllGetClassObject handed over
   return factory->CreateInstance();
 }
+
+namespace {
+// CreateObject's system classes wherever the runtime is loaded.
+const bool g_installed = (SetSystemClassCreator(&CreateRegisteredObject), true);
+}  // namespace
 
 }  // namespace vexil::automation

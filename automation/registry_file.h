@@ -42,7 +42,8 @@ void WriteRegistryEntries(std::span<const RegistryEntry> entries);
 // Removes the entries under these keys and nothing else. A missing file is no error.
 void RemoveRegistryEntries(std::span<const std::string> keys);
 
-// Creates an instance of a class registered in the registry file: progid -> class id -> library;
+// Creates an instance of a class registered in the registry file (CreateObject's system class
+// creator, automation/class_registry.h): progid -> class id -> library;
 // loads the library (it stays loaded), asks its DllGetClassObject for the class factory and the
 // factory for an instance. Raises 429 "ActiveX component can't create object" when the class is
 // not registered; the same number with the reason appended when its registration is broken

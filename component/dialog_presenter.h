@@ -19,13 +19,13 @@ class DialogPresenter {
 };
 
 // The presenter in use. nullptr goes back to the built-in one: the Qt window on Linux; on
-// Windows none, so that Init then raises 429. Not owned.
+// Windows there is none, so that Init then raises 429. Not owned.
 void SetDialogPresenter(DialogPresenter* presenter);
 // The presenter set, else the built-in one, else one whose ShowModal raises 429.
 DialogPresenter& CurrentDialogPresenter();
 
-// Linux only: the built-in presenter. The dialog layer, which sits above the component, installs
-// its window here when the library loads. Not owned.
+// The built-in presenter: the dialog layer, which sits above the component, installs its Qt
+// window here when libvexil.so loads; vexil.dll has none. Not owned.
 void SetBuiltInDialogPresenter(DialogPresenter* presenter);
 
 }  // namespace vexil::component

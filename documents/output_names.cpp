@@ -1,6 +1,6 @@
 #include "documents/output_names.h"
 
-#include <cctype>
+#include "platform/file_names.h"
 
 namespace vexil::documents {
 
@@ -26,25 +26,7 @@ namespace {
 // Control characters are kept out everywhere: a saved path is printed as one line.
 bool CannotBeInFileName(char c) {
   if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
-#ifdef _WIN32
-  for (char reserved : std::string_view("\\:*?\"<>|"))
-    if (c == reserved) return true;
-#endif
-  return c == '/';
-}
-
-// CON, PRN, AUX, NUL, COM1-9, LPT1-9, also followed by an extension: Windows opens the device.
-bool IsDeviceName([[maybe_unused]] std::string_view name) {
-#ifdef _WIN32
-  std::string base(name.substr(0, name.find('.')));
-  while (!base.empty() && base.back() == ' ') base.pop_back();
-  for (char& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
-  return base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) && base[3] >= '1' &&
-         base[3] <= '9';
-#else
-  return false;
-#endif
+  return c == '/' || platform::IsReservedInFileName(c);
 }
 
 }  // namespace
@@ -54,7 +36,7 @@ std::string FileNameOf(std::string_view title) {
   for (char& c : name)
     if (CannotBeInFileName(c)) c = '_';
   if (name.empty() || name == "." || name == "..") return "文档";
-  if (IsDeviceName(name)) return "_" + name;
+  if (platform::IsDeviceName(name)) return "_" + name;
   return name;
 }
 

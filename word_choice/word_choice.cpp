@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "automation/dispatch.h"
+#include "platform/user_settings.h"
 #include "word/dispatch/late_bound_word.h"
 
 namespace vexil::word {
@@ -32,6 +33,8 @@ WordChoice ChooseWord(const std::optional<std::string>& variable, const std::opt
   if (setting) return ParseWordChoice(*setting, "HKEY_CURRENT_USER\\Software\\Vexil\\Word");
   return WordChoice::kAutomatic;
 }
+
+std::optional<std::string> UserWordSetting() { return platform::UserSetting("Word"); }
 
 WordChoice CurrentWordChoice() {
   const char* variable = std::getenv(kWordChoiceVariable);

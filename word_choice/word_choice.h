@@ -25,7 +25,7 @@ inline constexpr const char* kWordChoiceVariable = "VEXIL_WORD";
 WordChoice ParseWordChoice(std::string_view text, std::string_view source);
 // The variable when it is set and not empty, else the setting when there is one, else automatic.
 WordChoice ChooseWord(const std::optional<std::string>& variable, const std::optional<std::string>& setting);
-// The user's setting (the registry value on Windows; none elsewhere).
+// The user's setting (platform/user_settings.h: the registry value on Windows; none elsewhere).
 std::optional<std::string> UserWordSetting();
 // ChooseWord over VEXIL_WORD and UserWordSetting(), read at each call.
 WordChoice CurrentWordChoice();

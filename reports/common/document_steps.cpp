@@ -2,6 +2,7 @@
 
 #include "automation/message_language.h"
 #include "automation/skip_on_error.h"
+#include "platform/file_names.h"
 #include "word_choice/create_application.h"
 
 namespace vexil::reports {
@@ -41,11 +42,7 @@ bool CopyStoryAndPaste(const automation::Ref<word::Application>& app,
 std::string TemplatePath(std::string_view folder, std::string_view fileName) {
   std::string path(folder);
   // The platform's own separator: the folder comes from the system in that style.
-#if defined(_WIN32)
-  path += '\\';
-#else
-  path += '/';
-#endif
+  path += platform::PathSeparator();
   path += fileName;
   return path;
 }

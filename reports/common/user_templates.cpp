@@ -4,12 +4,7 @@
 #include <map>
 #include <mutex>
 
-#if defined(_WIN32)
-#include <windows.h>
-// (needs windows.h first)
-#include <knownfolders.h>
-#include <shlobj.h>
-#endif
+#include "platform/user_folders.h"
 
 namespace vexil::reports {
 
@@ -29,22 +24,8 @@ std::filesystem::path PathOf(const std::string& utf8) {
 }  // namespace
 
 std::string UserTemplateFolder() {
-#if defined(_WIN32)
-  wchar_t* roaming = nullptr;
-  const HRESULT result = SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &roaming);
-  std::wstring folder = SUCCEEDED(result) && roaming ? std::wstring(roaming) : std::wstring();
-  CoTaskMemFree(roaming);
-  if (folder.empty()) return {};
-  folder += L"\\Vexil\\templates";
-  const int bytes = WideCharToMultiByte(CP_UTF8, 0, folder.data(), static_cast<int>(folder.size()), nullptr,
-                                        0, nullptr, nullptr);
-  std::string utf8(static_cast<size_t>(bytes > 0 ? bytes : 0), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, folder.data(), static_cast<int>(folder.size()), utf8.data(), bytes, nullptr,
-                      nullptr);
-  return utf8;
-#else
-  return {};
-#endif
+  const std::string folder = platform::UserApplicationFolder();
+  return folder.empty() ? std::string() : TemplatePath(folder, "templates");
 }
 
 void SetTemplateRefusalLog(TemplateRefusalLog log) { g_log = log; }

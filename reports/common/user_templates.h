@@ -12,8 +12,8 @@
 
 namespace vexil::reports {
 
-// Windows: %APPDATA%\Vexil\templates (the user's roaming application data); "" where the
-// platform has no such folder (Linux: the component's folder alone).
+// Windows: %APPDATA%\Vexil\templates (platform/user_folders.h: the user's roaming application
+// data); "" where the platform has no such folder (Linux: the component's folder alone).
 std::string UserTemplateFolder();
 
 // Called when the user's copy `userCopy` was refused with `error` and `used` was opened in its

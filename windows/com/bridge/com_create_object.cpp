@@ -5,10 +5,10 @@
 #include <objbase.h>
 #include <oleauto.h>
 
+#include "automation/class_registry.h"
 #include "automation/error.h"
-#include "automation/system_classes_win.h"
+#include "platform/windows/text_encoding.h"
 #include "windows/com/bridge/com_error.h"
-#include "windows/com/bridge/text_conversion.h"
 #include "windows/com/bridge/variant_bridge.h"
 
 namespace vexil::com {
@@ -16,7 +16,7 @@ namespace vexil::com {
 namespace errors = automation::errors;
 
 automation::Ref<automation::Object> CreateSystemObject(std::string_view progid) {
-  const std::wstring name = WideFromUtf8(progid);
+  const std::wstring name = platform::WideFromUtf8(progid);
   CLSID classId{};
   if (FAILED(CLSIDFromProgID(name.c_str(), &classId))) errors::Raise(errors::kCannotCreateObject);
   IDispatch* object = nullptr;
@@ -33,7 +33,7 @@ automation::Ref<automation::Object> CreateSystemObject(std::string_view progid) 
 
 namespace {
 // Installed while the library is loaded; nothing references it by name.
-const bool g_installed = (automation::SetSystemObjectCreator(&CreateSystemObject), true);
+const bool g_installed = (automation::SetSystemClassCreator(&CreateSystemObject), true);
 }  // namespace
 
 }  // namespace vexil::com

@@ -1,5 +1,5 @@
 // CreateObject's source after the in-process classes on Windows: the system's class registry
-// through COM. Installed as the runtime's system object creator (automation/system_classes_win.h)
+// through COM. Installed as the runtime's system class creator (automation/class_registry.h)
 // when the library loads.
 //
 // progid -> CLSIDFromProgID -> CoCreateInstance(CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER) as

@@ -1,8 +1,8 @@
+#include "platform/pending_messages.h"
+
 #include <windows.h>
 
-#include "automation/pending_messages.h"
-
-namespace vexil::automation {
+namespace vexil::platform {
 
 void RunPendingMessages() {
   MSG message;
@@ -17,4 +17,4 @@ void RunPendingMessages() {
   }
 }
 
-}  // namespace vexil::automation
+}  // namespace vexil::platform

@@ -1,7 +1,0 @@
-#include "automation/pending_messages.h"
-
-namespace vexil::automation {
-
-void RunPendingMessages() {}
-
-}  // namespace vexil::automation
