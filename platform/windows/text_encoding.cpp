@@ -3,12 +3,17 @@
 #include <windows.h>
 
 #include <climits>
+#include <stdexcept>
 
 namespace vexil::platform {
 
 namespace {
 
-int Length(size_t size) { return size > INT_MAX ? INT_MAX : static_cast<int>(size); }
+// The API counts in int: a longer text would be cut short, so it is refused whole.
+int Length(size_t size) {
+  if (size > static_cast<size_t>(INT_MAX)) throw std::length_error("text too long to convert");
+  return static_cast<int>(size);
+}
 
 std::string Narrow(UINT codePage, std::wstring_view text) {
   if (text.empty()) return {};

@@ -1,6 +1,9 @@
-// Windows only: text between the component's UTF-8 strings and the Windows API's UTF-16 and ANSI code page.
-// Invalid UTF-8 turns into U+FFFD; characters the ANSI code page lacks into its default
-// character ("?"). None of these raise but for lack of memory.
+// Windows only: text between the component's UTF-8 strings and the Windows API's UTF-16 and
+// ANSI code page. Every layer converts through these, never through MultiByteToWideChar or
+// WideCharToMultiByte of its own. Invalid UTF-8 turns into U+FFFD; characters the ANSI code page
+// lacks into its default character ("?"). They raise std::bad_alloc for lack of memory and
+// std::length_error for a text of more than INT_MAX units, which the system cannot convert in
+// one call; nothing else.
 #pragma once
 
 #include <string>

@@ -42,29 +42,16 @@
 #include <vector>
 
 #include "component/catalog.h"
+#include "platform/windows/text_encoding.h"
 #include "windows/dialog/dialog_ids.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string Utf8(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                         nullptr, nullptr);
-  std::string utf8(static_cast<size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), length, nullptr,
-                      nullptr);
-  return utf8;
-}
+std::string Utf8(const std::wstring& text) { return vexil::platform::Utf8FromWide(text); }
 
-std::wstring Wide(std::string_view text) {
-  if (text.empty()) return {};
-  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
-}
+std::wstring Wide(std::string_view text) { return vexil::platform::WideFromUtf8(text); }
 
 void Say(const std::string& line) {
   std::fwrite(line.data(), 1, line.size(), stdout);

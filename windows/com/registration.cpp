@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/windows/module.h"
-#include "windows/com/bridge/text_conversion.h"
+#include "platform/windows/text_encoding.h"
 #include "windows/com/com_identifiers.h"
 #include "windows/com/type_library.h"
 
@@ -22,7 +22,7 @@ struct RegistryValue {
   std::wstring data;
 };
 
-std::wstring GuidText(const automation::Guid& id) { return WideFromUtf8(id.ToString()); }
+std::wstring GuidText(const automation::Guid& id) { return platform::WideFromUtf8(id.ToString()); }
 
 std::vector<RegistryValue> ServerValues(const std::wstring& libraryPath) {
   const std::wstring library = GuidText(component::kLibraryId);
@@ -30,13 +30,13 @@ std::vector<RegistryValue> ServerValues(const std::wstring& libraryPath) {
                                std::to_wstring(component::kLibraryMinorVersion);
   std::vector<RegistryValue> values;
   for (const component::ClassIdentity& c : kServerClasses) {
-    const std::wstring className = WideFromUtf8(c.className);
-    const std::wstring progid = WideFromUtf8(c.progid);
+    const std::wstring className = platform::WideFromUtf8(c.className);
+    const std::wstring progid = platform::WideFromUtf8(c.progid);
     const std::wstring classKey = L"CLSID\\" + GuidText(c.classId);
     values.push_back({classKey, L"", className});
     values.push_back({classKey + L"\\InprocServer32", L"", libraryPath});
-    values.push_back(
-        {classKey + L"\\InprocServer32", L"ThreadingModel", WideFromUtf8(component::kThreadingModel)});
+    values.push_back({classKey + L"\\InprocServer32", L"ThreadingModel",
+                      platform::WideFromUtf8(component::kThreadingModel)});
     values.push_back({classKey + L"\\ProgID", L"", progid});
     values.push_back({classKey + L"\\TypeLib", L"", library});
     values.push_back({classKey + L"\\Version", L"", version});

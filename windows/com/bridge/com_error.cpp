@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/windows/text_encoding.h"
 #include "windows/com/bridge/text_conversion.h"
 
 namespace vexil::com {
@@ -57,7 +58,7 @@ std::string SystemMessage(HRESULT result) {
   LocalFree(text);
   while (!message.empty() && (message.back() == L'\r' || message.back() == L'\n' || message.back() == L' '))
     message.pop_back();
-  return Utf8FromWide(message);
+  return platform::Utf8FromWide(message);
 }
 
 // The description the thread's IErrorInfo carries, if the failing object left one.
@@ -102,14 +103,14 @@ void FillExcepInfo(const AutomationError& error, EXCEPINFO& excepInfo) {
   excepInfo.wCode = 0;
   excepInfo.scode = HresultFromError(error);
   excepInfo.bstrSource = SysAllocString(L"Vexil");
-  const std::wstring description = WideFromUtf8(error.Description());
+  const std::wstring description = platform::WideFromUtf8(error.Description());
   excepInfo.bstrDescription = SysAllocStringLen(description.data(), static_cast<UINT>(description.size()));
 }
 
 void SetThreadErrorInfo(const AutomationError& error, const IID& interfaceId) {
   ICreateErrorInfo* create = nullptr;
   if (FAILED(CreateErrorInfo(&create))) return;
-  const std::wstring description = WideFromUtf8(error.Description());
+  const std::wstring description = platform::WideFromUtf8(error.Description());
   create->SetGUID(interfaceId);
   create->SetSource(const_cast<wchar_t*>(L"Vexil"));
   create->SetDescription(const_cast<wchar_t*>(description.c_str()));

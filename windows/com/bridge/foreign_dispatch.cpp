@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "automation/collection.h"
+#include "platform/windows/text_encoding.h"
 #include "windows/com/bridge/com_error.h"
 #include "windows/com/bridge/text_conversion.h"
 #include "windows/com/bridge/variant_bridge.h"
@@ -111,7 +112,7 @@ std::string ForeignDispatch::ClassName() const {
 automation::DispId ForeignDispatch::GetIDsOfNames(std::string_view name) {
   const std::string folded = automation::Collection::FoldKey(name);
   if (auto it = ids_.find(folded); it != ids_.end()) return it->second;
-  std::wstring wide = WideFromUtf8(name);
+  std::wstring wide = platform::WideFromUtf8(name);
   LPOLESTR names[] = {wide.data()};
   DISPID id = DISPID_UNKNOWN;
   HRESULT result = object_->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);

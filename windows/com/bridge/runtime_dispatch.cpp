@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/windows/text_encoding.h"
 #include "windows/com/bridge/com_error.h"
 #include "windows/com/bridge/exception_barrier.h"
-#include "windows/com/bridge/text_conversion.h"
 #include "windows/com/bridge/variant_bridge.h"
 
 namespace vexil::com {
@@ -78,7 +78,7 @@ HRESULT RuntimeDispatch::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID
   for (UINT i = 1; i < count; ++i) ids[i] = DISPID_UNKNOWN;  // parameter names are not known
   if (count > 1) outcome = DISP_E_UNKNOWNNAME;
   try {
-    ids[0] = object_->GetIDsOfNames(Utf8FromWide(names[0] ? names[0] : L""));
+    ids[0] = object_->GetIDsOfNames(platform::Utf8FromWide(names[0] ? names[0] : L""));
   } catch (const AutomationError&) {
     ids[0] = DISPID_UNKNOWN;
     return DISP_E_UNKNOWNNAME;

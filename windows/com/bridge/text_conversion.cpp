@@ -2,33 +2,17 @@
 
 #include <new>
 
+#include "platform/windows/text_encoding.h"
+
 namespace vexil::com {
-
-std::wstring WideFromUtf8(std::string_view text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
-  return wide;
-}
-
-std::string Utf8FromWide(std::wstring_view text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), size, utf8.data(), length, nullptr, nullptr);
-  return utf8;
-}
 
 std::string Utf8FromBstr(BSTR text) {
   if (!text) return {};
-  return Utf8FromWide(std::wstring_view(text, SysStringLen(text)));
+  return platform::Utf8FromWide(std::wstring_view(text, SysStringLen(text)));
 }
 
 BSTR BstrFromUtf8(std::string_view text) {
-  const std::wstring wide = WideFromUtf8(text);
+  const std::wstring wide = platform::WideFromUtf8(text);
   BSTR result = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
   if (!result) throw std::bad_alloc();
   return result;

@@ -1,4 +1,5 @@
-// Text across the boundary: the runtime holds UTF-8, COM holds UTF-16 (BSTR).
+// Text across the boundary: the runtime holds UTF-8, COM holds UTF-16 in BSTRs. The conversion
+// itself is the platform's (platform/windows/text_encoding.h).
 #pragma once
 
 #include <windows.h>
@@ -10,8 +11,6 @@
 
 namespace vexil::com {
 
-std::wstring WideFromUtf8(std::string_view text);
-std::string Utf8FromWide(std::wstring_view text);
 // A null BSTR is the empty text.
 std::string Utf8FromBstr(BSTR text);
 // A new BSTR the caller frees; throws std::bad_alloc when none can be allocated.
