@@ -42,8 +42,7 @@ set(private_headers
 
 # Includes that break the rules today, each until its code moves (ARCHITECTURE.md, "planned"):
 # FILE -> FOLDER or HEADER. The check also fails when one no longer occurs, so the list shrinks.
-set(until_moved
-  "windows/com/bridge/exception_barrier.cpp -> component")  # its log line, through a hook the server sets
+set(until_moved)
 
 set(folders "")
 foreach(rule IN LISTS rules)

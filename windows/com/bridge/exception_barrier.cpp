@@ -2,13 +2,13 @@
 
 #include <cxxabi.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <exception>
 #include <new>
 #include <string>
 #include <typeinfo>
 
-#include "component/error_log.h"
 #include "windows/com/bridge/com_error.h"
 
 namespace vexil::com {
@@ -16,6 +16,8 @@ namespace vexil::com {
 namespace {
 
 using automation::AutomationError;
+
+std::atomic<UnexpectedErrorLog> g_log{nullptr};
 
 std::string TypeName(const std::type_info* type) {
   if (!type) return "an exception of unknown type";
@@ -54,12 +56,14 @@ AutomationError Classify(const automation::Object* source, std::string_view proc
 
 }  // namespace
 
+void SetUnexpectedErrorLog(UnexpectedErrorLog log) noexcept { g_log = log; }
+
 AutomationError ErrorOfCaughtException(const automation::Object* source, std::string_view procedure,
                                        std::string_view arguments) noexcept {
   try {
     bool unexpected = true;
     AutomationError error = Classify(source, procedure, unexpected);
-    if (unexpected) component::LogError(source, procedure, arguments, error);
+    if (const UnexpectedErrorLog log = g_log; unexpected && log) log(source, procedure, arguments, error);
     return error;
   } catch (...) {
     // Not even the error could be made: the one that needs nothing more.

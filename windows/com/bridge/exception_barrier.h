@@ -7,7 +7,8 @@
 //   any other exception (a standard  E_UNEXPECTED (0x8000FFFF) as its number, the description
 //   one or anything thrown)          naming the boundary and what was thrown
 // Every one but an AutomationError (the runtime's own errors, which the caller is given as
-// they are) also gets a line in Errlist.log, under the boundary's name.
+// they are) also goes to the unexpected-error log under the boundary's name: the component's
+// Errlist.log, which the server installs (windows/com/unexpected_error_log.cpp).
 #pragma once
 
 #include <windows.h>
@@ -22,6 +23,14 @@
 namespace vexil::com {
 
 inline constexpr int32_t kUnexpectedFailure = static_cast<int32_t>(0x8000FFFFu);  // E_UNEXPECTED
+
+// Records `error`, made of an exception other than an AutomationError, at the boundary
+// `procedure` (with its `arguments`) of `source` (may be null). Must not raise.
+using UnexpectedErrorLog = void (*)(const automation::Object* source, std::string_view procedure,
+                                    std::string_view arguments,
+                                    const automation::AutomationError& error) noexcept;
+// The log in use; nullptr, the default, records nothing.
+void SetUnexpectedErrorLog(UnexpectedErrorLog log) noexcept;
 
 // Only inside a catch block. `source` (may be null) and `procedure` name the boundary as the
 // log names a procedure: "<class>.<procedure>(<arguments>)".
