@@ -8,7 +8,8 @@
 # app/ and windows/ are the two front ends: neither includes the other. docx implements word/ and
 # estimate implements host/: the reports see both only through those interfaces, so folders of
 # one level do not include each other. A file or an include belongs to the longest folder of the
-# rules its path starts with; a folder always includes its own headers.
+# rules its path starts with; a folder always includes its own headers. Outside platform/ and
+# windows/ it also fails on code for one system: a `#if` on _WIN32 and a *_win.cpp file.
 #
 # Run as: cmake -DSOURCE_DIR=<repository> -P include_layers.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -35,6 +36,10 @@ set(rules
   "windows/com: automation host word word/dispatch docx reports component platform windows/com/bridge windows/host"
   "windows/documents: automation host word docx reports component dialog documents platform windows/com/bridge windows/com windows/dialog"
   "templates: docx")
+
+# The folders whose code is for one system; anywhere else a `#if` on _WIN32 or _WIN64 and a file
+# named *_win.cpp or *_win.h fail: the difference goes behind an interface of platform/.
+set(system_folders "platform" "windows")
 
 # Headers only the files of their own folder may include.
 set(private_headers
@@ -83,6 +88,17 @@ foreach(source IN LISTS sources)
     list(APPEND violations "${source}: no rule for ${top} (add one to the rules)")
     continue()
   endif()
+  string(REGEX MATCH "^[a-z_]+" top "${source}")
+  if(NOT top IN_LIST system_folders)
+    if(source MATCHES "_win\\.(cpp|h)$")
+      list(APPEND violations "${source}: a file for one system outside platform/ and windows/")
+    endif()
+    file(STRINGS "${SOURCE_DIR}/${source}" conditionals REGEX "^[ \t]*#[ \t]*(if|ifdef|ifndef|elif)[ \t(].*_WIN(32|64)")
+    foreach(line IN LISTS conditionals)
+      string(STRIP "${line}" line)
+      list(APPEND violations "${source}: ${line} (a system's difference belongs behind platform/)")
+    endforeach()
+  endif()
   file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[a-z_]+/")
   foreach(line IN LISTS includes)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
@@ -118,6 +134,6 @@ endforeach()
 
 if(violations)
   list(JOIN violations "\n  " text)
-  message(FATAL_ERROR "includes against the folder rules:\n  ${text}")
+  message(FATAL_ERROR "against the folder rules:\n  ${text}")
 endif()
 message(STATUS "every include follows the folder rules")

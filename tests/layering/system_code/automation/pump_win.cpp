@@ -1,0 +1,2 @@
+// A file for one system in a shared folder.
+void Pump() {}
