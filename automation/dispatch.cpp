@@ -25,7 +25,6 @@ void RaiseWrongArguments() { errors::Raise(errors::kWrongArgumentCount); }
 Route RouteOf(ArgumentRule rule, Access access, size_t required, size_t optional, size_t given) {
   if (given >= required && given <= required + optional) return Route::kCall;
   if (rule == ArgumentRule::kStrict) RaiseWrongArguments();
-  // Word's text whatever the language of the runtime's own messages.
   if (given < required) errors::Raise(kArgumentNotOptional, "Argument not optional");
   if (access == Access::kWrite || required + optional != 0) RaiseWrongArguments();
   return Route::kDefaultMemberOfResult;

@@ -37,8 +37,10 @@ Variant CallByName(Dispatch& object, std::string_view name, InvokeKind kind,
 // Whether two names are the same member's: byte for byte, A-Z matching a-z.
 bool SameName(std::string_view a, std::string_view b);
 
-// The member a collection is called through when no name is given (`doc.Tables(1)`).
+// The id of an object's default member: what calling the object itself calls (`Tables(1)` is
+// `Tables.Item(1)`).
 inline constexpr DispId kDefaultMember = 0;
+// "Argument not optional", in that text whatever the language of the runtime's own messages.
 inline constexpr int32_t kArgumentNotOptional = 449;
 
 // A class's members as a table: TableDispatch<T, rule> (or FindMember and InvokeMember over a
