@@ -17,8 +17,8 @@ namespace vexil::component {
 
 namespace {
 
+using automation::Access;
 using automation::DispatchMember;
-using automation::InvokeKind;
 using automation::Ref;
 
 MemberTrace& Trace() {
@@ -39,19 +39,19 @@ Ref<T> ObjectParameter(const Variant& value) {
 }
 
 constexpr std::array<DispatchMember<clsVexil>, 7> kMembers{{
-    {"Init", kDispIdInit, InvokeKind::Method, 2,
+    {"Init", kDispIdInit, Access::kRead, 2, 0,
      [](clsVexil& o, std::span<Variant> a) { return o.Init(a[0], a[1]); }},
-    {"Export", kDispIdExport, InvokeKind::Method, 1,
+    {"Export", kDispIdExport, Access::kRead, 1, 0,
      [](clsVexil& o, std::span<Variant> a) { return o.Export(a[0]); }},
-    {"ExportQDFX", kDispIdExportQDFX, InvokeKind::Method, 0,
+    {"ExportQDFX", kDispIdExportQDFX, Access::kRead, 0, 0,
      [](clsVexil& o, std::span<Variant>) { return o.ExportQDFX(); }},
-    {"ExportQDFX1", kDispIdExportQDFX1, InvokeKind::Method, 0,
+    {"ExportQDFX1", kDispIdExportQDFX1, Access::kRead, 0, 0,
      [](clsVexil& o, std::span<Variant>) { return o.ExportQDFX1(); }},
-    {"ExportQDFX2", kDispIdExportQDFX2, InvokeKind::Method, 0,
+    {"ExportQDFX2", kDispIdExportQDFX2, Access::kRead, 0, 0,
      [](clsVexil& o, std::span<Variant>) { return o.ExportQDFX2(); }},
-    {"ExportQDFX3", kDispIdExportQDFX3, InvokeKind::Method, 0,
+    {"ExportQDFX3", kDispIdExportQDFX3, Access::kRead, 0, 0,
      [](clsVexil& o, std::span<Variant>) { return o.ExportQDFX3(); }},
-    {"ExportQDFXHZ", kDispIdExportQDFXHZ, InvokeKind::Method, 0,
+    {"ExportQDFXHZ", kDispIdExportQDFXHZ, Access::kRead, 0, 0,
      [](clsVexil& o, std::span<Variant>) { return o.ExportQDFXHZ(); }},
 }};
 
@@ -72,13 +72,7 @@ constexpr std::array<GeneratorMethod, 5> kGeneratorMethods{{
 
 void SetMemberTrace(MemberTrace trace) { Trace() = std::move(trace); }
 
-DispId clsVexil::GetIDsOfNames(std::string_view name) {
-  return automation::FindDispId<clsVexil>(kMembers, name);
-}
-
-Variant clsVexil::Invoke(DispId id, InvokeKind kind, std::span<Variant> arguments) {
-  return automation::InvokeMember<clsVexil>(kMembers, *this, id, kind, arguments);
-}
+std::span<const DispatchMember<clsVexil>> clsVexil::Members() { return kMembers; }
 
 Variant clsVexil::Init(Variant& mcDoc, Variant& mBillArr) {
   Entered("Init");

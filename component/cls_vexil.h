@@ -32,11 +32,11 @@ inline constexpr DispId kDispIdExportQDFX2 = 0x60030006;
 inline constexpr DispId kDispIdExportQDFX3 = 0x60030007;
 inline constexpr DispId kDispIdExportQDFXHZ = 0x60030008;
 
-class clsVexil : public automation::Dispatch {
+// Called late-bound, each member takes exactly its parameters (450 for any other count).
+class clsVexil : public automation::TableDispatch<clsVexil, automation::ArgumentRule::kStrict> {
  public:
   std::string ClassName() const override { return "clsVexil"; }
-  DispId GetIDsOfNames(std::string_view name) override;
-  Variant Invoke(DispId id, automation::InvokeKind kind, std::span<Variant> arguments) override;
+  static std::span<const automation::DispatchMember<clsVexil>> Members();
 
   // Stores mcDoc (a ProjectDoc, or Empty/Nothing) and mBillArr (a Collection, or Empty/Nothing)
   // in the run state, each with an added reference, then shows the report selection dialog

@@ -18,13 +18,12 @@ inline constexpr automation::DispId kDispIdAmount = 0x40030003;
 inline constexpr automation::DispId kDispIdRate = 0x40030004;
 inline constexpr automation::DispId kDispIdSum = 0x40030005;
 
-class clsVexilRCJ : public automation::Dispatch {
+// Called late-bound, a get takes no arguments and a put its one value (450 for any other count);
+// a put converts the value as the property's type wants (13 when it cannot).
+class clsVexilRCJ : public automation::TableDispatch<clsVexilRCJ, automation::ArgumentRule::kStrict> {
  public:
   std::string ClassName() const override { return "clsVexilRCJ"; }
-  automation::DispId GetIDsOfNames(std::string_view name) override;
-  // A put converts its one argument as the property's type wants (13 when it cannot).
-  automation::Variant Invoke(automation::DispId id, automation::InvokeKind kind,
-                             std::span<automation::Variant> arguments) override;
+  static std::span<const automation::DispatchMember<clsVexilRCJ>> Members();
 
   const std::string& Name() const { return name_; }
   const std::string& Unit() const { return unit_; }

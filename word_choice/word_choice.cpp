@@ -20,9 +20,9 @@ std::string_view Trimmed(std::string_view text) {
 
 WordChoice ParseWordChoice(std::string_view text, std::string_view source) {
   const std::string_view value = Trimmed(text);
-  if (automation::detail::SameName(value, "auto")) return WordChoice::kAutomatic;
-  if (automation::detail::SameName(value, "engine")) return WordChoice::kEngine;
-  if (automation::detail::SameName(value, "word")) return WordChoice::kWord;
+  if (automation::SameName(value, "auto")) return WordChoice::kAutomatic;
+  if (automation::SameName(value, "engine")) return WordChoice::kEngine;
+  if (automation::SameName(value, "word")) return WordChoice::kWord;
   automation::errors::Raise(
       automation::errors::kInvalidProcedureCall,
       std::string(source) + " is \"" + std::string(text) + "\": it must be engine, word or auto");

@@ -7,9 +7,7 @@
 #
 # The target's .rc then embeds the type library with #include "com/typelib.rc" (resource 1).
 set(VEXIL_COM_DIR ${CMAKE_CURRENT_LIST_DIR})
-file(GLOB VEXIL_COM_SOURCES CONFIGURE_DEPENDS ${VEXIL_COM_DIR}/*.cpp)
 file(GLOB VEXIL_COM_BRIDGE_SOURCES CONFIGURE_DEPENDS ${VEXIL_COM_DIR}/bridge/*.cpp)
-file(GLOB VEXIL_HOST_ADAPTER_SOURCES CONFIGURE_DEPENDS ${VEXIL_COM_DIR}/../host/*.cpp)
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(vexil_widl_triplet x86_64-w64-mingw32)

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "word/dispatch/member_table.h"
 #include "word/dispatch/server_objects.h"
 
 namespace vexil::word::dispatch {
@@ -11,12 +10,12 @@ namespace {
 
 using detail::SharedFiles;
 
-class ApplicationObjectImpl final : public TableDispatch<ApplicationObjectImpl> {
+class ApplicationObjectImpl final : public WordObject<ApplicationObjectImpl> {
  public:
   ApplicationObjectImpl(Ref<word::Application> target, SharedFiles sharedFiles)
       : application(std::move(target)), files(std::move(sharedFiles)) {}
   std::string ClassName() const override { return "Application"; }
-  static std::span<const Member<ApplicationObjectImpl>> Members();
+  static std::span<const DispatchMember<ApplicationObjectImpl>> Members();
 
   // Quit([SaveChanges, OriginalFormat, RouteDocument]): every document is closed as Close would
   // close it, last first; the instance is hidden.
@@ -32,7 +31,7 @@ class ApplicationObjectImpl final : public TableDispatch<ApplicationObjectImpl> 
 };
 
 using App = ApplicationObjectImpl;
-constexpr std::array<Member<App>, 6> kApplicationMembers{{
+constexpr std::array<DispatchMember<App>, 6> kApplicationMembers{{
     {"Documents", 1, Access::kRead, 0, 0,
      [](App& o, std::span<Variant>) { return detail::DocumentsObject(o.application->Documents(), o.files); }},
     {"ActiveDocument", 2, Access::kRead, 0, 0,
@@ -55,25 +54,25 @@ constexpr std::array<Member<App>, 6> kApplicationMembers{{
      }},
 }};
 
-std::span<const Member<App>> App::Members() { return kApplicationMembers; }
+std::span<const DispatchMember<App>> App::Members() { return kApplicationMembers; }
 
 // Documents.Item(Index): a number counts from 1 in the order the documents were added; a text
 // is a document's Name. 5941 when there is none.
 Ref<word::Document> DocumentNamed(word::Documents& documents, const std::string& name) {
   for (int32_t k = 1; k <= documents.Count(); ++k) {
     Ref<word::Document> document = documents.Item(k);
-    if (automation::detail::SameName(document->Name(), name)) return document;
+    if (automation::SameName(document->Name(), name)) return document;
   }
   throw automation::AutomationError(kMemberDoesNotExist,
                                     "The requested member of the collection does not exist.");
 }
 
-class DocumentsObjectImpl final : public TableDispatch<DocumentsObjectImpl> {
+class DocumentsObjectImpl final : public WordObject<DocumentsObjectImpl> {
  public:
   DocumentsObjectImpl(Ref<word::Documents> target, SharedFiles sharedFiles)
       : documents(std::move(target)), files(std::move(sharedFiles)) {}
   std::string ClassName() const override { return "Documents"; }
-  static std::span<const Member<DocumentsObjectImpl>> Members();
+  static std::span<const DispatchMember<DocumentsObjectImpl>> Members();
 
   Variant Item(const Variant& index) {
     if (index.Type() == automation::VariantType::String)
@@ -100,14 +99,14 @@ class DocumentsObjectImpl final : public TableDispatch<DocumentsObjectImpl> {
 };
 
 using Docs = DocumentsObjectImpl;
-constexpr std::array<Member<Docs>, 3> kDocumentsMembers{{
+constexpr std::array<DispatchMember<Docs>, 3> kDocumentsMembers{{
     {"Item", kDefaultMember, Access::kRead, 1, 0, [](Docs& o, std::span<Variant> a) { return o.Item(a[0]); }},
     {"Count", 1, Access::kRead, 0, 0,
      [](Docs& o, std::span<Variant>) { return Variant(o.documents->Count()); }},
     {"Add", 2, Access::kRead, 0, 4, [](Docs& o, std::span<Variant> a) { return o.Add(a); }},
 }};
 
-std::span<const Member<Docs>> Docs::Members() { return kDocumentsMembers; }
+std::span<const DispatchMember<Docs>> Docs::Members() { return kDocumentsMembers; }
 
 }  // namespace
 

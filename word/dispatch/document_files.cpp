@@ -2,7 +2,6 @@
 
 #include "automation/error.h"
 #include "word/dispatch/application_object.h"
-#include "word/dispatch/member_table.h"
 #include "word/dispatch/server_objects.h"
 
 namespace vexil::word::dispatch::detail {

@@ -2,19 +2,18 @@
 #include <array>
 
 #include "word/dispatch/application_object.h"
-#include "word/dispatch/member_table.h"
 #include "word/dispatch/server_objects.h"
 
 namespace vexil::word::dispatch::detail {
 
 namespace {
 
-class DocumentObjectImpl final : public TableDispatch<DocumentObjectImpl> {
+class DocumentObjectImpl final : public WordObject<DocumentObjectImpl> {
  public:
   DocumentObjectImpl(Ref<word::Document> target, SharedFiles sharedFiles)
       : document(std::move(target)), files(std::move(sharedFiles)) {}
   std::string ClassName() const override { return "Document"; }
-  static std::span<const Member<DocumentObjectImpl>> Members();
+  static std::span<const DispatchMember<DocumentObjectImpl>> Members();
 
   // A saved document is named after its file, as in Word.
   std::string Name() {
@@ -59,7 +58,7 @@ using Doc = DocumentObjectImpl;
 constexpr size_t kSaveAs2Arguments = 17;  // FileName ... CompatibilityMode
 constexpr size_t kSaveAsArguments = 16;
 
-constexpr std::array<Member<Doc>, 10> kDocumentMembers{{
+constexpr std::array<DispatchMember<Doc>, 10> kDocumentMembers{{
     {"Name", 1, Access::kRead, 0, 0, [](Doc& o, std::span<Variant>) { return Variant(o.Name()); }},
     {"FullName", 2, Access::kRead, 0, 0, [](Doc& o, std::span<Variant>) { return Variant(o.FullName()); }},
     {"Path", 3, Access::kRead, 0, 0, [](Doc& o, std::span<Variant>) { return Variant(o.Path()); }},
@@ -87,18 +86,18 @@ constexpr std::array<Member<Doc>, 10> kDocumentMembers{{
      [](Doc& o, std::span<Variant> a) { return o.SaveAs(a); }},
 }};
 
-std::span<const Member<Doc>> Doc::Members() { return kDocumentMembers; }
+std::span<const DispatchMember<Doc>> Doc::Members() { return kDocumentMembers; }
 
-class BookmarksObjectImpl final : public TableDispatch<BookmarksObjectImpl> {
+class BookmarksObjectImpl final : public WordObject<BookmarksObjectImpl> {
  public:
   explicit BookmarksObjectImpl(Ref<word::Bookmarks> target) : bookmarks(std::move(target)) {}
   std::string ClassName() const override { return "Bookmarks"; }
-  static std::span<const Member<BookmarksObjectImpl>> Members();
+  static std::span<const DispatchMember<BookmarksObjectImpl>> Members();
   Ref<word::Bookmarks> bookmarks;
 };
 
 using Marks = BookmarksObjectImpl;
-constexpr std::array<Member<Marks>, 3> kBookmarksMembers{{
+constexpr std::array<DispatchMember<Marks>, 3> kBookmarksMembers{{
     {"Item", kDefaultMember, Access::kRead, 1, 0,
      [](Marks& o, std::span<Variant> a) { return BookmarkObject(o.bookmarks->Item(a[0].ToString())); }},
     {"Count", 1, Access::kRead, 0, 0,
@@ -107,18 +106,18 @@ constexpr std::array<Member<Marks>, 3> kBookmarksMembers{{
      [](Marks& o, std::span<Variant> a) { return Variant(o.bookmarks->Exists(a[0].ToString())); }},
 }};
 
-std::span<const Member<Marks>> Marks::Members() { return kBookmarksMembers; }
+std::span<const DispatchMember<Marks>> Marks::Members() { return kBookmarksMembers; }
 
-class BookmarkObjectImpl final : public TableDispatch<BookmarkObjectImpl> {
+class BookmarkObjectImpl final : public WordObject<BookmarkObjectImpl> {
  public:
   explicit BookmarkObjectImpl(Ref<word::Bookmark> target) : bookmark(std::move(target)) {}
   std::string ClassName() const override { return "Bookmark"; }
-  static std::span<const Member<BookmarkObjectImpl>> Members();
+  static std::span<const DispatchMember<BookmarkObjectImpl>> Members();
   Ref<word::Bookmark> bookmark;
 };
 
 using Mark = BookmarkObjectImpl;
-constexpr std::array<Member<Mark>, 5> kBookmarkMembers{{
+constexpr std::array<DispatchMember<Mark>, 5> kBookmarkMembers{{
     {"Name", kDefaultMember, Access::kRead, 0, 0,
      [](Mark& o, std::span<Variant>) { return Variant(o.bookmark->Name()); }},
     {"Range", 1, Access::kRead, 0, 0,
@@ -133,18 +132,18 @@ constexpr std::array<Member<Mark>, 5> kBookmarkMembers{{
      }},
 }};
 
-std::span<const Member<Mark>> Mark::Members() { return kBookmarkMembers; }
+std::span<const DispatchMember<Mark>> Mark::Members() { return kBookmarkMembers; }
 
-class RangeObjectImpl final : public TableDispatch<RangeObjectImpl> {
+class RangeObjectImpl final : public WordObject<RangeObjectImpl> {
  public:
   explicit RangeObjectImpl(Ref<word::Range> target) : range(std::move(target)) {}
   std::string ClassName() const override { return "Range"; }
-  static std::span<const Member<RangeObjectImpl>> Members();
+  static std::span<const DispatchMember<RangeObjectImpl>> Members();
   Ref<word::Range> range;
 };
 
 using Rng = RangeObjectImpl;
-constexpr std::array<Member<Rng>, 5> kRangeMembers{{
+constexpr std::array<DispatchMember<Rng>, 5> kRangeMembers{{
     {"Text", kDefaultMember, Access::kRead, 0, 0,
      [](Rng& o, std::span<Variant>) { return Variant(o.range->Text()); }},
     {"Text", kDefaultMember, Access::kWrite, 1, 0,
@@ -161,7 +160,7 @@ constexpr std::array<Member<Rng>, 5> kRangeMembers{{
      }},
 }};
 
-std::span<const Member<Rng>> Rng::Members() { return kRangeMembers; }
+std::span<const DispatchMember<Rng>> Rng::Members() { return kRangeMembers; }
 
 template <class T, class Wrapped>
 Variant Wrap(Wrapped wrapped) {

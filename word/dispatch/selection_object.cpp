@@ -1,18 +1,17 @@
 // Selection as an automation object, with the defaults Word gives its optional arguments.
 #include <array>
 
-#include "word/dispatch/member_table.h"
 #include "word/dispatch/server_objects.h"
 
 namespace vexil::word::dispatch::detail {
 
 namespace {
 
-class SelectionObjectImpl final : public TableDispatch<SelectionObjectImpl> {
+class SelectionObjectImpl final : public WordObject<SelectionObjectImpl> {
  public:
   explicit SelectionObjectImpl(Ref<word::Selection> target) : selection(std::move(target)) {}
   std::string ClassName() const override { return "Selection"; }
-  static std::span<const Member<SelectionObjectImpl>> Members();
+  static std::span<const DispatchMember<SelectionObjectImpl>> Members();
 
   // MoveDown / MoveUp([Unit = wdLine, Count = 1, Extend = wdMove]), MoveRight([Unit =
   // wdCharacter, Count = 1, Extend = wdMove]): the number of units moved.
@@ -36,7 +35,7 @@ using Sel = SelectionObjectImpl;
 
 Variant Done() { return {}; }
 
-constexpr std::array<Member<Sel>, 13> kSelectionMembers{{
+constexpr std::array<DispatchMember<Sel>, 13> kSelectionMembers{{
     {"Text", kDefaultMember, Access::kRead, 0, 0,
      [](Sel& o, std::span<Variant>) { return Variant(o.selection->Text()); }},
     {"Start", 1, Access::kRead, 0, 0,
@@ -77,7 +76,7 @@ constexpr std::array<Member<Sel>, 13> kSelectionMembers{{
      }},
 }};
 
-std::span<const Member<Sel>> Sel::Members() { return kSelectionMembers; }
+std::span<const DispatchMember<Sel>> Sel::Members() { return kSelectionMembers; }
 
 }  // namespace
 

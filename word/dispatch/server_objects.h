@@ -9,13 +9,29 @@
 #include <utility>
 #include <vector>
 
+#include "automation/dispatch.h"
 #include "automation/variant.h"
 #include "word/dispatch/document_writer.h"
 #include "word/word.h"
 
-namespace vexil::word::dispatch::detail {
+namespace vexil::word::dispatch {
 
+using automation::Access;
+using automation::BoolArgument;
+using automation::DispatchMember;
+using automation::kDefaultMember;
+using automation::LongArgument;
+using automation::Omitted;
+using automation::TextArgument;
 using automation::Variant;
+
+// The base of each object: its table of members (T::Members()), called as Word calls them.
+template <class T>
+using WordObject = automation::TableDispatch<T, automation::ArgumentRule::kLikeWord>;
+
+}  // namespace vexil::word::dispatch
+
+namespace vexil::word::dispatch::detail {
 
 // The file each document was saved to by SaveAs2 / SaveAs, and the writer that saves it.
 class DocumentFiles {
