@@ -535,10 +535,7 @@ std::shared_ptr<Fragment> CopyRows(DocumentModel& model, pugi::xml_node firstRow
   for (const char* name : {"w:tblPr", "w:tblGrid"})
     if (pugi::xml_node c = tbl.child(name)) fragment->TableProperties().append_copy(c);
   StringWriter content(fragment->contentXml);
-  for (pugi::xml_node tr = firstRow; tr; tr = tr.next_sibling("w:tr")) {
-    tr.print(content, "", pugi::format_raw);
-    if (tr == lastRow) break;
-  }
+  model.PrintRows(firstRow, lastRow, content);
   return fragment;
 }
 
@@ -550,7 +547,7 @@ std::shared_ptr<Fragment> CopyStory(DocumentModel& model) {
   for (pugi::xml_node c : model.LiveBody().children()) {
     if (c.type() != pugi::node_element) continue;
     if (Is(c, "w:sectPr")) fragment->xml.child("fragment").child("section").append_copy(c);
-    else c.print(content, "", pugi::format_raw);
+    else model.PrintBlock(c, content);
   }
   fragment->contentXml = std::move(live);
   if (model.HasSealed())
@@ -571,7 +568,7 @@ std::shared_ptr<Fragment> CopyParagraphs(DocumentModel& model, pugi::xml_node fi
   auto fragment = NewFragment(Fragment::Kind::kBlocks, model);
   StringWriter content(fragment->contentXml);
   for (pugi::xml_node n = first; n; n = n.next_sibling()) {
-    if (n.type() == pugi::node_element && !Is(n, "w:sectPr")) n.print(content, "", pugi::format_raw);
+    if (n.type() == pugi::node_element && !Is(n, "w:sectPr")) model.PrintBlock(n, content);
     if (n == last) break;
   }
   return fragment;
@@ -580,10 +577,11 @@ std::shared_ptr<Fragment> CopyParagraphs(DocumentModel& model, pugi::xml_node fi
 void Paste(DocumentModel& target, const Fragment& fragment) {
   const bool foreign = fragment.source->documentId != target.Id();
   switch (fragment.kind) {
-    case Fragment::Kind::kRows: return PasteRows(target, fragment, foreign);
-    case Fragment::Kind::kText: return PasteText(target, fragment, foreign);
-    case Fragment::Kind::kBlocks: return PasteBlocks(target, fragment, foreign);
+    case Fragment::Kind::kRows: PasteRows(target, fragment, foreign); break;
+    case Fragment::Kind::kText: PasteText(target, fragment, foreign); break;
+    case Fragment::Kind::kBlocks: PasteBlocks(target, fragment, foreign); break;
   }
+  target.MaybeFinishRows();
 }
 
 }  // namespace vexil::docx::detail

@@ -7,6 +7,7 @@
 
 #include "docx/deflate_writer.h"
 #include "docx/parallel_deflate.h"
+#include "docx/string_writer.h"
 #include "docx/wml.h"
 #include "docx/zip_archive.h"
 
@@ -148,8 +149,15 @@ std::string DocumentModel::ToZip(DeflatePool* pool) const {
       stream.Write(SealedBlocksXml());
     }
     DeflateWriter writer(stream);
-    for (pugi::xml_node n = body_.first_child(); n; n = n.next_sibling())
-      n.print(writer, "", pugi::format_raw);
+    for (pugi::xml_node n = body_.first_child(); n; n = n.next_sibling()) PrintBlock(n, writer);
+    stream.Write(foot);
+  };
+  // Finished rows are printed from their text, block by block.
+  auto withRows = [this](DeflateStream& stream) {
+    auto [head, foot] = Frame();
+    stream.Write(head);
+    DeflateWriter writer(stream);
+    for (pugi::xml_node n = body_.first_child(); n; n = n.next_sibling()) PrintBlock(n, writer);
     stream.Write(foot);
   };
   // The content types first, then the package's parts in their order, then those the document
@@ -168,6 +176,7 @@ std::string DocumentModel::ToZip(DeflatePool* pool) const {
     if (name == "[Content_Types].xml") continue;
     if (name == mainPart_) {
       if (sealed_) zip.Add(name, continued);
+      else if (!finished_.Empty()) zip.Add(name, withRows);
       else zip.Add(name, printed(xml_.document_element()));
     } else if (name == relsPart) zip.Add(name, mainRels_.Serialize());
     else if (stylesOut && name == stylesPart) zip.Add(name, printed(changedStyles->xml.document_element()));
@@ -178,9 +187,10 @@ std::string DocumentModel::ToZip(DeflatePool* pool) const {
 
 std::string DocumentModel::BodyXml() {
   Thaw();
-  std::ostringstream out;
-  for (pugi::xml_node child : body_.children()) child.print(out, "", pugi::format_raw);
-  return out.str();
+  std::string xml;
+  StringWriter out(xml);
+  for (pugi::xml_node child : body_.children()) PrintBlock(child, out);
+  return xml;
 }
 
 void DocumentModel::BuildBookmarkTable() {
@@ -299,6 +309,8 @@ std::vector<pugi::xml_node> DocumentModel::InsertParsedBefore(pugi::xml_node par
       loc.index = beforeIndex;
     }
     if (loc.count >= 0) loc.count += added;
+    grownTable_ = parent;
+    rowsSinceFinish_ += static_cast<size_t>(added);
   }
   return nodes;
 }
@@ -326,6 +338,7 @@ pugi::xml_node DocumentModel::RepeatedText(std::string_view xml) {
 
 pugi::xml_node DocumentModel::InsertMoveBefore(pugi::xml_node parent, pugi::xml_node before,
                                                pugi::xml_node node) {
+  if (Is(node, "w:tbl")) ReviveRows(node);  // finished rows stand only in tables of the body
   SelectionLeaves(node);
   Touch(node);
   pugi::xml_node moved = before ? parent.insert_move_before(node, before) : parent.append_move(node);
@@ -367,6 +380,8 @@ pugi::xml_node DocumentModel::InsertElementBefore(pugi::xml_node parent, pugi::x
 pugi::xml_node DocumentModel::InsertCopyBefore(pugi::xml_node parent, pugi::xml_node before,
                                                pugi::xml_node proto) {
   assert(proto);
+  // A copy would share the runs of finished rows: they come back first.
+  if (Is(proto, "w:tbl") && proto.root() == xml_.root()) ReviveRows(proto);
   pugi::xml_node node = before ? parent.insert_copy_before(proto, before) : parent.append_copy(proto);
   assert(node);
   Touch(node);
@@ -439,6 +454,7 @@ void DocumentModel::RemoveImpl(pugi::xml_node node,
                                std::optional<std::pair<pugi::xml_node, pugi::xml_node>> relocate,
                                bool trackedRow) {
   assert(node && node.parent());
+  if (Is(node, "w:tbl")) ReviveRows(node);  // its finished rows' bookmarks go or move as the others
   SelectionLeaves(node);
   std::vector<pugi::xml_node> markers;
   bool holdsRows = false;
@@ -519,39 +535,83 @@ DocumentModel::TableLocator& DocumentModel::Locator(pugi::xml_node tbl) {
   return locators_[tbl.internal_object()];
 }
 
+namespace {
+
+bool IsRunPlaceholder(pugi::xml_node node) {
+  return NameEquals(node.name(), FinishedRows::kPlaceholder) && node.type() == pugi::node_element;
+}
+
+// The next (previous) child of a table that stands for rows: a row or a run of finished ones.
+pugi::xml_node NextRowChild(pugi::xml_node node) {
+  for (node = node.next_sibling(); node; node = node.next_sibling())
+    if (Is(node, "w:tr") || IsRunPlaceholder(node)) return node;
+  return {};
+}
+
+pugi::xml_node PreviousRowChild(pugi::xml_node node) {
+  for (node = node.previous_sibling(); node; node = node.previous_sibling())
+    if (Is(node, "w:tr") || IsRunPlaceholder(node)) return node;
+  return {};
+}
+
+pugi::xml_node FirstRowChild(pugi::xml_node tbl) {
+  for (pugi::xml_node node = tbl.first_child(); node; node = node.next_sibling())
+    if (Is(node, "w:tr") || IsRunPlaceholder(node)) return node;
+  return {};
+}
+
+pugi::xml_node LastRowChild(pugi::xml_node tbl) {
+  for (pugi::xml_node node = tbl.last_child(); node; node = node.previous_sibling())
+    if (Is(node, "w:tr") || IsRunPlaceholder(node)) return node;
+  return {};
+}
+
+}  // namespace
+
 pugi::xml_node DocumentModel::RowAt(pugi::xml_node tbl, int32_t index) {
   if (index < 1) return {};
   TableLocator& loc = Locator(tbl);
   if (loc.count >= 0 && index > loc.count) return {};
-  pugi::xml_node row = tbl.child("w:tr");
-  int32_t at = 1;
+  // Walks from the nearest of the first row, the last one used and the last row; `first` is the
+  // index of the first row the child at hand stands for.
+  pugi::xml_node node = FirstRowChild(tbl);
+  int32_t first = 1;
   if (loc.index > 0 && std::abs(index - loc.index) < index - 1) {
-    row = loc.row;
-    at = loc.index;
+    node = loc.row;
+    first = loc.index;
   }
-  if (loc.count >= 0 && loc.count - index < std::abs(index - at)) {
-    pugi::xml_node last = tbl.last_child();
-    while (last && !Is(last, "w:tr")) last = last.previous_sibling();
-    row = last;
-    at = loc.count;
+  if (loc.count >= 0 && loc.count - index < std::abs(index - first)) {
+    node = LastRowChild(tbl);
+    first = loc.count - RowsIn(node) + 1;
   }
-  while (row && at < index) {
-    pugi::xml_node next = row.next_sibling("w:tr");
-    if (!next) {
-      loc.count = at;
-      return {};
+  while (node) {
+    const int32_t size = RowsIn(node);
+    if (index >= first && index < first + size) break;
+    if (index >= first + size) {
+      pugi::xml_node next = NextRowChild(node);
+      if (!next) {
+        loc.count = first + size - 1;
+        return {};
+      }
+      first += size;
+      node = next;
+    } else {
+      node = PreviousRowChild(node);
+      if (node) first -= RowsIn(node);
     }
-    row = next;
-    ++at;
   }
-  while (row && at > index) {
-    row = row.previous_sibling("w:tr");
-    --at;
+  if (!node) return {};
+  if (!Is(node, "w:tr")) {
+    // A finished row: it comes back with a few before it and more after it.
+    const bool every = FinishingMode() == RowFinishing::kEvery;
+    const int32_t offset = index - first, rows = RowsIn(node);
+    const int32_t from = std::max(0, offset - (every ? 0 : 8));
+    node = ReviveFrom(node, from, std::min(rows - from, every ? 1 : 72));
+    for (int32_t at = from; at < offset; ++at) node = node.next_sibling("w:tr");
   }
-  if (!row) return {};
-  loc.row = row;
+  loc.row = node;
   loc.index = index;
-  return row;
+  return node;
 }
 
 int32_t DocumentModel::IndexOfRow(pugi::xml_node tr) {
@@ -559,23 +619,27 @@ int32_t DocumentModel::IndexOfRow(pugi::xml_node tr) {
   TableLocator& loc = Locator(tbl);
   if (loc.index > 0) {
     pugi::xml_node up = loc.row, down = loc.row;
-    for (int32_t distance = 0; up || down; ++distance) {
-      if (down == tr) {
+    int32_t upFirst = loc.index, downFirst = loc.index;
+    while (up || down) {
+      if (down == tr || up == tr) {
         loc.row = tr;
-        loc.index += distance;
+        loc.index = down == tr ? downFirst : upFirst;
         return loc.index;
       }
-      if (up == tr) {
-        loc.row = tr;
-        loc.index -= distance;
-        return loc.index;
+      if (down) {
+        const int32_t size = RowsIn(down);
+        down = NextRowChild(down);
+        downFirst += size;
       }
-      if (down) down = down.next_sibling("w:tr");
-      if (up) up = up.previous_sibling("w:tr");
+      if (up) {
+        up = PreviousRowChild(up);
+        if (up) upFirst -= RowsIn(up);
+      }
     }
   }
   int32_t index = 1;
-  for (pugi::xml_node row = tbl.child("w:tr"); row && row != tr; row = row.next_sibling("w:tr")) ++index;
+  for (pugi::xml_node node = FirstRowChild(tbl); node && node != tr; node = NextRowChild(node))
+    index += RowsIn(node);
   loc.row = tr;
   loc.index = index;
   return index;
@@ -585,7 +649,7 @@ int32_t DocumentModel::RowCount(pugi::xml_node tbl) {
   TableLocator& loc = Locator(tbl);
   if (loc.count < 0) {
     loc.count = 0;
-    for (pugi::xml_node row = tbl.child("w:tr"); row; row = row.next_sibling("w:tr")) ++loc.count;
+    for (pugi::xml_node node = FirstRowChild(tbl); node; node = NextRowChild(node)) loc.count += RowsIn(node);
   }
   return loc.count;
 }
@@ -603,6 +667,8 @@ std::vector<pugi::xml_node> DocumentModel::InsertRowCopiesBefore(pugi::xml_node 
   }
   Touch(tbl);
   RegisterBookmarks(rows);
+  grownTable_ = tbl;
+  rowsSinceFinish_ += rows.size();
   TableLocator& loc = Locator(tbl);
   if (beforeRow && !rows.empty()) {
     loc.row = rows.front();
@@ -617,10 +683,10 @@ void DocumentModel::RemoveRow(pugi::xml_node tr,
   pugi::xml_node tbl = tr.parent();
   int32_t index = IndexOfRow(tr);
   TableLocator saved = Locator(tbl);
-  if (pugi::xml_node next = tr.next_sibling("w:tr")) {
+  if (pugi::xml_node next = NextRowChild(tr); Is(next, "w:tr")) {
     saved.row = next;
     saved.index = index;
-  } else if (pugi::xml_node previous = tr.previous_sibling("w:tr")) {
+  } else if (pugi::xml_node previous = PreviousRowChild(tr); Is(previous, "w:tr")) {
     saved.row = previous;
     saved.index = index - 1;
   } else {
@@ -629,6 +695,11 @@ void DocumentModel::RemoveRow(pugi::xml_node tr,
   if (saved.count >= 0) --saved.count;
   RemoveImpl(tr, relocate, true);
   locators_[tbl.internal_object()] = saved;
+  // A table's first and last rows are never finished ones: a run left at either end gives its
+  // row at that end back.
+  if (pugi::xml_node front = FirstRowChild(tbl); IsRunPlaceholder(front)) (void)ReviveFrom(front, 0, 1);
+  if (pugi::xml_node back = LastRowChild(tbl); IsRunPlaceholder(back))
+    (void)ReviveFrom(back, RowsIn(back) - 1, 1);
 }
 
 const std::string* DocumentModel::BookmarkName(std::string_view name) const {
@@ -640,6 +711,7 @@ std::optional<std::pair<int32_t, int32_t>> DocumentModel::BookmarkPositions(std:
   const std::string key = FoldBookmarkName(name);
   auto it = bookmarks_.find(key);
   if (it == bookmarks_.end()) return std::nullopt;
+  if (!it->second.start) ReviveAllRows();  // it may stand in finished rows: then it comes back
   if (!it->second.start) return sealedPositions_.at(key);
   const PositionIndex& index = Positions();
   const int32_t start = index.MarkerPosition(it->second.start), end = index.MarkerPosition(it->second.end);
@@ -650,13 +722,15 @@ std::optional<std::pair<int32_t, int32_t>> DocumentModel::BookmarkPositions(std:
 const BookmarkMarkers* DocumentModel::FindBookmark(std::string_view name) {
   auto it = bookmarks_.find(FoldBookmarkName(name));
   if (it == bookmarks_.end()) return nullptr;
-  if (!it->second.start) Thaw();  // values change, the table's keys do not
+  if (!it->second.start) ReviveAllRows();  // values change, the table's keys do not
+  if (!it->second.start) Thaw();
   return &it->second;
 }
 
 void DocumentModel::DeleteBookmark(std::string_view name) {
   auto it = bookmarks_.find(FoldBookmarkName(name));
   if (it == bookmarks_.end()) return;
+  if (!it->second.start) ReviveAllRows();
   if (!it->second.start) Thaw();
   bookmarkIdToKey_.erase(it->second.start.attribute("w:id").value());
   pugi::xml_node start = it->second.start, end = it->second.end;
@@ -677,6 +751,7 @@ std::vector<std::string> DocumentModel::BookmarkNames() const {
 }
 
 const PositionIndex& DocumentModel::Positions() {
+  ReviveAllRows();  // positions count every row's characters
   if (staleBlock_ != kPositionsHold) {
     ResumePositionIndex(positions_, body_, staleBlock_, sealedCharacters_);
     staleBlock_ = kPositionsHold;

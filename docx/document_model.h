@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "docx/deflated_text.h"
+#include "docx/finished_rows.h"
 #include "docx/held_nodes.h"
 #include "docx/node_path.h"
 #include "docx/package.h"
@@ -73,6 +74,7 @@ class DocumentModel {
   // The whole body, sealed blocks brought back first.
   [[nodiscard]] pugi::xml_node Body() {
     Thaw();
+    ReviveAllRows();
     return body_;
   }
   // The body's blocks still in the tree: all of them when nothing is sealed, else those after
@@ -160,6 +162,44 @@ class DocumentModel {
   // For a change the primitives did not make: every character position is counted again.
   void Changed() { staleBlock_ = 0; }
 
+  // Finished rows (finished_rows.h, row_finishing.cpp). The rows of a long body-level table
+  // that no operation can reach any more (no selection, handle or recent use near them, the
+  // table's first and last rows never) leave the tree for their printed text, in runs that
+  // stand among the rows as one placeholder element each. Whatever reaches a finished row
+  // brings it back first: RowAt, NextRow and PreviousRow bring a few rows around it; Body,
+  // Positions, PositionsFrom, FindBookmark, BookmarkPositions and DeleteBookmark bring all of
+  // them, as do removing, moving or copying a table that has some. Bringing rows back adds
+  // nodes and removes a placeholder: no node a caller holds goes stale, but a PositionIndex
+  // does. Row walks over a table go through NextRow and PreviousRow, never the tree's siblings;
+  // a table's first and last w:tr children are always its first and last rows.
+  // The row after (before) tr, finished rows there brought back first; empty at the end.
+  [[nodiscard]] pugi::xml_node NextRow(pugi::xml_node tr);
+  [[nodiscard]] pugi::xml_node PreviousRow(pugi::xml_node tr);
+  void ReviveRows(pugi::xml_node tbl);  // every finished row of the table back in the tree
+  void ReviveAllRows();
+  [[nodiscard]] bool HasFinishedRows() const { return !finished_.Empty(); }
+  // A body child as a save prints it: finished rows printed from their text.
+  void PrintBlock(pugi::xml_node block, pugi::xml_writer& out) const;
+  // Prints the rows from first to last (first's table), finished ones included.
+  void PrintRows(pugi::xml_node first, pugi::xml_node last, pugi::xml_writer& out) const;
+  // The body with sealed blocks brought back but finished rows left finished: for code that
+  // walks the body's blocks without entering its tables' rows.
+  [[nodiscard]] pugi::xml_node BodyBlocks() {
+    Thaw();
+    return body_;
+  }
+  // When rows finish: VEXIL_FINISH_ROWS=every finishes every row it may after each change of a
+  // table's rows (for tests: every path over finished rows is taken), =off never; else rows
+  // finish in batches once a table has more live rows than kept for work near its cursor.
+  enum class RowFinishing { kDefault, kEvery, kOff };
+  // Called when an operation that added rows ends: finishes what it may of the rows of the
+  // table last grown. Frees rows no hold and no selection reaches: a caller keeps no node
+  // across it but through a hold.
+  void MaybeFinishRows();
+  static void SetRowFinishing(RowFinishing mode);  // kDefault: back to the variable
+  [[nodiscard]] static uint64_t RowsFinished();    // in this process, for tests and diagnostics
+  [[nodiscard]] static uint64_t RowsRevived();
+
   // Rows of a table, located near the last row used: cost grows with the distance walked.
   [[nodiscard]] pugi::xml_node RowAt(pugi::xml_node tbl, int32_t index);  // 1-based; empty when out of range
   [[nodiscard]] int32_t IndexOfRow(pugi::xml_node tr);                    // 1-based
@@ -233,6 +273,21 @@ class DocumentModel {
   // Unlinks node from its parent and frees it, positions made stale first.
   void Unlink(pugi::xml_node node);
 
+  // Row finishing (row_finishing.cpp).
+  static RowFinishing FinishingMode();
+  void FinishRows(pugi::xml_node tbl);
+  [[nodiscard]] uint32_t RunOf(pugi::xml_node placeholder) const;
+  // Brings back `count` rows of the placeholder's run from `offset` on: returns the first of
+  // them. What stays finished before and after them stays in runs of their own.
+  pugi::xml_node ReviveFrom(pugi::xml_node placeholder, int32_t offset, int32_t count);
+  // Parses rows' text and inserts them before `before` in tbl; markers finished with them are
+  // the bookmarks' again.
+  std::vector<pugi::xml_node> InsertRevived(pugi::xml_node tbl, pugi::xml_node before, const std::string& xml,
+                                            bool markers);
+  [[nodiscard]] bool TableHasRuns(pugi::xml_node tbl) const;
+  // How many rows a child of a table stands for: a row one, a placeholder its run's, else none.
+  [[nodiscard]] int32_t RowsIn(pugi::xml_node child) const;
+
   // Sealing (sealing.cpp).
   struct SelectionPaths;
   // Seals the first `count` body children, boundary being the first that stays; indexOf gives
@@ -272,6 +327,10 @@ class DocumentModel {
   pugi::xml_node lastTouched_;  // body-level block last made stale: touching it again costs nothing
   static constexpr size_t kPositionsHold = static_cast<size_t>(-1);
   HeldNodes held_;
+  FinishedRows finished_;
+  std::unordered_map<uint32_t, bool> runMarkers_;  // runs whose rows hold bookmark markers
+  size_t rowsSinceFinish_ = 0;                     // rows added to tables since the last try
+  pugi::xml_node grownTable_;  // the table rows were last added to; only compared until found again
 
   // The threads that deflate sealed blocks: one pool for all open documents that have sealed,
   // owned by them, so that it ends with the last of them, on the thread that closes it. (A pool

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "docx/content_ops.h"
+#include "docx/document_model.h"
 #include "docx/table_ops.h"
 #include "docx/wml.h"
 
@@ -132,13 +133,13 @@ bool IsPlaceholder(char c) { return c == '0' || c == '#' || c == 'x'; }
 
 }  // namespace
 
-std::optional<double> EvaluateTableFormula(pugi::xml_node tc, std::string_view formula) {
+std::optional<double> EvaluateTableFormula(DocumentModel& model, pugi::xml_node tc,
+                                           std::string_view formula) {
   std::string f = Normalise(formula);
   const int32_t grid = GridColumnOf(tc);
   if (f == "=SUM(ABOVE)")
-    return SumAlong(tc, [grid](pugi::xml_node cell) -> pugi::xml_node {
-      for (pugi::xml_node row = cell.parent().previous_sibling("w:tr"); row;
-           row = row.previous_sibling("w:tr"))
+    return SumAlong(tc, [grid, &model](pugi::xml_node cell) -> pugi::xml_node {
+      for (pugi::xml_node row = model.PreviousRow(cell.parent()); row; row = model.PreviousRow(row))
         if (pugi::xml_node c = CellCoveringGrid(row, grid)) return c;
       return {};
     });

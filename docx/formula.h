@@ -10,11 +10,15 @@
 
 namespace vexil::docx::detail {
 
+class DocumentModel;
+
 // "=SUM(ABOVE)", "=SUM(LEFT)" (letter case and blanks ignored) for the formula cell tc; nullopt for
 // any other formula. ABOVE: from the cell above upwards, cells without a number are passed over
 // until the first one with a number; from there the numbers are added up to the first blank
 // cell or cell with text. Cells are found by grid column, so merged cells count once.
-[[nodiscard]] std::optional<double> EvaluateTableFormula(pugi::xml_node tc, std::string_view formula);
+// The rows above are walked through the model, which brings finished ones back.
+[[nodiscard]] std::optional<double> EvaluateTableFormula(DocumentModel& model, pugi::xml_node tc,
+                                                         std::string_view formula);
 
 // Formats value by a numeric picture such as "###0.00": '0' a digit or 0, '#' a digit or a blank,
 // '.' the decimal point, other characters as they stand. Digits beyond the integer placeholders

@@ -58,10 +58,14 @@ struct StatsAtExit {
     const char* path = std::getenv("VEXIL_ENGINE_STATS");
     if (!path || !*path) return;
     if (std::FILE* out = std::fopen(path, "a")) {
-      std::fprintf(out, "{\"seals\": %llu, \"thaws\": %llu, \"thawed_bytes\": %llu}\n",
+      std::fprintf(out,
+                   "{\"seals\": %llu, \"thaws\": %llu, \"thawed_bytes\": %llu, \"rows_finished\": %llu, "
+                   "\"rows_revived\": %llu}\n",
                    static_cast<unsigned long long>(sealsMade.load()),
                    static_cast<unsigned long long>(thawsMade.load()),
-                   static_cast<unsigned long long>(thawedBytes.load()));
+                   static_cast<unsigned long long>(thawedBytes.load()),
+                   static_cast<unsigned long long>(DocumentModel::RowsFinished()),
+                   static_cast<unsigned long long>(DocumentModel::RowsRevived()));
       std::fclose(out);
     }
   }
@@ -200,6 +204,9 @@ void DocumentModel::MaybeSeal() {
     parsedSinceSeal_ = 0;
     return;
   }
+  // Sealed blocks are printed whole: their tables' finished rows come back first.
+  for (size_t i = 0; i < count; ++i)
+    if (Is(children[i], "w:tbl")) ReviveRows(children[i]);
   Seal(count < children.size() ? children[count] : boundary, count, indexOf);
 }
 

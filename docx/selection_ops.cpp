@@ -191,7 +191,7 @@ std::string TextOf(DocumentModel& model, const SelectionState& state) {
                    auto [first, last] = RowsOf(model, s);
                    auto [left, right] = GridColumnsOf(s);
                    std::string text;
-                   for (pugi::xml_node tr = first; tr; tr = tr.next_sibling("w:tr")) {
+                   for (pugi::xml_node tr = first; tr; tr = model.NextRow(tr)) {
                      for (pugi::xml_node tc : CellsOf(tr)) {
                        int32_t l = GridColumnOf(tc), r = l + GridSpan(tc) - 1;
                        if (r >= left && l <= right) text += cellText(tc);
@@ -202,7 +202,7 @@ std::string TextOf(DocumentModel& model, const SelectionState& state) {
                  },
                  [&](const RowSpan& s) {
                    std::string text;
-                   for (pugi::xml_node tr = s.first; tr; tr = tr.next_sibling("w:tr")) {
+                   for (pugi::xml_node tr = s.first; tr; tr = model.NextRow(tr)) {
                      for (pugi::xml_node tc : CellsOf(tr)) text += cellText(tc);
                      text += "\r\a";
                      if (tr == s.last) break;
@@ -356,7 +356,7 @@ int32_t CellCountOf(DocumentModel& model, const SelectionState& state) {
   int32_t left = 0, right = 1 << 30;
   if (const auto* cells = std::get_if<CellBlock>(&state)) std::tie(left, right) = GridColumnsOf(*cells);
   int32_t count = 0;
-  for (pugi::xml_node tr = first; tr; tr = tr.next_sibling("w:tr")) {
+  for (pugi::xml_node tr = first; tr; tr = model.NextRow(tr)) {
     for (pugi::xml_node tc : CellsOf(tr)) {
       int32_t l = GridColumnOf(tc), r = l + GridSpan(tc) - 1;
       if (r >= left && l <= right && VMergeOf(tc) != VMerge::kContinue) ++count;
@@ -378,14 +378,14 @@ int32_t MoveVertical(DocumentModel& model, Direction direction, int32_t unit, in
   for (; moved < count; ++moved) {
     pugi::xml_node next;
     if (direction == Direction::kDown) {
-      pugi::xml_node row = cell.parent().next_sibling("w:tr");
+      pugi::xml_node row = model.NextRow(cell.parent());
       while (row && CellCoveringGrid(row, grid) && VMergeOf(CellCoveringGrid(row, grid)) == VMerge::kContinue)
-        row = row.next_sibling("w:tr");
+        row = model.NextRow(row);
       if (row) next = CellCoveringGrid(row, grid);
     } else {
-      pugi::xml_node row = VisibleCell(cell).parent().previous_sibling("w:tr");
+      pugi::xml_node row = model.PreviousRow(VisibleCell(model, cell).parent());
       if (row) next = CellCoveringGrid(row, grid);
-      if (next) next = VisibleCell(next);
+      if (next) next = VisibleCell(model, next);
     }
     if (!next) break;
     cell = next;
@@ -438,7 +438,7 @@ void DeleteSelectedRows(DocumentModel& model) {
   if (!first) RaiseWord(kCommandNotAvailable, "the selection is not in a table");
   pugi::xml_node tbl = first.parent();
   std::vector<pugi::xml_node> rows;
-  for (pugi::xml_node tr = first; tr; tr = tr.next_sibling("w:tr")) {
+  for (pugi::xml_node tr = first; tr; tr = model.NextRow(tr)) {
     rows.push_back(tr);
     if (tr == last) break;
   }
@@ -446,7 +446,7 @@ void DeleteSelectedRows(DocumentModel& model) {
   size_t column = 0;
   if (pugi::xml_node cell = CellOfState(s))
     for (pugi::xml_node c = cell.previous_sibling("w:tc"); c; c = c.previous_sibling("w:tc")) ++column;
-  pugi::xml_node below = last.next_sibling("w:tr");
+  pugi::xml_node below = model.NextRow(last);
   pugi::xml_node afterTable;
   for (pugi::xml_node n = tbl.next_sibling(); n && !afterTable; n = n.next_sibling())
     if (Is(n, "w:p")) afterTable = n;
@@ -458,10 +458,10 @@ void DeleteSelectedRows(DocumentModel& model) {
     s = Point(ParagraphStart(afterTable));
   }
   for (pugi::xml_node tr : rows) DeleteRow(model, tr);
-  if (!tbl.child("w:tr")) model.Remove(tbl);
+  if (model.RowCount(tbl) == 0) model.Remove(tbl);
   // The cell below may continue a merge that started above: the selection goes to the merge's cell.
   if (const auto* cells = std::get_if<CellBlock>(&s); cells && VMergeOf(cells->anchor) == VMerge::kContinue) {
-    pugi::xml_node visible = VisibleCell(cells->anchor);
+    pugi::xml_node visible = VisibleCell(model, cells->anchor);
     s = Cells(visible, visible);
   }
 }
@@ -485,7 +485,7 @@ void InsertFormulaAtSelection(DocumentModel& model, std::string_view formula, st
   const auto* cells = std::get_if<CellBlock>(&s);
   const bool wholeCell = cells != nullptr;
   if (cells) tc = cells->anchor;
-  std::optional<double> value = EvaluateTableFormula(tc, formula);
+  std::optional<double> value = EvaluateTableFormula(model, tc, formula);
   if (!value) RaiseWord(kCommandNotAvailable, "formula not supported: " + std::string(formula));
   std::string result =
       numberFormat.empty() ? automation::CStr(*value) : FormatNumericPicture(*value, numberFormat);

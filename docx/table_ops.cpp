@@ -98,10 +98,10 @@ pugi::xml_node CellCoveringGrid(pugi::xml_node tr, int32_t gridColumn) {
   return {};
 }
 
-pugi::xml_node VisibleCell(pugi::xml_node tc) {
+pugi::xml_node VisibleCell(DocumentModel& model, pugi::xml_node tc) {
   int32_t grid = GridColumnOf(tc);
   while (tc && VMergeOf(tc) == VMerge::kContinue) {
-    pugi::xml_node above = tc.parent().previous_sibling("w:tr");
+    pugi::xml_node above = model.PreviousRow(tc.parent());
     if (!above) break;
     pugi::xml_node cell = CellCoveringGrid(above, grid);
     if (!cell) break;
@@ -172,7 +172,7 @@ pugi::xml_node InsertEmptyRowAbove(DocumentModel& model, pugi::xml_node tr) {
 }
 
 void DeleteRow(DocumentModel& model, pugi::xml_node tr) {
-  pugi::xml_node next = tr.next_sibling("w:tr");
+  pugi::xml_node next = model.NextRow(tr);
   if (next) {
     for (pugi::xml_node tc : CellsOf(tr)) {
       if (VMergeOf(tc) != VMerge::kRestart) continue;
@@ -205,7 +205,7 @@ void DeleteRow(DocumentModel& model, pugi::xml_node tr) {
 pugi::xml_node MergeCells(DocumentModel& model, pugi::xml_node firstRow, pugi::xml_node lastRow,
                           int32_t gridLeft, int32_t gridRight) {
   std::vector<pugi::xml_node> rows;
-  for (pugi::xml_node tr = firstRow; tr; tr = tr.next_sibling("w:tr")) {
+  for (pugi::xml_node tr = firstRow; tr; tr = model.NextRow(tr)) {
     rows.push_back(tr);
     if (tr == lastRow) break;
   }
@@ -251,7 +251,7 @@ pugi::xml_node MergeCells(DocumentModel& model, pugi::xml_node firstRow, pugi::x
 
   // Vertical: the top cell restarts the merge (or continues one from above) and gathers the text.
   pugi::xml_node top = merged.front();
-  pugi::xml_node holder = VMergeOf(top) == VMerge::kContinue ? VisibleCell(top) : top;
+  pugi::xml_node holder = VMergeOf(top) == VMerge::kContinue ? VisibleCell(model, top) : top;
   if (holder == top) SetVMerge(model, top, VMerge::kRestart);
   bool holderHasText = CellHasText(holder);
   for (size_t i = 1; i < merged.size(); ++i) {

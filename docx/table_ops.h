@@ -19,7 +19,7 @@ namespace vexil::docx::detail {
 [[nodiscard]] int32_t GridColumnOf(pugi::xml_node tc);  // 0-based first grid column
 [[nodiscard]] pugi::xml_node CellCoveringGrid(pugi::xml_node tr, int32_t gridColumn);  // empty when none
 // The cell that shows at tc's place: tc itself, or the restart cell above a continuation cell.
-[[nodiscard]] pugi::xml_node VisibleCell(pugi::xml_node tc);
+[[nodiscard]] pugi::xml_node VisibleCell(DocumentModel& model, pugi::xml_node tc);
 
 // A new empty row above tr with tr's structure and formatting (a continued vertical merge grows
 // through it; a merge that starts at tr does not reach up into it). Returns the new row.

@@ -300,10 +300,12 @@ class TableRowsImpl : public word::Rows, NodeHandle {
     // A new row above the last one, then the two swap places: the copy ends up last.
     pugi::xml_node row = InsertEmptyRowAbove(model, last);
     model.InsertMoveBefore(tbl, {}, row);
+    model.MaybeFinishRows();
   }
   void Delete() override {
     DocumentModel& model = Model();
     pugi::xml_node tbl = Node();
+    model.ReviveRows(tbl);
     std::vector<pugi::xml_node> rows;
     for (pugi::xml_node tr = tbl.child("w:tr"); tr; tr = tr.next_sibling("w:tr")) rows.push_back(tr);
     for (pugi::xml_node tr : rows) DeleteRow(model, tr);
@@ -348,10 +350,12 @@ class TablesImpl : public word::Tables {
  public:
   explicit TablesImpl(Ref<DocumentImpl> document) : document_(std::move(document)) {}
   std::string ClassName() const override { return "Tables"; }
-  int32_t Count() override { return static_cast<int32_t>(BodyTables(document_->Model().Body(), -1).size()); }
+  int32_t Count() override {
+    return static_cast<int32_t>(BodyTables(document_->Model().BodyBlocks(), -1).size());
+  }
   Ref<word::Table> Item(int32_t index) override {
     if (index < 1) RaiseWord(kMemberDoesNotExist);
-    auto tables = BodyTables(document_->Model().Body(), index);
+    auto tables = BodyTables(document_->Model().BodyBlocks(), index);
     if (static_cast<int32_t>(tables.size()) < index) RaiseWord(kMemberDoesNotExist);
     return MakeRef<TableImpl>(document_, tables.back());
   }
@@ -370,7 +374,10 @@ class SelectionRowsImpl : public word::Rows {
     if (!first) return 0;
     return model.IndexOfRow(last) - model.IndexOfRow(first) + 1;
   }
-  void Add() override { AddRowAboveSelection(document_->Model()); }
+  void Add() override {
+    AddRowAboveSelection(document_->Model());
+    document_->Model().MaybeFinishRows();
+  }
   void Delete() override { DeleteSelectedRows(document_->Model()); }
 
  private:

@@ -217,6 +217,19 @@ std::vector<Lifetime> Cases() {
        },
        {},
        {}},
+      {"RowsAddedToTheFirstPagesTable",
+       [](A, Held& h) {
+         for (int k = 0; k < 3; ++k) h.target->Tables()->Item(1)->Rows()->Add();
+       },
+       {},
+       {}},
+      {"ManyRowsAddedThenTheFirstRowRead",
+       [](A, Held& h) {
+         for (int k = 0; k < 40; ++k) h.rows->Add();
+         (void)h.table->Cell(2, 1)->Range()->Text();
+       },
+       {},
+       {}},
       {"TheTableDeleted",
        [](A, Held& h) { h.rows->Delete(); },
        {Kind::kCell, Kind::kCellRight, Kind::kCellRange, Kind::kCellSpan, Kind::kTable, Kind::kRows},
@@ -237,9 +250,11 @@ std::vector<Lifetime> Cases() {
   };
 }
 
+// How the engine may keep what nothing reaches: sealed pages, finished table rows, or neither.
 struct Sealing {
   const char* name;
   size_t bytes;
+  detail::DocumentModel::RowFinishing rows = detail::DocumentModel::RowFinishing::kOff;
 };
 
 class HandleLifetimeTest : public EngineTest,
@@ -247,6 +262,7 @@ class HandleLifetimeTest : public EngineTest,
  protected:
   void TearDown() override {
     detail::DocumentModel::SetSealBytes(0);
+    detail::DocumentModel::SetRowFinishing(detail::DocumentModel::RowFinishing::kDefault);
     EngineTest::TearDown();
   }
 };
@@ -254,7 +270,9 @@ class HandleLifetimeTest : public EngineTest,
 TEST_P(HandleLifetimeTest, HeldHandleReadsTheObjectAfreshOrRaisesObjectDeleted) {
   const auto& [c, sealing] = GetParam();
   detail::DocumentModel::SetSealBytes(sealing.bytes);
+  detail::DocumentModel::SetRowFinishing(sealing.rows);
   const uint64_t seals = detail::DocumentModel::SealsMade();
+  const uint64_t finished = detail::DocumentModel::RowsFinished();
   auto page = Open(Para(Marked("title", 1, R("Title"))) +
                    Table({Row({"a1", "b1"}), Row({"a2", "b2"}),
                           Row({"a3", CellXml(Marked("inCell", 2, R("b3")))}), Row({"a4", "b4"})},
@@ -316,13 +334,22 @@ TEST_P(HandleLifetimeTest, HeldHandleReadsTheObjectAfreshOrRaisesObjectDeleted) 
   } else {
     EXPECT_EQ(detail::DocumentModel::SealsMade(), seals);
   }
+  const std::string name = c.name;
+  if (sealing.rows == detail::DocumentModel::RowFinishing::kEvery &&
+      (name == "RowsAddedToTheFirstPagesTable" || name == "ManyRowsAddedThenTheFirstRowRead")) {
+    EXPECT_GT(detail::DocumentModel::RowsFinished(), finished)
+        << "no row was finished while handles were held";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, HandleLifetimeTest,
     ::testing::Combine(::testing::ValuesIn(Cases()),
                        ::testing::Values(Sealing{"SealingAtEveryChance", 1},
-                                         Sealing{"NeverSealing", std::numeric_limits<size_t>::max()})),
+                                         Sealing{"NeverSealing", std::numeric_limits<size_t>::max()},
+                                         Sealing{"RowsFinishedAtEveryChance",
+                                                 std::numeric_limits<size_t>::max(),
+                                                 detail::DocumentModel::RowFinishing::kEvery})),
     [](const auto& info) {
       return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });

@@ -1,0 +1,412 @@
+// Finishing a table's rows in place, and bringing them back (document_model.h says when).
+//
+// A run of finished rows is printed text (finished_rows.h) behind one placeholder element among
+// the table's rows; the save prints that text where the placeholder stands, so the saved bytes
+// are those of the rows never finished. Rows finish only at the end of an operation, when no
+// caller holds a node but through a hold, and never the rows a hold, the selection or the
+// table's last use reaches, nor the rows near them: a report writing a table top to bottom
+// keeps a few dozen rows around its cursor in the tree and the rest as text.
+#include <algorithm>
+#include <atomic>
+#include <cassert>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_set>
+
+#include "docx/document_model.h"
+#include "docx/string_writer.h"
+#include "docx/table_ops.h"
+#include "docx/wml.h"
+
+namespace vexil::docx::detail {
+
+namespace {
+
+std::atomic<uint64_t> rowsFinished{0};
+std::atomic<uint64_t> rowsRevived{0};
+std::atomic<int> modeSet{static_cast<int>(DocumentModel::RowFinishing::kDefault)};
+
+// The default policy: try once this many rows were added or brought back since the last try,
+// keep this many rows on each side of a row in use, finish no stretch shorter than this, and
+// bring back this many rows when one is reached (a few before it, the rest after: a cursor
+// moving down finds its next rows live).
+constexpr size_t kTryEvery = 512;
+constexpr int32_t kMargin = 16;
+constexpr int32_t kShortestStretch = 64;
+constexpr int32_t kReviveBefore = 8;
+constexpr int32_t kReviveAfter = 64;
+
+bool IsPlaceholder(pugi::xml_node node) {
+  return NameEquals(node.name(), FinishedRows::kPlaceholder) && node.type() == pugi::node_element;
+}
+
+bool IsRowChild(pugi::xml_node node) { return Is(node, "w:tr") || IsPlaceholder(node); }
+
+pugi::xml_node NextRowChild(pugi::xml_node node) {
+  for (node = node.next_sibling(); node; node = node.next_sibling())
+    if (IsRowChild(node)) return node;
+  return {};
+}
+
+pugi::xml_node PreviousRowChild(pugi::xml_node node) {
+  for (node = node.previous_sibling(); node; node = node.previous_sibling())
+    if (IsRowChild(node)) return node;
+  return {};
+}
+
+// The row of tbl that holds node (node itself when it is one); empty when node is outside tbl.
+pugi::xml_node RowWithin(pugi::xml_node tbl, pugi::xml_node node) {
+  for (; node; node = node.parent())
+    if (node.parent() == tbl) return Is(node, "w:tr") ? node : pugi::xml_node();
+  return {};
+}
+
+bool HasContinuedCell(pugi::xml_node tr) {
+  for (pugi::xml_node tc = tr.child("w:tc"); tc; tc = tc.next_sibling("w:tc"))
+    if (VMergeOf(tc) == VMerge::kContinue) return true;
+  return false;
+}
+
+}  // namespace
+
+void DocumentModel::SetRowFinishing(RowFinishing mode) { modeSet = static_cast<int>(mode); }
+
+DocumentModel::RowFinishing DocumentModel::FinishingMode() {
+  if (const auto set = static_cast<RowFinishing>(modeSet.load()); set != RowFinishing::kDefault) return set;
+  static const RowFinishing fromEnvironment = [] {
+    const char* text = std::getenv("VEXIL_FINISH_ROWS");
+    if (text && std::strcmp(text, "every") == 0) return RowFinishing::kEvery;
+    if (text && std::strcmp(text, "off") == 0) return RowFinishing::kOff;
+    return RowFinishing::kDefault;
+  }();
+  return fromEnvironment;
+}
+
+uint64_t DocumentModel::RowsFinished() { return rowsFinished; }
+
+uint64_t DocumentModel::RowsRevived() { return rowsRevived; }
+
+uint32_t DocumentModel::RunOf(pugi::xml_node placeholder) const {
+  return placeholder.attribute(FinishedRows::kRunAttribute).as_uint();
+}
+
+int32_t DocumentModel::RowsIn(pugi::xml_node child) const {
+  if (Is(child, "w:tr")) return 1;
+  return IsPlaceholder(child) ? finished_.Rows(RunOf(child)) : 0;
+}
+
+bool DocumentModel::TableHasRuns(pugi::xml_node tbl) const {
+  if (finished_.Empty()) return false;
+  for (pugi::xml_node child = tbl.first_child(); child; child = child.next_sibling())
+    if (IsPlaceholder(child)) return true;
+  return false;
+}
+
+pugi::xml_node DocumentModel::NextRow(pugi::xml_node tr) {
+  pugi::xml_node next = NextRowChild(tr);
+  if (!IsPlaceholder(next)) return next;
+  const int32_t chunk = FinishingMode() == RowFinishing::kEvery ? 1 : kReviveAfter;
+  return ReviveFrom(next, 0, std::min(chunk, RowsIn(next)));
+}
+
+pugi::xml_node DocumentModel::PreviousRow(pugi::xml_node tr) {
+  pugi::xml_node previous = PreviousRowChild(tr);
+  if (!IsPlaceholder(previous)) return previous;
+  const int32_t rows = RowsIn(previous);
+  const int32_t count = std::min(rows, FinishingMode() == RowFinishing::kEvery ? 1 : kReviveAfter);
+  (void)ReviveFrom(previous, rows - count, count);
+  return tr.previous_sibling("w:tr");
+}
+
+pugi::xml_node DocumentModel::ReviveFrom(pugi::xml_node placeholder, int32_t offset, int32_t count) {
+  uint32_t run = RunOf(placeholder);
+  const int32_t rows = finished_.Rows(run);
+  assert(offset >= 0 && count > 0 && offset + count <= rows);
+  pugi::xml_node tbl = placeholder.parent();
+  const bool markers = runMarkers_[run];
+  // Rows from the middle: the shorter side goes to a run of its own, so that the rows come
+  // from an end of one of them (a walk through a long run costs what it brings back).
+  if (offset > 0 && offset + count < rows) {
+    if (offset <= rows - offset - count) {
+      const uint32_t front = finished_.SplitFront(run, offset);
+      runMarkers_[front] = markers;
+      pugi::xml_node before = tbl.insert_child_before(FinishedRows::kPlaceholder, placeholder);
+      before.append_attribute(FinishedRows::kRunAttribute).set_value(front);
+      offset = 0;
+    } else {
+      const uint32_t tail = finished_.Split(run, offset + count);
+      runMarkers_[tail] = markers;
+      pugi::xml_node after = tbl.insert_child_after(FinishedRows::kPlaceholder, placeholder);
+      after.append_attribute(FinishedRows::kRunAttribute).set_value(tail);
+    }
+  }
+  std::vector<pugi::xml_node> revived =
+      offset == 0 ? InsertRevived(tbl, placeholder, finished_.TakeFront(run, count), markers)
+                  : InsertRevived(tbl, placeholder.next_sibling(), finished_.TakeBack(run, count), markers);
+  if (finished_.Rows(run) == 0) {
+    finished_.Drop(run);
+    runMarkers_.erase(run);
+    tbl.remove_child(placeholder);
+    lastTouched_ = pugi::xml_node();
+  }
+  assert(!revived.empty());
+  return revived.front();
+}
+
+std::vector<pugi::xml_node> DocumentModel::InsertRevived(pugi::xml_node tbl, pugi::xml_node before,
+                                                         const std::string& xml, bool markers) {
+  // Parsed into a document of its own and copied: text parsed into this document's tree would
+  // stay in its buffers until the document closes.
+  pugi::xml_document scratch;
+  pugi::xml_parse_result parsed =
+      scratch.load_buffer(xml.data(), xml.size(), kParseOptions | pugi::parse_fragment);
+  assert(parsed);
+  (void)parsed;
+  std::vector<pugi::xml_node> rows;
+  for (pugi::xml_node row = scratch.first_child(); row; row = row.next_sibling())
+    rows.push_back(before ? tbl.insert_copy_before(row, before) : tbl.append_copy(row));
+  if (markers)
+    for (pugi::xml_node row : rows)
+      ForEachElement(row, [&](pugi::xml_node n) {
+        if (!IsMarker(n)) return;
+        auto key = bookmarkIdToKey_.find(n.attribute("w:id").value());
+        if (key == bookmarkIdToKey_.end()) return;
+        auto bookmark = bookmarks_.find(key->second);
+        if (bookmark == bookmarks_.end()) return;
+        (Is(n, "w:bookmarkStart") ? bookmark->second.start : bookmark->second.end) = n;
+      });
+  Touch(tbl);
+  rowsRevived += rows.size();
+  rowsSinceFinish_ += rows.size();
+  return rows;
+}
+
+void DocumentModel::ReviveRows(pugi::xml_node tbl) {
+  if (finished_.Empty()) return;
+  for (pugi::xml_node child = tbl.first_child(); child;) {
+    pugi::xml_node next = child.next_sibling();
+    if (IsPlaceholder(child)) (void)ReviveFrom(child, 0, RowsIn(child));
+    child = next;
+  }
+}
+
+void DocumentModel::ReviveAllRows() {
+  if (finished_.Empty()) return;
+  for (pugi::xml_node child : body_.children("w:tbl")) ReviveRows(child);
+  assert(finished_.Empty());
+}
+
+void DocumentModel::PrintRows(pugi::xml_node first, pugi::xml_node last, pugi::xml_writer& out) const {
+  for (pugi::xml_node node = first; node; node = NextRowChild(node)) {
+    if (IsPlaceholder(node))
+      finished_.Print(RunOf(node), [&](const std::string& text) { out.write(text.data(), text.size()); });
+    else node.print(out, "", pugi::format_raw);
+    if (node == last) break;
+  }
+}
+
+void DocumentModel::PrintBlock(pugi::xml_node block, pugi::xml_writer& out) const {
+  if (!Is(block, "w:tbl") || !TableHasRuns(block)) return block.print(out, "", pugi::format_raw);
+  // The table's own tags, as pugixml prints them around a stand-in child.
+  pugi::xml_document frame;
+  pugi::xml_node copy = frame.append_child(block.name());
+  for (pugi::xml_attribute a : block.attributes()) copy.append_copy(a);
+  copy.append_child("vexil-cut");
+  std::string tags;
+  StringWriter tagsOut(tags);
+  copy.print(tagsOut, "", pugi::format_raw);
+  const size_t cut = tags.find("<vexil-cut/>");
+  assert(cut != std::string::npos);
+  out.write(tags.data(), cut);
+  for (pugi::xml_node child : block.children()) {
+    if (IsPlaceholder(child))
+      finished_.Print(RunOf(child), [&](const std::string& text) { out.write(text.data(), text.size()); });
+    else child.print(out, "", pugi::format_raw);
+  }
+  const size_t rest = cut + std::strlen("<vexil-cut/>");
+  out.write(tags.data() + rest, tags.size() - rest);
+}
+
+void DocumentModel::MaybeFinishRows() {
+  const RowFinishing mode = FinishingMode();
+  if (mode == RowFinishing::kOff || !grownTable_) return;
+  if (mode != RowFinishing::kEvery && rowsSinceFinish_ < kTryEvery) return;
+  rowsSinceFinish_ = 0;
+  // The table last grown, if it is still a table of the body (its node may have gone since: it
+  // is only compared, never followed, until found among the body's children).
+  pugi::xml_node tbl;
+  for (pugi::xml_node child : body_.children("w:tbl"))
+    if (child == grownTable_) tbl = child;
+  grownTable_ = pugi::xml_node();
+  if (tbl) FinishRows(tbl);
+}
+
+void DocumentModel::FinishRows(pugi::xml_node tbl) {
+  const bool every = FinishingMode() == RowFinishing::kEvery;
+  const int32_t margin = every ? 0 : kMargin;
+  const int32_t shortest = every ? 1 : kShortestStretch;
+  // The table's children that stand for rows or stop a stretch (markers, anything else).
+  std::vector<pugi::xml_node> children;
+  std::unordered_map<const void*, size_t> ordinal;
+  for (pugi::xml_node child = tbl.first_child(); child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_element || Is(child, "w:tblPr") || Is(child, "w:tblGrid")) continue;
+    if (Is(child, "w:tr")) ordinal.emplace(child.internal_object(), children.size());
+    children.push_back(child);
+  }
+  if (children.empty()) return;
+  std::vector<char> keep(children.size(), 0);
+  for (size_t i = 0; i < children.size(); ++i)
+    if (!IsRowChild(children[i])) keep[i] = 1;
+  auto keepRow = [&](pugi::xml_node node) {
+    pugi::xml_node tr = RowWithin(tbl, node);
+    if (auto it = ordinal.find(tr.internal_object()); tr && it != ordinal.end()) keep[it->second] = 1;
+  };
+  // The first and last rows, the selection's rows (and all between), held nodes, the last row used.
+  for (size_t i = 0; i < children.size(); ++i)
+    if (Is(children[i], "w:tr")) {
+      keep[i] = 1;
+      break;
+    }
+  for (size_t i = children.size(); i-- > 0;)
+    if (Is(children[i], "w:tr")) {
+      keep[i] = 1;
+      break;
+    }
+  auto keepSpan = [&](pugi::xml_node a, pugi::xml_node b) {
+    auto ia = ordinal.find(RowWithin(tbl, a).internal_object()),
+         ib = ordinal.find(RowWithin(tbl, b).internal_object());
+    if (!RowWithin(tbl, a) || !RowWithin(tbl, b) || ia == ordinal.end() || ib == ordinal.end()) {
+      keepRow(a);
+      keepRow(b);
+      return;
+    }
+    for (size_t i = std::min(ia->second, ib->second); i <= std::max(ia->second, ib->second); ++i) keep[i] = 1;
+  };
+  std::visit(Overloaded{[&](const InsertionPoint& s) { keepRow(s.at.paragraph); },
+                        [&](const InlineSpan& s) { keepSpan(s.start.paragraph, s.end.paragraph); },
+                        [&](const CellBlock& s) { keepSpan(s.anchor, s.active); },
+                        [&](const RowSpan& s) { keepSpan(s.first, s.last); }, [](const WholeStory&) {}},
+             selection_);
+  held_.ForEachNode([&](pugi::xml_node node) { keepRow(node); });
+  if (auto it = locators_.find(tbl.internal_object()); it != locators_.end() && it->second.index > 0)
+    keepRow(it->second.row);
+  if (margin > 0) {
+    std::vector<char> wide = keep;
+    for (size_t i = 0; i < children.size(); ++i) {
+      if (!keep[i] || !IsRowChild(children[i])) continue;
+      const size_t from = i >= static_cast<size_t>(margin) ? i - margin : 0;
+      const size_t to = std::min(children.size() - 1, i + margin);
+      for (size_t j = from; j <= to; ++j) wide[j] = 1;
+    }
+    keep = std::move(wide);
+  }
+
+  std::string printed;
+  StringWriter printedOut(printed);
+  TableLocator* loc = nullptr;
+  if (auto it = locators_.find(tbl.internal_object()); it != locators_.end()) loc = &it->second;
+  uint64_t finished = 0;
+  for (size_t begin = 0; begin < children.size();) {
+    if (keep[begin]) {
+      ++begin;
+      continue;
+    }
+    size_t stretchEnd = begin;
+    while (stretchEnd < children.size() && !keep[stretchEnd]) ++stretchEnd;
+    // A merge going on below the stretch must find its start live: the row after a stretch
+    // continues no merge.
+    size_t end = stretchEnd;
+    while (end > begin && end < children.size() && Is(children[end], "w:tr") &&
+           HasContinuedCell(children[end]))
+      --end;
+    int32_t rows = 0;
+    for (size_t i = begin; i < end; ++i) rows += Is(children[i], "w:tr") ? 1 : 0;
+    if (rows < shortest) {
+      begin = stretchEnd;
+      continue;
+    }
+    // The run of the stretch's longest placeholder takes the rest, rows before it in front.
+    size_t base = end;
+    for (size_t i = begin; i < end; ++i)
+      if (IsPlaceholder(children[i]) && (base == end || RowsIn(children[i]) > RowsIn(children[base])))
+        base = i;
+    uint32_t run;
+    pugi::xml_node placeholder;
+    size_t forwardFrom = base + 1;
+    if (base == end) {
+      run = finished_.NewRun();
+      placeholder = tbl.insert_child_before(FinishedRows::kPlaceholder, children[begin]);
+      placeholder.append_attribute(FinishedRows::kRunAttribute).set_value(run);
+      base = forwardFrom = begin;
+    } else {
+      placeholder = children[base];
+      run = RunOf(placeholder);
+    }
+    bool markers = runMarkers_[run];
+    bool stopped = false;
+    // Returns false when the row must stay: a marker in it whose bookmark reaches out of it.
+    auto take = [&](pugi::xml_node tr, bool front) {
+      printed.clear();
+      tr.print(printedOut, "", pugi::format_raw);
+      if (printed.find("<w:bookmark") != std::string::npos) {
+        bool alone = true;
+        std::vector<std::pair<BookmarkMarkers*, bool>> mine;
+        ForEachElement(tr, [&](pugi::xml_node n) {
+          if (!IsMarker(n)) return;
+          auto key = bookmarkIdToKey_.find(n.attribute("w:id").value());
+          if (key == bookmarkIdToKey_.end()) return;
+          auto bookmark = bookmarks_.find(key->second);
+          if (bookmark == bookmarks_.end()) return;
+          BookmarkMarkers& m = bookmark->second;
+          if (m.start != n && m.end != n) return;
+          if (!IsAncestorOrSelf(tr, m.start) || !IsAncestorOrSelf(tr, m.end)) alone = false;
+          mine.emplace_back(&m, true);
+        });
+        if (!alone) return false;
+        for (auto& [m, unused] : mine) m->start = m->end = pugi::xml_node();
+        markers = markers || !mine.empty();
+      }
+      front ? finished_.Prepend(run, printed) : finished_.Append(run, printed);
+      if (loc && loc->row == tr) loc->index = 0;
+      tbl.remove_child(tr);
+      ++finished;
+      return true;
+    };
+    for (size_t i = forwardFrom; i < end && !stopped; ++i) {
+      pugi::xml_node child = children[i];
+      if (IsPlaceholder(child)) {
+        finished_.Join(run, RunOf(child));
+        markers = markers || runMarkers_[RunOf(child)];
+        runMarkers_.erase(RunOf(child));
+        tbl.remove_child(child);
+      } else if (!take(child, false)) {
+        stopped = true;  // what follows stays live: the run must not pass over this row
+      }
+    }
+    for (size_t i = base; i-- > begin;) {
+      pugi::xml_node child = children[i];
+      if (IsPlaceholder(child)) {
+        finished_.JoinFront(run, RunOf(child));
+        markers = markers || runMarkers_[RunOf(child)];
+        runMarkers_.erase(RunOf(child));
+        tbl.remove_child(child);
+      } else if (!take(child, true)) {
+        break;  // this row and those before it stay; the run begins after it
+      }
+    }
+    runMarkers_[run] = markers;
+    if (finished_.Rows(run) == 0) {
+      finished_.Drop(run);
+      runMarkers_.erase(run);
+      tbl.remove_child(placeholder);
+    }
+    begin = stretchEnd;
+  }
+  if (finished > 0) {
+    Touch(tbl);
+    lastTouched_ = pugi::xml_node();
+    rowsFinished += finished;
+  }
+}
+
+}  // namespace vexil::docx::detail
