@@ -1,0 +1,39 @@
+#include "estimate/records.h"
+
+#include <algorithm>
+
+namespace vexil::estimate {
+
+void* Arena::Allocate(size_t bytes, size_t align) {
+  const size_t pad = next_ ? (align - reinterpret_cast<uintptr_t>(next_) % align) % align : 0;
+  if (!next_ || pad + bytes > left_) {
+    const size_t size = std::max(kBlock, bytes + align);
+    blocks_.push_back(std::unique_ptr<char[]>(new char[size]));
+    next_ = blocks_.back().get();
+    left_ = size;
+    return Allocate(bytes, align);
+  }
+  char* at = next_ + pad;
+  next_ = at + bytes;
+  left_ -= pad + bytes;
+  return at;
+}
+
+void Arena::Adopt(Arena&& other) {
+  for (auto& block : other.blocks_) blocks_.push_back(std::move(block));
+  other.blocks_.clear();
+  other.next_ = nullptr;
+  other.left_ = 0;
+}
+
+TextRef TextPool::Intern(std::string_view text) {
+  if (const auto found = texts_.find(text); found != texts_.end()) return TextRef(found->second);
+  const auto size = static_cast<uint32_t>(text.size());
+  auto* stored = static_cast<char*>(arena_.Allocate(sizeof size + text.size(), alignof(uint32_t)));
+  std::memcpy(stored, &size, sizeof size);
+  std::memcpy(stored + sizeof size, text.data(), text.size());
+  texts_.emplace(std::string_view(stored + sizeof size, text.size()), stored);
+  return TextRef(stored);
+}
+
+}  // namespace vexil::estimate
