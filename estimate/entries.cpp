@@ -11,13 +11,13 @@ std::vector<host::Fees::Entry> EntriesOf(const FeeTable& table) {
   std::vector<host::Fees::Entry> entries;
   entries.reserve(table.values.size);
   for (const FeeValue& value : table.values) {
-    switch (value.type) {
-      case FeeValue::Type::kEmpty: entries.emplace_back(value.code.String(), automation::Variant()); break;
+    switch (value.ValueType()) {
+      case FeeValue::Type::kEmpty: entries.emplace_back(value.Code().String(), automation::Variant()); break;
       case FeeValue::Type::kNumber:
-        entries.emplace_back(value.code.String(), automation::Variant(value.number));
+        entries.emplace_back(value.Code().String(), automation::Variant(value.Number()));
         break;
       case FeeValue::Type::kText:
-        entries.emplace_back(value.code.String(), automation::Variant(value.text.View()));
+        entries.emplace_back(value.Code().String(), automation::Variant(value.Text().View()));
         break;
     }
   }
@@ -29,16 +29,16 @@ bool HoldsAsRead(const std::vector<host::Fees::Entry>& entries, const FeeTable& 
   for (size_t i = 0; i < entries.size(); ++i) {
     const FeeValue& value = table.values[i];
     const auto& [code, held] = entries[i];
-    if (code != value.code.View()) return false;
-    switch (value.type) {
+    if (code != value.Code().View()) return false;
+    switch (value.ValueType()) {
       case FeeValue::Type::kEmpty:
         if (!held.IsEmpty()) return false;
         break;
       case FeeValue::Type::kNumber:
-        if (held.Type() != automation::VariantType::Double || held.ToDouble() != value.number) return false;
+        if (held.Type() != automation::VariantType::Double || held.ToDouble() != value.Number()) return false;
         break;
       case FeeValue::Type::kText:
-        if (held.Type() != automation::VariantType::String || held.ToString() != value.text.View())
+        if (held.Type() != automation::VariantType::String || held.ToString() != value.Text().View())
           return false;
         break;
     }

@@ -606,27 +606,28 @@ class Reader {
                          std::string("in the fees of ") + RecordName(record), false);
       }
       codes.push_back(code);
-      FeeValue& fee = values.emplace_back();
-      fee.code = texts_.Intern(code);
+      const TextRef stored = texts_.Intern(code);
       od::value& amount = field.value();
       const size_t amountAt = OffsetOf(amount);
-      const simdjson::error_code error = amount.get_double().get(fee.number);
+      double number = 0;
+      const simdjson::error_code error = amount.get_double().get(number);
       if (error == simdjson::SUCCESS) {
-        fee.type = FeeValue::Type::kNumber;
+        values.push_back(FeeValue::Number(stored, number));
         continue;
       }
-      fee.number = 0;
       if (error != simdjson::INCORRECT_TYPE) Check(error, amountAt);
       const auto type = TypeOf(amount, amountAt);
-      if (!type) continue;
+      if (!type) {
+        values.push_back(FeeValue::Empty(stored));
+        continue;
+      }
       if (*type != od::json_type::string) {
         Fail(amountAt,
              "expected a number or a text for fee \"" + std::string(code) + "\", found " + TypeName(*type));
       }
       std::string_view text;
       Check(amount.get_string().get(text), amountAt);
-      fee.type = FeeValue::Type::kText;
-      fee.text = texts_.Intern(text);
+      values.push_back(FeeValue::Text(stored, texts_.Intern(text)));
     }
     FeeTable* table = NewFees();
     table->values = records_.arena.Copy(values.data(), values.size());

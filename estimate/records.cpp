@@ -29,6 +29,7 @@ void Arena::Adopt(Arena&& other) {
 TextRef TextPool::Intern(std::string_view text) {
   if (const auto found = texts_.find(text); found != texts_.end()) return TextRef(found->second);
   const auto size = static_cast<uint32_t>(text.size());
+  // Aligned as its length is, which leaves a pointer to it two low bits that are zero.
   auto* stored = static_cast<char*>(arena_.Allocate(sizeof size + text.size(), alignof(uint32_t)));
   std::memcpy(stored, &size, sizeof size);
   std::memcpy(stored + sizeof size, text.data(), text.size());

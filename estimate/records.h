@@ -41,6 +41,7 @@ class TextRef {
     return {stored_ + sizeof size, size};
   }
   std::string String() const { return std::string(View()); }
+  const char* Stored() const { return stored_; }
 
  private:
   const char* stored_ = nullptr;
@@ -103,14 +104,42 @@ class TextPool {
   std::unordered_map<std::string_view, const char*> texts_;
 };
 
-// A fee table's value: a number, a text, or none (null in the file).
-struct FeeValue {
+// A fee table's code and value: a number, a text, or none (null in the file). Sixteen bytes: the
+// value's type stands in the two low bits of the code's pointer, which a stored text's alignment
+// leaves free.
+class FeeValue {
+ public:
   enum class Type : uint8_t { kEmpty, kNumber, kText };
-  TextRef code;
-  Type type = Type::kEmpty;
-  double number = 0;
-  TextRef text;
+
+  static FeeValue Empty(TextRef code) { return FeeValue(code, Type::kEmpty); }
+  static FeeValue Number(TextRef code, double number) {
+    FeeValue value(code, Type::kNumber);
+    value.number_ = number;
+    return value;
+  }
+  static FeeValue Text(TextRef code, TextRef text) {
+    FeeValue value(code, Type::kText);
+    value.text_ = text.Stored();
+    return value;
+  }
+
+  TextRef Code() const { return TextRef(reinterpret_cast<const char*>(code_ & ~kTypeBits)); }
+  Type ValueType() const { return static_cast<Type>(code_ & kTypeBits); }
+  double Number() const { return number_; }
+  TextRef Text() const { return TextRef(text_); }
+
+ private:
+  static constexpr uintptr_t kTypeBits = 3;
+  FeeValue(TextRef code, Type type)
+      : code_(reinterpret_cast<uintptr_t>(code.Stored()) | static_cast<uintptr_t>(type)) {}
+
+  uintptr_t code_;
+  union {
+    double number_ = 0;
+    const char* text_;
+  };
 };
+static_assert(sizeof(FeeValue) == 16 || sizeof(void*) < 8);
 
 // One table per record that has fees, empty ones too: each is a table of its own.
 struct FeeTable {

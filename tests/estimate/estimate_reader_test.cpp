@@ -194,6 +194,45 @@ TEST(EstimateReaderTest, FeeValuesKeepTheirTypeAndOrder) {
   EXPECT_EQ(doc->RootGroup()->Fees().get(), fees.get()) << "one table per entry";
 }
 
+// The objects are made of the records when asked for: while one is held, asking again gives it;
+// once every one is gone, the next is made afresh, and a fee table still holds the code a read
+// added to it.
+TEST(EstimateReaderTest, AnEntryIsOneObjectWhileHeldAndItsTableKeepsWhatAReadAdded) {
+  auto doc = ParseEstimate(R"({"root": {"kind": "group", "children": [{"kind": "bill", "children": [
+      {"kind": "quota", "name": "q", "fees": {"RGF": 1}, "resources": [{"kind": 6, "name": "r", "sum": 2}]},
+      {"kind": "quota", "name": "p"}]}]}})",
+                           "held.json");
+  auto bill = As<host::BillItem>(Child(doc, 1));
+  EXPECT_EQ(Child(doc, 1).get(), bill.get());
+  const int64_t withBill = automation::Object::LiveObjects();
+  Ref<host::Fees> kept;
+  {
+    auto quota = As<host::QuotaItem>(bill->NewEnum()->Next());
+    EXPECT_EQ(bill->NewEnum()->Next().get(), quota.get());
+    auto resource = quota->Resources()->Item(1);
+    EXPECT_EQ(quota->Resources()->NewEnum()->Next().get(), resource.get());
+    EXPECT_EQ(resource->Name(), "r");
+    EXPECT_TRUE(quota->Fees()->Item("ZCF").IsEmpty());  // reading adds the code, empty
+    auto children = bill->NewEnum();
+    children->Next();
+    auto other = As<host::QuotaItem>(children->Next());
+    kept = other->Fees();
+    EXPECT_TRUE(kept->Item("SUM").IsEmpty());
+  }
+  auto again = As<host::QuotaItem>(bill->NewEnum()->Next());
+  EXPECT_EQ(again->Name(), "q");
+  EXPECT_EQ(again->Fees()->Keys(), (std::vector<std::string>{"RGF", "ZCF"}));
+  EXPECT_EQ(again->Fees()->Item("RGF"), Variant(1.0));
+  EXPECT_EQ(again->Resources()->Item(1)->Sum(), 2);
+  auto children = bill->NewEnum();
+  children->Next();
+  EXPECT_EQ(As<host::QuotaItem>(children->Next())->Fees().get(), kept.get()) << "a table outlives its entry";
+  kept = nullptr;
+  again = nullptr;
+  children = nullptr;
+  EXPECT_EQ(automation::Object::LiveObjects(), withBill);
+}
+
 TEST(EstimateReaderTest, KindIntegersMeanTheSameAsNames) {
   auto doc = ParseEstimate(R"({"root": {"kind": 0, "children": [
       {"kind": 0, "name": "g"}, {"kind": 1, "key": "k", "children": [{"kind": 2}, {"kind": 3}]},
