@@ -32,7 +32,7 @@ TextRef TextPool::Intern(std::string_view text) {
   // Aligned as its length is, which leaves a pointer to it two low bits that are zero.
   auto* stored = static_cast<char*>(arena_.Allocate(sizeof size + text.size(), alignof(uint32_t)));
   std::memcpy(stored, &size, sizeof size);
-  std::memcpy(stored + sizeof size, text.data(), text.size());
+  if (!text.empty()) std::memcpy(stored + sizeof size, text.data(), text.size());
   texts_.emplace(std::string_view(stored + sizeof size, text.size()), stored);
   return TextRef(stored);
 }
