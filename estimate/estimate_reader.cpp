@@ -4,6 +4,10 @@
 // simdjson says that a text is malformed; the strict scanner of json_syntax.h then says where.
 // Type errors and unknown kinds are found here, at the position of the offending token.
 //
+// Every field of every record is one row of kFields: its name, the type of its value, the record
+// that has it and how it is read into that record (records.h). The lookup by name, the check for
+// a field given twice and the known names a "did you mean" looks through are all made from it.
+//
 // A large estimate is read on several threads: runs of entries (entry_runs.h) each on a thread
 // with a parser of its own, then the rest of the text, with a placeholder where each run stood,
 // which takes each run's entries in its place. Any fault on that way and the text is read again
@@ -216,13 +220,21 @@ class FieldNames {
 
   // The number of the known name the raw name (just after its opening quote) reads, when it
   // then ends; kUnknown for any other (or an escaped) name. The known names hold no escapes, so
-  // equal bytes mean an equal name. Reads at most the name's size + 1 bytes, which the parser's
-  // padding allows past any position in the text. Every field of a large estimate comes through
+  // equal bytes mean an equal name. Reads at most 19 bytes, which the parser's padding allows
+  // past any position in the text. Every field of a large estimate comes through
   // here: the first character picks the few candidates.
   int OfRaw(const char* raw) const {
-    for (const int id : byFirst_[static_cast<unsigned char>(raw[0])]) {
-      const std::string_view name = names_[static_cast<size_t>(id)];
-      if (std::memcmp(raw, name.data(), name.size()) == 0 && raw[name.size()] == '"') return id;
+    uint64_t head[2];
+    std::memcpy(head, raw, sizeof head);
+    for (const Candidate& candidate : byFirst_[static_cast<unsigned char>(raw[0])]) {
+      if ((((head[0] ^ candidate.bytes[0]) & candidate.mask[0]) |
+           ((head[1] ^ candidate.bytes[1]) & candidate.mask[1])) != 0)
+        continue;
+      const std::string_view name = names_[static_cast<size_t>(candidate.id)];
+      if (raw[name.size()] != '"') continue;
+      if (name.size() <= sizeof head ||
+          std::memcmp(raw + sizeof head, name.data() + sizeof head, name.size() - sizeof head) == 0)
+        return candidate.id;
     }
     return kUnknown;
   }
@@ -247,7 +259,11 @@ class FieldNames {
       if (id == kUnknown) {
         id = static_cast<int>(names_.size());
         names_.push_back(row.name);
-        byFirst_[static_cast<unsigned char>(row.name[0])].push_back(id);
+        Candidate candidate{id, {0, 0}, {0, 0}};
+        const size_t head = std::min(row.name.size(), sizeof candidate.bytes);
+        std::memcpy(candidate.bytes, row.name.data(), head);
+        std::memset(candidate.mask, 0xFF, head);
+        byFirst_[static_cast<unsigned char>(row.name[0])].push_back(candidate);
       }
       auto& rows = rows_[static_cast<size_t>(row.record)];
       if (rows.size() <= static_cast<size_t>(id)) rows.resize(static_cast<size_t>(id) + 1, nullptr);
@@ -257,8 +273,16 @@ class FieldNames {
     for (auto& rows : rows_) rows.resize(names_.size(), nullptr);
   }
 
+  // A name as OfRaw compares it: its first 16 bytes (zeros after a shorter one), and which of
+  // them count.
+  struct Candidate {
+    int id;
+    uint64_t bytes[2];
+    uint64_t mask[2];
+  };
+
   std::vector<std::string_view> names_;  // at most 64: a bit each in a set of those met
-  std::vector<int> byFirst_[256];
+  std::vector<Candidate> byFirst_[256];
   std::vector<const FieldRow*> rows_[kRecords];
   std::vector<std::string_view> known_[kRecords];
 };
@@ -605,8 +629,11 @@ class Reader {
           CheckClosedKey(known, code, keyAt, "f", "fee code",
                          std::string("in the fees of ") + RecordName(record), false);
       }
+      // Fee tables list the same codes in the same order, table after table.
+      if (feeCodeTexts_.size() <= codes.size()) feeCodeTexts_.resize(codes.size() + 1);
+      TextRef& stored = feeCodeTexts_[codes.size()];
+      if (stored.View() != code) stored = texts_.Intern(code);
       codes.push_back(code);
-      const TextRef stored = texts_.Intern(code);
       od::value& amount = field.value();
       const size_t amountAt = OffsetOf(amount);
       double number = 0;
@@ -1024,6 +1051,7 @@ class Reader {
   bool checkFeeNames_ = false;
   std::vector<std::string_view> feeCodes_;
   std::vector<FeeValue> feeValues_;
+  std::vector<TextRef> feeCodeTexts_;  // the codes of the table read last, by place
   std::vector<const EntryHeader*> children_;
   std::vector<ResourceRecord> resources_;
   std::vector<UnknownFieldNote> notes_;

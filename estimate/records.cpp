@@ -27,13 +27,30 @@ void Arena::Adopt(Arena&& other) {
 }
 
 TextRef TextPool::Intern(std::string_view text) {
-  if (const auto found = texts_.find(text); found != texts_.end()) return TextRef(found->second);
+  size_t hash = text.size();
+  if (text.size() >= 4) {
+    uint32_t first, last;
+    std::memcpy(&first, text.data(), sizeof first);
+    std::memcpy(&last, text.data() + text.size() - sizeof last, sizeof last);
+    hash = (hash * 0x9E3779B1u) ^ first ^ (size_t{last} * 0x85EBCA6Bu);
+    hash ^= hash >> 15;
+  } else {
+    for (const char c : text) hash = hash * 31 + static_cast<unsigned char>(c);
+  }
+  Recent& recent = recent_[hash % kRecent];
+  if (recent.stored && recent.text == text) return TextRef(recent.stored);
+  if (const auto found = texts_.find(text); found != texts_.end()) {
+    recent = {found->first, found->second};
+    return TextRef(found->second);
+  }
   const auto size = static_cast<uint32_t>(text.size());
   // Aligned as its length is, which leaves a pointer to it two low bits that are zero.
   auto* stored = static_cast<char*>(arena_.Allocate(sizeof size + text.size(), alignof(uint32_t)));
   std::memcpy(stored, &size, sizeof size);
   if (!text.empty()) std::memcpy(stored + sizeof size, text.data(), text.size());
-  texts_.emplace(std::string_view(stored + sizeof size, text.size()), stored);
+  const std::string_view kept(stored + sizeof size, text.size());
+  texts_.emplace(kept, stored);
+  recent = {kept, stored};
   return TextRef(stored);
 }
 

@@ -100,8 +100,17 @@ class TextPool {
   TextRef Intern(std::string_view text);
 
  private:
+  // The texts met last, by a cheap hash of their ends: most texts of an estimate are a few names
+  // and units met again and again, found here without hashing them whole.
+  struct Recent {
+    std::string_view text;
+    const char* stored = nullptr;
+  };
+  static constexpr size_t kRecent = 1024;
+
   Arena& arena_;
   std::unordered_map<std::string_view, const char*> texts_;
+  std::vector<Recent> recent_ = std::vector<Recent>(kRecent);
 };
 
 // A fee table's code and value: a number, a text, or none (null in the file). Sixteen bytes: the
