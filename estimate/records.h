@@ -1,6 +1,6 @@
 // The estimate as the reader keeps it: plain records in arenas, texts interned, children in arrays.
 //
-// A 10,000-bill estimate is some 180,000 records (150,000 of them resource lines) over a few
+// A 10,000-bill estimate is some 200,000 records (150,000 of them resource lines) over a few
 // thousand distinct texts; each record is a handful of words, with nothing of its own on the
 // heap. The host objects of entries.h are made from them when asked for.
 //

@@ -530,6 +530,15 @@ TEST(EstimateReaderTest, ErrorsNameFileLineAndColumn) {
        "bad.json:1:3: expected the estimate as an object, found an array"},
       {"duplicate field", "{\"root\": {\"kind\": \"group\", \"name\": \"a\", \"name\": \"b\"}}",
        "bad.json:1:41: duplicate field \"name\""},
+      {"duplicate field of another record", "{\"root\": {\"kind\": \"group\", \"rate\": 1, \"rate\": 2}}",
+       "bad.json:1:39: duplicate field \"rate\""},
+      {"duplicate field spelt with an escape",
+       "{\"root\": {\"kind\": \"group\", \"name\": \"a\", \"n\\u0061me\": \"b\"}}",
+       "bad.json:1:41: duplicate field \"name\""},
+      {"duplicate fee code",
+       "{\"root\": {\"kind\": \"group\", \"children\": [{\"kind\": \"quota\", \"fees\": {\"RGF\": 1, "
+       "\"RGF\": 2}}]}}",
+       "bad.json:1:78: duplicate field \"RGF\""},
       // The children array of the 128th nested group is the 257th level open.
       {"nesting too deep", Nested(200), "bad.json:1:3977: nesting deeper than 256 levels"},
       {"nesting too deep in an unknown field",
