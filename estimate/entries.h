@@ -5,7 +5,8 @@
 // that asking twice gives the same object, as a model made of objects would. Each object keeps
 // the store, and with it every record, alive. Lists and fee tables are handed out as the same
 // object on every call to the same object; a key added to a fee table by reading an absent code
-// stays in that table for as long as the model lives. Equal fee lines, and lists of equal fee
+// stays in that table for as long as the model lives (a reference Item returned lasts while the
+// table's object does, which its entry's object keeps). Equal fee lines, and lists of equal fee
 // lines, may be one shared object (nothing can change them). Index errors raise 9 (subscript out
 // of range).
 #pragma once
