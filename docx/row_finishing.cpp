@@ -14,6 +14,7 @@
 #include <unordered_set>
 
 #include "docx/document_model.h"
+#include "docx/positions.h"
 #include "docx/string_writer.h"
 #include "docx/table_ops.h"
 #include "docx/wml.h"
@@ -366,7 +367,8 @@ void DocumentModel::FinishRows(pugi::xml_node tbl) {
         for (auto& [m, unused] : mine) m->start = m->end = pugi::xml_node();
         markers = markers || !mine.empty();
       }
-      front ? finished_.Prepend(run, printed) : finished_.Append(run, printed);
+      const int32_t characters = RowLength(tr);
+      front ? finished_.Prepend(run, printed, characters) : finished_.Append(run, printed, characters);
       if (loc && loc->row == tr) loc->index = 0;
       tbl.remove_child(tr);
       ++finished;

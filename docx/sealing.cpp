@@ -204,9 +204,13 @@ void DocumentModel::MaybeSeal() {
     parsedSinceSeal_ = 0;
     return;
   }
-  // Sealed blocks are printed whole: their tables' finished rows come back first.
+  // A table with finished rows is finished content already: it stays, and what follows it.
   for (size_t i = 0; i < count; ++i)
-    if (Is(children[i], "w:tbl")) ReviveRows(children[i]);
+    if (Is(children[i], "w:tbl") && TableHasRuns(children[i])) count = i;
+  if (count == 0) {
+    parsedSinceSeal_ = 0;
+    return;
+  }
   Seal(count < children.size() ? children[count] : boundary, count, indexOf);
 }
 
@@ -228,7 +232,7 @@ void DocumentModel::Seal(pugi::xml_node boundary, size_t count,
   const int32_t characters =
       staleBlock_ == kPositionsHold
           ? positions_.blocks[positions_.blockByNode.at(firstBlock.internal_object())].start
-          : PositionOfBlock(body_, firstBlock, sealedCharacters_);
+          : PositionOfBlock(body_, firstBlock, sealedCharacters_, &finished_);
 
   const int64_t liveShift = -static_cast<int64_t>(count);
   std::unordered_map<std::string, std::pair<NodePath, NodePath>> live;
