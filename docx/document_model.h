@@ -125,6 +125,11 @@ class DocumentModel {
   std::vector<pugi::xml_node> InsertParsedBefore(pugi::xml_node parent, pugi::xml_node before,
                                                  std::string_view xml,
                                                  Bookmarks bookmarks = Bookmarks::kRegister);
+  // Rows parsed from xml (a run of w:tr) appended to tbl, the text parsed into a document of its
+  // own and copied, so that it is not kept: for the rows of a long table pasted piece by piece,
+  // which finish as they come. Bookmarks as InsertParsedBefore.
+  std::vector<pugi::xml_node> AppendRowsParsedApart(pugi::xml_node tbl, std::string_view xml,
+                                                    Bookmarks bookmarks = Bookmarks::kRegister);
   // Registers the bookmark markers found in new subtrees, in document order; markers the document
   // cannot keep are removed, and those that are roots themselves are blanked out in `subtrees`.
   void RegisterMarkers(const std::vector<pugi::xml_node>& markers, std::vector<pugi::xml_node>& subtrees);
@@ -288,6 +293,8 @@ class DocumentModel {
   std::vector<pugi::xml_node> InsertRevived(pugi::xml_node tbl, pugi::xml_node before, const std::string& xml,
                                             bool markers);
   [[nodiscard]] bool TableHasRuns(pugi::xml_node tbl) const;
+  [[nodiscard]] bool TableRunsHoldMarkers(pugi::xml_node tbl) const;
+  void DropRuns(pugi::xml_node tbl);  // forgets the table's runs (printed elsewhere)
   // How many rows a child of a table stands for: a row one, a placeholder its run's, else none.
   [[nodiscard]] int32_t RowsIn(pugi::xml_node child) const;
 

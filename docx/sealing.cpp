@@ -204,13 +204,10 @@ void DocumentModel::MaybeSeal() {
     parsedSinceSeal_ = 0;
     return;
   }
-  // A table with finished rows is finished content already: it stays, and what follows it.
+  // A sealed table's finished rows are printed from their text; rows holding a bookmark's
+  // markers come back first, so that the bookmark is sealed with its path as any other.
   for (size_t i = 0; i < count; ++i)
-    if (Is(children[i], "w:tbl") && TableHasRuns(children[i])) count = i;
-  if (count == 0) {
-    parsedSinceSeal_ = 0;
-    return;
-  }
+    if (Is(children[i], "w:tbl") && TableRunsHoldMarkers(children[i])) ReviveRows(children[i]);
   Seal(count < children.size() ? children[count] : boundary, count, indexOf);
 }
 
@@ -267,7 +264,12 @@ void DocumentModel::Seal(pugi::xml_node boundary, size_t count,
   bool reached = false;
   for (pugi::xml_node n = body_.first_child(); n; n = n.next_sibling()) {
     reached = reached || n == boundary;
-    n.print(reached ? static_cast<pugi::xml_writer&>(liveOut) : sealedOut, "", pugi::format_raw);
+    if (reached) {
+      n.print(liveOut, "", pugi::format_raw);
+    } else {
+      PrintBlock(n, sealedOut);
+      if (Is(n, "w:tbl")) DropRuns(n);  // printed: the table leaves the tree with its runs
+    }
   }
   xml += foot;
 
