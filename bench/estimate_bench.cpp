@@ -5,6 +5,8 @@
 // afterwards is timed apart (BM_ReleaseEstimate), as the program pays it only at its end. The
 // reader uses every hardware thread on these sizes; VEXIL_READ_THREADS=1 measures it on one.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -94,6 +96,34 @@ void BM_ReleaseEstimate(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReleaseEstimate)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Resident memory of the process, with freed memory given back to the system first.
+double ResidentMiB() {
+  malloc_trim(0);
+  long pages = 0, resident = 0;
+  std::ifstream("/proc/self/statm") >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+// What the model of a loaded estimate holds: the process's resident memory with the model, less
+// that without it (the file's text is gone by then). Its counters: model_MiB, and per_JSON_byte,
+// the model's bytes for each byte of the file.
+void BM_EstimateModelMemory(benchmark::State& state) {
+  const std::filesystem::path& path = SampleFile(state.range(0));
+  double model = 0;
+  for (auto _ : state) {
+    const double before = ResidentMiB();
+    auto doc = vexil::estimate::LoadEstimate(path);
+    model = ResidentMiB() - before;
+    benchmark::DoNotOptimize(doc.get());
+    state.PauseTiming();
+    doc = nullptr;
+    state.ResumeTiming();
+  }
+  state.counters["model_MiB"] = model;
+  state.counters["per_JSON_byte"] = model * (1 << 20) / static_cast<double>(std::filesystem::file_size(path));
+}
+BENCHMARK(BM_EstimateModelMemory)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_WriteSampleEstimate(benchmark::State& state) {
   int64_t bytes = 0;

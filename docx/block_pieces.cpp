@@ -95,6 +95,43 @@ size_t BlockCutter::NextCut(std::string_view text, size_t least) {
   return std::string_view::npos;
 }
 
+std::optional<LongTable> FindLongTable(std::string_view xml, size_t least) {
+  long depth = 0, openBookmarks = 0;
+  std::optional<LongTable> table;
+  size_t lastCut = 0;
+  for (size_t at = xml.find('<'); at != std::string_view::npos; at = xml.find('<', at)) {
+    const size_t end = MarkupEnd(xml, at);
+    if (end == std::string_view::npos) return std::nullopt;
+    const std::string_view tag = xml.substr(at, end - at);
+    const bool markup = tag.size() > 1 && tag[1] != '!' && tag[1] != '?';
+    if (markup && tag[1] == '/') {
+      --depth;
+      if (table && depth == 0) {
+        table->rowsEnd = at;
+        table->end = end;
+        if (table->firstRow == 0 || table->end - table->begin <= least) table.reset();
+        else return table;
+      }
+    } else if (markup) {
+      if (NameIs(tag, kBookmarkStart)) ++openBookmarks;
+      else if (NameIs(tag, kBookmarkEnd) && openBookmarks > 0) --openBookmarks;
+      if (depth == 0 && NameIs(tag, "w:tbl") && !tag.ends_with("/>")) table.emplace().begin = at;
+      if (table && depth == 1 && NameIs(tag, "w:tr")) {
+        if (table->firstRow == 0) {
+          table->firstRow = lastCut = at;
+        } else if (at - lastCut >= least && openBookmarks == 0) {
+          table->cuts.push_back(at);
+          lastCut = at;
+        }
+      }
+      if (!tag.ends_with("/>")) ++depth;
+    }
+    if (depth < 0) return std::nullopt;
+    at = end;
+  }
+  return std::nullopt;
+}
+
 std::vector<std::string_view> SplitBlocks(std::string_view xml, size_t pieceBytes) {
   if (xml.size() <= pieceBytes) return {xml};  // no cut can leave a piece after it
   std::vector<std::string_view> pieces;

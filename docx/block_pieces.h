@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -41,6 +42,18 @@ class BlockCutter {
   bool irregular_ = false;
   std::unordered_set<std::string> open_, started_;  // bookmark ids
 };
+
+// The first top-level w:tbl of a run of printed blocks that is longer than `least` bytes, with
+// its rows cut into pieces of at least `least` bytes each (never inside a bookmark): offsets
+// into the text. A table this long goes into a document piece by piece.
+struct LongTable {
+  size_t begin = 0;          // the table's '<'
+  size_t firstRow = 0;       // its first w:tr (what comes before it: the table's properties)
+  std::vector<size_t> cuts;  // between rows, after firstRow and before rowsEnd
+  size_t rowsEnd = 0;        // its closing tag's '<'
+  size_t end = 0;            // after its closing tag
+};
+[[nodiscard]] std::optional<LongTable> FindLongTable(std::string_view xml, size_t least);
 
 // xml cut into pieces of at least pieceBytes (the last may be shorter). Text that is not such a
 // sequence, or whose bookmarks do not pair up on their own, comes back as one piece.

@@ -491,15 +491,54 @@ void PasteBlocks(DocumentModel& target, const Fragment& fragment, bool foreign) 
   // The story's first section starts on a new page: the first pasted section break, or else the
   // receiving section's properties.
   bool newPageSet = !(sectioned && hadPrevious);
-  std::string_view piece = pieces.Next();
-  while (!piece.empty()) {
-    auto nodes = WithoutBlanks(target.InsertParsedBefore(parent, p, piece, bookmarks));
+  // New nodes' references made the target's, their bookmarks registered.
+  auto imported = [&](std::vector<pugi::xml_node> nodes) {
+    nodes = WithoutBlanks(std::move(nodes));
     if (importer) {
       std::vector<pugi::xml_node> markers;
       importer->ImportReferences(nodes, &markers);
       target.RegisterMarkers(markers, nodes);
       nodes = WithoutBlanks(std::move(nodes));
     }
+    return nodes;
+  };
+  // A table longer than a piece goes in row piece after row piece, finishing its rows as they
+  // come, so that the whole table is never a tree at once.
+  auto insert = [&](std::string_view blocks) {
+    std::vector<pugi::xml_node> nodes;
+    while (!blocks.empty()) {
+      const size_t least = DocumentModel::SealBytes();
+      std::optional<LongTable> table =
+          sectioned && blocks.size() > least ? FindLongTable(blocks, least) : std::optional<LongTable>();
+      if (!table) {
+        for (pugi::xml_node n : imported(target.InsertParsedBefore(parent, p, blocks, bookmarks)))
+          nodes.push_back(n);
+        break;
+      }
+      if (table->begin > 0)
+        for (pugi::xml_node n :
+             imported(target.InsertParsedBefore(parent, p, blocks.substr(0, table->begin), bookmarks)))
+          nodes.push_back(n);
+      const std::string frame = std::string(blocks.substr(table->begin, table->firstRow - table->begin)) +
+                                std::string(blocks.substr(table->rowsEnd, table->end - table->rowsEnd));
+      std::vector<pugi::xml_node> tbl = imported(target.InsertParsedBefore(parent, p, frame, bookmarks));
+      assert(tbl.size() == 1 && Is(tbl.front(), "w:tbl"));
+      std::vector<size_t> cuts = table->cuts;
+      cuts.push_back(table->rowsEnd);
+      size_t from = table->firstRow;
+      for (size_t cut : cuts) {
+        imported(target.AppendRowsParsedApart(tbl.front(), blocks.substr(from, cut - from), bookmarks));
+        target.MaybeFinishRows();
+        from = cut;
+      }
+      nodes.push_back(tbl.front());
+      blocks.remove_prefix(table->end);
+    }
+    return nodes;
+  };
+  std::string_view piece = pieces.Next();
+  while (!piece.empty()) {
+    auto nodes = insert(piece);
     for (size_t n = 0; n < nodes.size() && !newPageSet; ++n)
       if (pugi::xml_node s = nodes[n].child("w:pPr").child("w:sectPr")) {
         StartOnNewPage(target, s);

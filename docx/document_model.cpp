@@ -751,9 +751,8 @@ std::vector<std::string> DocumentModel::BookmarkNames() const {
 }
 
 const PositionIndex& DocumentModel::Positions() {
-  ReviveAllRows();  // positions count every row's characters
   if (staleBlock_ != kPositionsHold) {
-    ResumePositionIndex(positions_, body_, staleBlock_, sealedCharacters_);
+    ResumePositionIndex(positions_, body_, staleBlock_, sealedCharacters_, &finished_);
     staleBlock_ = kPositionsHold;
     lastTouched_ = pugi::xml_node();
   }
@@ -761,7 +760,12 @@ const PositionIndex& DocumentModel::Positions() {
 }
 
 const PositionIndex& DocumentModel::PositionsFrom(int32_t position) {
-  if (sealed_ && position < sealedCharacters_) Thaw();
+  return PositionsFrom(position, position);
+}
+
+const PositionIndex& DocumentModel::PositionsFrom(int32_t from, int32_t to) {
+  if (sealed_ && std::min(from, to) < sealedCharacters_) Thaw();
+  if (Positions().ReachesFinished(std::min(from, to), std::max(from, to))) ReviveAllRows();
   return Positions();
 }
 

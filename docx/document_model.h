@@ -125,6 +125,11 @@ class DocumentModel {
   std::vector<pugi::xml_node> InsertParsedBefore(pugi::xml_node parent, pugi::xml_node before,
                                                  std::string_view xml,
                                                  Bookmarks bookmarks = Bookmarks::kRegister);
+  // Rows parsed from xml (a run of w:tr) appended to tbl, the text parsed into a document of its
+  // own and copied, so that it is not kept: for the rows of a long table pasted piece by piece,
+  // which finish as they come. Bookmarks as InsertParsedBefore.
+  std::vector<pugi::xml_node> AppendRowsParsedApart(pugi::xml_node tbl, std::string_view xml,
+                                                    Bookmarks bookmarks = Bookmarks::kRegister);
   // Registers the bookmark markers found in new subtrees, in document order; markers the document
   // cannot keep are removed, and those that are roots themselves are blanked out in `subtrees`.
   void RegisterMarkers(const std::vector<pugi::xml_node>& markers, std::vector<pugi::xml_node>& subtrees);
@@ -167,12 +172,13 @@ class DocumentModel {
   // table's first and last rows never) leave the tree for their printed text, in runs that
   // stand among the rows as one placeholder element each. Whatever reaches a finished row
   // brings it back first: RowAt, NextRow and PreviousRow bring a few rows around it; Body,
-  // Positions, PositionsFrom, FindBookmark, BookmarkPositions and DeleteBookmark bring all of
-  // them, as do removing, moving or copying a table that has some. Bringing rows back adds
-  // nodes and removes a placeholder: no node a caller holds goes stale, but a PositionIndex
-  // does. Row walks over a table go through NextRow and PreviousRow, never the tree's siblings;
-  // a table's first and last w:tr children are always its first and last rows.
-  // The row after (before) tr, finished rows there brought back first; empty at the end.
+  // PositionsFrom, FindBookmark, BookmarkPositions and DeleteBookmark bring all of
+  // them, as do removing, moving or copying a table that has some. Positions count finished
+  // rows without bringing them back; PositionsFrom brings back those a position falls in. Bringing rows back
+  // adds nodes and removes a placeholder: no node a caller holds goes stale, but a PositionIndex does. Row
+  // walks over a table go through NextRow and PreviousRow, never the tree's siblings; a table's first and
+  // last w:tr children are always its first and last rows. The row after (before) tr, finished rows there
+  // brought back first; empty at the end.
   [[nodiscard]] pugi::xml_node NextRow(pugi::xml_node tr);
   [[nodiscard]] pugi::xml_node PreviousRow(pugi::xml_node tr);
   void ReviveRows(pugi::xml_node tbl);  // every finished row of the table back in the tree
@@ -226,8 +232,10 @@ class DocumentModel {
   // Character positions. Kept from one call to the next: a change makes stale only the positions
   // from its body-level block on, and only those are counted again.
   [[nodiscard]] const PositionIndex& Positions();
-  // The index as Positions() gives it, with the blocks that hold `position` in the tree.
+  // The index as Positions() gives it, with the blocks and rows that hold `position` (every
+  // position from `from` to `to`) in the tree: sealed blocks and finished rows come back.
   [[nodiscard]] const PositionIndex& PositionsFrom(int32_t position);
+  [[nodiscard]] const PositionIndex& PositionsFrom(int32_t from, int32_t to);
 
   SelectionState& Selection() {
     if (selectionAtStart_) SelectStoryStart();
@@ -285,6 +293,8 @@ class DocumentModel {
   std::vector<pugi::xml_node> InsertRevived(pugi::xml_node tbl, pugi::xml_node before, const std::string& xml,
                                             bool markers);
   [[nodiscard]] bool TableHasRuns(pugi::xml_node tbl) const;
+  [[nodiscard]] bool TableRunsHoldMarkers(pugi::xml_node tbl) const;
+  void DropRuns(pugi::xml_node tbl);  // forgets the table's runs (printed elsewhere)
   // How many rows a child of a table stands for: a row one, a placeholder its run's, else none.
   [[nodiscard]] int32_t RowsIn(pugi::xml_node child) const;
 

@@ -71,73 +71,102 @@ void FinishedRows::Decode(const std::string& row, std::string& out) const {
   }
 }
 
-void FinishedRows::Append(uint32_t run, std::string_view rowXml) { runs_.at(run).push_back(Encode(rowXml)); }
+void FinishedRows::Append(uint32_t run, std::string_view rowXml, int32_t characters) {
+  Run& r = runs_.at(run);
+  r.rows.push_back({Encode(rowXml), characters});
+  r.characters += characters;
+}
 
-void FinishedRows::Prepend(uint32_t run, std::string_view rowXml) {
-  runs_.at(run).push_front(Encode(rowXml));
+void FinishedRows::Prepend(uint32_t run, std::string_view rowXml, int32_t characters) {
+  Run& r = runs_.at(run);
+  r.rows.push_front({Encode(rowXml), characters});
+  r.characters += characters;
 }
 
 void FinishedRows::Join(uint32_t to, uint32_t from) {
   assert(to != from);
-  auto& target = runs_.at(to);
-  for (std::string& row : runs_.at(from)) target.push_back(std::move(row));
+  Run& target = runs_.at(to);
+  Run& source = runs_.at(from);
+  for (Row& row : source.rows) target.rows.push_back(std::move(row));
+  target.characters += source.characters;
   runs_.erase(from);
 }
 
 void FinishedRows::JoinFront(uint32_t to, uint32_t from) {
   assert(to != from);
-  auto& target = runs_.at(to);
-  auto& rows = runs_.at(from);
-  for (auto it = rows.rbegin(); it != rows.rend(); ++it) target.push_front(std::move(*it));
+  Run& target = runs_.at(to);
+  Run& source = runs_.at(from);
+  for (auto it = source.rows.rbegin(); it != source.rows.rend(); ++it) target.rows.push_front(std::move(*it));
+  target.characters += source.characters;
   runs_.erase(from);
 }
 
+namespace {
+
+// Moves rows [from, to) of one run to the back of another, their characters with them.
+template <class RunT>
+void MoveRows(RunT& source, RunT& target, size_t from, size_t to) {
+  for (size_t i = from; i < to; ++i) {
+    target.characters += source.rows[i].characters;
+    source.characters -= source.rows[i].characters;
+    target.rows.push_back(std::move(source.rows[i]));
+  }
+  source.rows.erase(source.rows.begin() + static_cast<std::ptrdiff_t>(from),
+                    source.rows.begin() + static_cast<std::ptrdiff_t>(to));
+}
+
+}  // namespace
+
 uint32_t FinishedRows::Split(uint32_t run, int32_t at) {
   const uint32_t tail = NewRun();
-  auto& rows = runs_.at(run);
-  auto& moved = runs_.at(tail);
-  for (auto it = rows.begin() + at; it != rows.end(); ++it) moved.push_back(std::move(*it));
-  rows.erase(rows.begin() + at, rows.end());
+  Run& source = runs_.at(run);
+  MoveRows(source, runs_.at(tail), static_cast<size_t>(at), source.rows.size());
   return tail;
 }
 
 uint32_t FinishedRows::SplitFront(uint32_t run, int32_t at) {
   const uint32_t head = NewRun();
-  auto& rows = runs_.at(run);
-  auto& moved = runs_.at(head);
-  for (auto it = rows.begin(); it != rows.begin() + at; ++it) moved.push_back(std::move(*it));
-  rows.erase(rows.begin(), rows.begin() + at);
+  MoveRows(runs_.at(run), runs_.at(head), 0, static_cast<size_t>(at));
   return head;
 }
 
 int32_t FinishedRows::Rows(uint32_t run) const {
   auto it = runs_.find(run);
-  return it == runs_.end() ? 0 : static_cast<int32_t>(it->second.size());
+  return it == runs_.end() ? 0 : static_cast<int32_t>(it->second.rows.size());
+}
+
+int32_t FinishedRows::Characters(uint32_t run) const {
+  auto it = runs_.find(run);
+  return it == runs_.end() ? 0 : static_cast<int32_t>(it->second.characters);
 }
 
 std::string FinishedRows::TakeFront(uint32_t run, int32_t count) {
-  auto& rows = runs_.at(run);
+  Run& r = runs_.at(run);
   std::string xml;
-  for (int32_t i = 0; i < count && !rows.empty(); ++i) {
-    Decode(rows.front(), xml);
-    rows.pop_front();
+  for (int32_t i = 0; i < count && !r.rows.empty(); ++i) {
+    Decode(r.rows.front().text, xml);
+    r.characters -= r.rows.front().characters;
+    r.rows.pop_front();
   }
   return xml;
 }
 
 std::string FinishedRows::TakeBack(uint32_t run, int32_t count) {
-  auto& rows = runs_.at(run);
-  const auto taken = std::min<size_t>(static_cast<size_t>(count), rows.size());
+  Run& r = runs_.at(run);
+  const auto taken = std::min<size_t>(static_cast<size_t>(count), r.rows.size());
   std::string xml;
-  for (auto it = rows.end() - static_cast<std::ptrdiff_t>(taken); it != rows.end(); ++it) Decode(*it, xml);
-  rows.erase(rows.end() - static_cast<std::ptrdiff_t>(taken), rows.end());
+  for (auto it = r.rows.end() - static_cast<std::ptrdiff_t>(taken); it != r.rows.end(); ++it) {
+    Decode(it->text, xml);
+    r.characters -= it->characters;
+  }
+  r.rows.erase(r.rows.end() - static_cast<std::ptrdiff_t>(taken), r.rows.end());
   return xml;
 }
 
 size_t FinishedRows::Bytes() const {
   size_t bytes = 0;
-  for (const auto& [run, rows] : runs_)
-    for (const std::string& row : rows) bytes += row.capacity() + sizeof row;
+  for (const auto& [number, run] : runs_)
+    for (const Row& row : run.rows) bytes += row.text.capacity() + sizeof row;
   for (const std::string& piece : pieces_) bytes += piece.size();
   return bytes;
 }

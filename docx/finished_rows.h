@@ -27,9 +27,10 @@ class FinishedRows {
   static constexpr const char* kRunAttribute = "run";
 
   [[nodiscard]] uint32_t NewRun();
-  // Appends a row, as printed, at the back of the run (or at its front).
-  void Append(uint32_t run, std::string_view rowXml);
-  void Prepend(uint32_t run, std::string_view rowXml);
+  // Appends a row, as printed, at the back of the run (or at its front), with the characters it
+  // occupies in the story.
+  void Append(uint32_t run, std::string_view rowXml, int32_t characters);
+  void Prepend(uint32_t run, std::string_view rowXml, int32_t characters);
   // Moves every row of `from` to the back of `to`; `from` is gone.
   void Join(uint32_t to, uint32_t from);
   void JoinFront(uint32_t to, uint32_t from);  // the same, to the front of `to`
@@ -38,6 +39,7 @@ class FinishedRows {
   // A new run with the rows of `run` before `at`.
   [[nodiscard]] uint32_t SplitFront(uint32_t run, int32_t at);
   [[nodiscard]] int32_t Rows(uint32_t run) const;
+  [[nodiscard]] int32_t Characters(uint32_t run) const;  // of all its rows
   // The first (or last) `count` rows' text, taken out of the run.
   [[nodiscard]] std::string TakeFront(uint32_t run, int32_t count);
   [[nodiscard]] std::string TakeBack(uint32_t run, int32_t count);
@@ -45,9 +47,9 @@ class FinishedRows {
   template <class Sink>
   void Print(uint32_t run, Sink&& sink) const {
     std::string text;
-    for (const std::string& row : runs_.at(run)) {
+    for (const Row& row : runs_.at(run).rows) {
       text.clear();
-      Decode(row, text);
+      Decode(row.text, text);
       sink(text);
     }
   }
@@ -60,8 +62,16 @@ class FinishedRows {
   [[nodiscard]] std::string Encode(std::string_view rowXml);
   void Decode(const std::string& row, std::string& out) const;
 
+  struct Row {
+    std::string text;  // encoded: markup numbers and texts
+    int32_t characters;
+  };
+  struct Run {
+    std::deque<Row> rows;
+    int64_t characters = 0;
+  };
   uint32_t nextRun_ = 1;
-  std::unordered_map<uint32_t, std::deque<std::string>> runs_;
+  std::unordered_map<uint32_t, Run> runs_;
   std::deque<std::string> pieces_;  // the markup kept once, by number
   std::unordered_map<std::string_view, uint32_t> pieceIds_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "docx/finished_rows.h"
 #include "docx/host_text.h"
 #include "docx/wml.h"
 
@@ -20,7 +21,8 @@ int32_t RunContentLength(pugi::xml_node run) {
 template <bool kRecord>
 class Walker {
  public:
-  explicit Walker(PositionIndex* index) : index_(index) {}
+  explicit Walker(PositionIndex* index, const FinishedRows* finished = nullptr)
+      : index_(index), finished_(finished) {}
 
   void Blocks(pugi::xml_node container, pugi::xml_node bodyTable) {
     BlocksFrom(container, container.first_child(), bodyTable);
@@ -47,6 +49,12 @@ class Walker {
     for (pugi::xml_node child : tbl.children()) {
       if (IsMarker(child)) {
         Marker(child);
+        continue;
+      }
+      if (finished_ && NameEquals(child.name(), FinishedRows::kPlaceholder)) {
+        const int32_t length = finished_->Characters(child.attribute(FinishedRows::kRunAttribute).as_uint());
+        if (kRecord) index_->finished.emplace_back(position_, position_ + length);
+        position_ += length;
         continue;
       }
       if (!Is(child, "w:tr")) continue;
@@ -90,6 +98,13 @@ class Walker {
     }
   }
 
+  int32_t Row(pugi::xml_node tr) {
+    position_ = 0;
+    for (pugi::xml_node cell : tr.children())
+      if (Is(cell, "w:tc")) Blocks(cell, {});
+    return position_ + 1;  // end-of-row mark
+  }
+
   // The walk from first (a child of body) up to stop (another, after it; empty: to the end).
   int32_t Run(pugi::xml_node body, pugi::xml_node first, int32_t start, pugi::xml_node stop = {}) {
     body_ = body;
@@ -101,6 +116,7 @@ class Walker {
 
  private:
   PositionIndex* index_;
+  const FinishedRows* finished_;
   pugi::xml_node body_;
   pugi::xml_node stop_;
   int32_t position_ = 0;
@@ -131,13 +147,19 @@ int32_t InlineLength(pugi::xml_node node) {
   return length;
 }
 
-PositionIndex BuildPositionIndex(pugi::xml_node body) {
+PositionIndex BuildPositionIndex(pugi::xml_node body, const FinishedRows* finished) {
   PositionIndex index;
-  ResumePositionIndex(index, body, 0);
+  ResumePositionIndex(index, body, 0, 0, finished);
   return index;
 }
 
-void ResumePositionIndex(PositionIndex& index, pugi::xml_node body, size_t firstStale, int32_t firstStart) {
+int32_t RowLength(pugi::xml_node tr) {
+  Walker<false> walker(nullptr);
+  return walker.Row(tr);
+}
+
+void ResumePositionIndex(PositionIndex& index, pugi::xml_node body, size_t firstStale, int32_t firstStart,
+                         const FinishedRows* finished) {
   firstStale = std::min(firstStale, index.blocks.size());
   // The stale block itself may be gone from the tree: resume after the last block that holds.
   pugi::xml_node first =
@@ -166,12 +188,14 @@ void ResumePositionIndex(PositionIndex& index, pugi::xml_node body, size_t first
   index.rows.resize(rows);
   index.markerOrder.resize(markers);
   index.blocks.resize(firstStale);
-  Walker<true> walker(&index);
+  while (!index.finished.empty() && index.finished.back().first >= start) index.finished.pop_back();
+  Walker<true> walker(&index, finished);
   index.storyEnd = walker.Run(body, first, start);
 }
 
-int32_t PositionOfBlock(pugi::xml_node body, pugi::xml_node block, int32_t start) {
-  Walker<false> walker(nullptr);
+int32_t PositionOfBlock(pugi::xml_node body, pugi::xml_node block, int32_t start,
+                        const FinishedRows* finished) {
+  Walker<false> walker(nullptr, finished);
   return walker.Run(body, body.first_child(), start, block);
 }
 
@@ -203,6 +227,12 @@ const PositionIndex::Row* PositionIndex::RowAt(int32_t position) const {
 const PositionIndex::Paragraph* PositionIndex::Of(pugi::xml_node p) const {
   auto it = paragraphByNode.find(p.internal_object());
   return it == paragraphByNode.end() ? nullptr : &paragraphs[it->second];
+}
+
+bool PositionIndex::ReachesFinished(int32_t from, int32_t to) const {
+  for (const auto& [first, after] : finished)
+    if (from < after && to >= first) return true;
+  return false;
 }
 
 const PositionIndex::Row* PositionIndex::RowOf(pugi::xml_node tr) const {

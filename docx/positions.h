@@ -13,9 +13,12 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace vexil::docx::detail {
+
+class FinishedRows;
 
 struct PositionIndex {
   struct Paragraph {
@@ -45,6 +48,9 @@ struct PositionIndex {
   std::vector<Block> blocks;
   std::unordered_map<const void*, size_t> blockByNode;  // body child -> index in blocks
   std::vector<const void*> markerOrder;                 // the keys of `markers`, in document order
+  // Where finished rows stand (finished_rows.h), in document order: their characters are
+  // counted, but no paragraph, row or marker of theirs is in the lists above.
+  std::vector<std::pair<int32_t, int32_t>> finished;  // [first character, after the last)
 
   // Lookups raise nothing: a node the index does not hold gives -1 or nullptr.
   [[nodiscard]] int32_t MarkerPosition(pugi::xml_node marker) const;
@@ -52,13 +58,17 @@ struct PositionIndex {
   [[nodiscard]] const Row* RowAt(int32_t position) const;              // nullptr outside body-level tables
   [[nodiscard]] const Paragraph* Of(pugi::xml_node p) const;           // nullptr when unknown
   [[nodiscard]] const Row* RowOf(pugi::xml_node tr) const;
+  // Whether a position from `from` to `to` (both included) falls in finished rows.
+  [[nodiscard]] bool ReachesFinished(int32_t from, int32_t to) const;
 };
 
-[[nodiscard]] PositionIndex BuildPositionIndex(pugi::xml_node body);
+// Finished rows' placeholders count what `finished` holds for them (none without it).
+[[nodiscard]] PositionIndex BuildPositionIndex(pugi::xml_node body, const FinishedRows* finished = nullptr);
 // Counts again from blocks[firstStale] on (from the end of the last block when firstStale is
 // blocks.size()); the blocks before it must be unchanged and still in the body. Counting from the
 // first block starts at `start`: the characters of blocks before the body's first child.
-void ResumePositionIndex(PositionIndex& index, pugi::xml_node body, size_t firstStale, int32_t start = 0);
+void ResumePositionIndex(PositionIndex& index, pugi::xml_node body, size_t firstStale, int32_t start = 0,
+                         const FinishedRows* finished = nullptr);
 
 // Characters one child of a run occupies: w:t and w:instrText their text's UTF-16 units; the
 // run's properties (w:rPr), w:lastRenderedPageBreak (where Word's layout last broke a page, not
@@ -73,7 +83,10 @@ void ResumePositionIndex(PositionIndex& index, pugi::xml_node body, size_t first
 // above, bookmark markers and what lies outside the story none, a w:sdt its content's.
 // Where block (a child of body; empty: the end of the story) starts, the body's first child
 // starting at `start`: what BuildPositionIndex would give, counted without building the index.
-[[nodiscard]] int32_t PositionOfBlock(pugi::xml_node body, pugi::xml_node block, int32_t start = 0);
+[[nodiscard]] int32_t PositionOfBlock(pugi::xml_node body, pugi::xml_node block, int32_t start = 0,
+                                      const FinishedRows* finished = nullptr);
+// Characters a row of a body-level table occupies, its end-of-row mark included.
+[[nodiscard]] int32_t RowLength(pugi::xml_node tr);
 [[nodiscard]] int32_t InlineLength(pugi::xml_node node);
 
 }  // namespace vexil::docx::detail

@@ -14,6 +14,7 @@
 #include <unordered_set>
 
 #include "docx/document_model.h"
+#include "docx/positions.h"
 #include "docx/string_writer.h"
 #include "docx/table_ops.h"
 #include "docx/wml.h"
@@ -102,6 +103,23 @@ bool DocumentModel::TableHasRuns(pugi::xml_node tbl) const {
   return false;
 }
 
+bool DocumentModel::TableRunsHoldMarkers(pugi::xml_node tbl) const {
+  if (finished_.Empty()) return false;
+  for (pugi::xml_node child = tbl.first_child(); child; child = child.next_sibling())
+    if (IsPlaceholder(child))
+      if (auto it = runMarkers_.find(RunOf(child)); it != runMarkers_.end() && it->second) return true;
+  return false;
+}
+
+void DocumentModel::DropRuns(pugi::xml_node tbl) {
+  if (finished_.Empty()) return;
+  for (pugi::xml_node child = tbl.first_child(); child; child = child.next_sibling())
+    if (IsPlaceholder(child)) {
+      finished_.Drop(RunOf(child));
+      runMarkers_.erase(RunOf(child));
+    }
+}
+
 pugi::xml_node DocumentModel::NextRow(pugi::xml_node tr) {
   pugi::xml_node next = NextRowChild(tr);
   if (!IsPlaceholder(next)) return next;
@@ -179,6 +197,29 @@ std::vector<pugi::xml_node> DocumentModel::InsertRevived(pugi::xml_node tbl, pug
   rowsRevived += rows.size();
   rowsSinceFinish_ += rows.size();
   return rows;
+}
+
+std::vector<pugi::xml_node> DocumentModel::AppendRowsParsedApart(pugi::xml_node tbl, std::string_view xml,
+                                                                 Bookmarks bookmarks) {
+  pugi::xml_document scratch;
+  pugi::xml_parse_result parsed =
+      scratch.load_buffer(xml.data(), xml.size(), kParseOptions | pugi::parse_fragment);
+  assert(parsed);
+  (void)parsed;
+  std::vector<pugi::xml_node> nodes;
+  int32_t rows = 0;
+  for (pugi::xml_node child = scratch.first_child(); child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_element) continue;
+    nodes.push_back(tbl.append_copy(child));
+    rows += Is(child, "w:tr") ? 1 : 0;
+  }
+  Touch(tbl);
+  if (bookmarks == Bookmarks::kRegister) RegisterBookmarks(nodes);
+  TableLocator& loc = Locator(tbl);
+  if (loc.count >= 0) loc.count += rows;
+  grownTable_ = tbl;
+  rowsSinceFinish_ += static_cast<size_t>(rows);
+  return nodes;
 }
 
 void DocumentModel::ReviveRows(pugi::xml_node tbl) {
@@ -366,7 +407,8 @@ void DocumentModel::FinishRows(pugi::xml_node tbl) {
         for (auto& [m, unused] : mine) m->start = m->end = pugi::xml_node();
         markers = markers || !mine.empty();
       }
-      front ? finished_.Prepend(run, printed) : finished_.Append(run, printed);
+      const int32_t characters = RowLength(tr);
+      front ? finished_.Prepend(run, printed, characters) : finished_.Append(run, printed, characters);
       if (loc && loc->row == tr) loc->index = 0;
       tbl.remove_child(tr);
       ++finished;

@@ -204,9 +204,10 @@ void DocumentModel::MaybeSeal() {
     parsedSinceSeal_ = 0;
     return;
   }
-  // Sealed blocks are printed whole: their tables' finished rows come back first.
+  // A sealed table's finished rows are printed from their text; rows holding a bookmark's
+  // markers come back first, so that the bookmark is sealed with its path as any other.
   for (size_t i = 0; i < count; ++i)
-    if (Is(children[i], "w:tbl")) ReviveRows(children[i]);
+    if (Is(children[i], "w:tbl") && TableRunsHoldMarkers(children[i])) ReviveRows(children[i]);
   Seal(count < children.size() ? children[count] : boundary, count, indexOf);
 }
 
@@ -228,7 +229,7 @@ void DocumentModel::Seal(pugi::xml_node boundary, size_t count,
   const int32_t characters =
       staleBlock_ == kPositionsHold
           ? positions_.blocks[positions_.blockByNode.at(firstBlock.internal_object())].start
-          : PositionOfBlock(body_, firstBlock, sealedCharacters_);
+          : PositionOfBlock(body_, firstBlock, sealedCharacters_, &finished_);
 
   const int64_t liveShift = -static_cast<int64_t>(count);
   std::unordered_map<std::string, std::pair<NodePath, NodePath>> live;
@@ -263,7 +264,12 @@ void DocumentModel::Seal(pugi::xml_node boundary, size_t count,
   bool reached = false;
   for (pugi::xml_node n = body_.first_child(); n; n = n.next_sibling()) {
     reached = reached || n == boundary;
-    n.print(reached ? static_cast<pugi::xml_writer&>(liveOut) : sealedOut, "", pugi::format_raw);
+    if (reached) {
+      n.print(liveOut, "", pugi::format_raw);
+    } else {
+      PrintBlock(n, sealedOut);
+      if (Is(n, "w:tbl")) DropRuns(n);  // printed: the table leaves the tree with its runs
+    }
   }
   xml += foot;
 

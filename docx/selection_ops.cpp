@@ -220,7 +220,7 @@ std::string TextOf(DocumentModel& model, const SelectionState& state) {
 }
 
 SelectionState StateForPositions(DocumentModel& model, int32_t start, int32_t end) {
-  const PositionIndex& index = model.PositionsFrom(std::min(start, end));
+  const PositionIndex& index = model.PositionsFrom(start, end);
   if (start > end) std::swap(start, end);
   start = std::clamp(start, 0, index.storyEnd - 1);
   end = std::clamp(end, 0, index.storyEnd);

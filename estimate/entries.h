@@ -1,9 +1,14 @@
-// The host model as read from an estimate file: plain values behind the host interfaces.
+// The host model over an estimate's records (records.h): the objects behind the host interfaces.
 //
-// The reader fills the public data members once; afterwards the objects only answer. Lists and
-// fee tables are created by the reader and handed out as the same object on every call, so a
-// key added by reading an absent fee code stays in that table. Equal fee lines may be one shared
-// object (nothing can change them). Index errors raise 9 (subscript out of range).
+// An object is made for a record when it is asked for, and is the same object for as long as any
+// reference to it lives (the record keeps a pointer to it, which the object clears as it goes), so
+// that asking twice gives the same object, as a model made of objects would. Each object keeps
+// the store, and with it every record, alive. Lists and fee tables are handed out as the same
+// object on every call to the same object; a key added to a fee table by reading an absent code
+// stays in that table for as long as the model lives (a reference Item returned lasts while the
+// table's object does, which its entry's object keeps). Equal fee lines, and lists of equal fee
+// lines, may be one shared object (nothing can change them). Index errors raise 9 (subscript out
+// of range).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "estimate/records.h"
 #include "host/project_model.h"
 
 namespace vexil::estimate {
@@ -70,135 +76,164 @@ class FeeLine final : public host::DetailLine {
   double rate = 0;
 };
 
-class Resource final : public host::ResourceItem {
+// The object made of a record's fee table. What it holds when it goes, if a read added a code
+// (or anything else changed it), the store keeps for the next object made of the table.
+class TableFees final : public host::Fees {
  public:
-  std::string ClassName() const override { return "ResourceItem"; }
-  int32_t Kind() override { return kind; }
-  std::string Name() override { return name; }
-  std::string Unit() override { return unit; }
-  double Price() override { return price; }
-  double Amount() override { return amount; }
-  double Rate() override { return rate; }
-  double Sum() override { return sum; }
-
-  int32_t kind = 0;
-  std::string name, unit;
-  double price = 0, amount = 0, rate = 0, sum = 0;
-};
-
-class Group final : public host::BillGroup {
- public:
-  std::string ClassName() const override { return "BillGroup"; }
-  int32_t Kind() override { return host::kGroup; }
-  std::string Name() override { return name; }
-  int32_t Count() override { return static_cast<int32_t>(children.size()); }
-  Ref<host::TreeEntry> Item(int32_t index) override;
-  Ref<host::Enumerator<host::TreeEntry>> NewEnum() override;
-  std::string Remark() override { return remark; }
-  double Total() override { return total; }
-  Ref<host::Fees> Fees() override { return fees; }
-
-  std::string name, remark;
-  double total = 0;
-  Ref<host::Fees> fees{new host::Fees};
-  std::vector<Ref<host::TreeEntry>> children;
-};
-
-class Bill final : public host::BillItem {
- public:
-  std::string ClassName() const override { return "BillItem"; }
-  int32_t Kind() override { return host::kBill; }
-  std::string Name() override { return name; }
-  Ref<host::Enumerator<host::TreeEntry>> NewEnum() override;
-  std::string Key() override { return key; }
-  std::string Code() override { return code; }
-  std::string Unit() override { return unit; }
-  double Quantity() override { return quantity; }
-  double UnitPrice() override { return unit_price; }
-  double Amount() override { return amount; }
-  int32_t ChildCount() override { return child_count; }
-  Ref<host::DetailList> FeeLines() override { return fee_lines; }
-
-  std::string key, code, name, unit;
-  double quantity = 0, unit_price = 0, amount = 0;
-  int32_t child_count = 0;  // the children of kinds 2 and 3 unless the file says otherwise
-  Ref<VectorList<host::DetailLine>> fee_lines{new VectorList<host::DetailLine>};
-  std::vector<Ref<host::TreeEntry>> children;
-};
-
-class Quota final : public host::QuotaItem {
- public:
-  std::string ClassName() const override { return "QuotaItem"; }
-  int32_t Kind() override { return host::kQuota; }
-  std::string Name() override { return name; }
-  std::string Code() override { return code; }
-  std::string DisplayName() override { return display_name; }
-  std::string Unit() override { return unit; }
-  std::string ManagementFeeBasis() override { return management_fee_basis; }
-  double Quantity() override { return quantity; }
-  double UnitPrice() override { return unit_price; }
-  double Amount() override { return amount; }
-  double LabourCost() override { return labour_cost; }
-  double MaterialCost() override { return material_cost; }
-  double MachineCost() override { return machine_cost; }
-  double ManagementFee() override { return management_fee; }
-  double Profit() override { return profit; }
-  Ref<host::Fees> Fees() override { return fees; }
-  Ref<host::DetailList> FeeLines() override { return fee_lines; }
-  Ref<host::List<host::ResourceItem>> Resources() override { return resources; }
-
-  std::string code, name, display_name, unit, management_fee_basis;
-  double quantity = 0, unit_price = 0, amount = 0, labour_cost = 0, material_cost = 0, machine_cost = 0,
-         management_fee = 0, profit = 0;
-  Ref<host::Fees> fees{new host::Fees};
-  Ref<VectorList<host::DetailLine>> fee_lines{new VectorList<host::DetailLine>};
-  Ref<VectorList<host::ResourceItem>> resources{new VectorList<host::ResourceItem>};
-};
-
-class Material final : public host::MaterialEntry {
- public:
-  std::string ClassName() const override { return "MaterialEntry"; }
-  int32_t Kind() override { return host::kMaterial; }
-  std::string Name() override { return name; }
-  std::string Code() override { return code; }
-  std::string Unit() override { return unit; }
-  double Quantity() override { return quantity; }
-  double UnitPrice() override { return unit_price; }
-  double Amount() override { return amount; }
-  double MaterialCost() override { return material_cost; }
-  double Rate() override { return rate; }
-  double Profit() override { return profit; }
-  Ref<host::Fees> Fees() override { return fees; }
-  // The values read from the file are current already: only counts the request.
-  void Recalculate(const Ref<host::ProjectDoc>&) override { ++recalculate_calls_; }
-  int RecalculateCalls() const { return recalculate_calls_; }
-
-  std::string code, name, unit;
-  double quantity = 0, unit_price = 0, amount = 0, material_cost = 0, rate = 0, profit = 0;
-  Ref<host::Fees> fees{new host::Fees};
+  TableFees(Ref<Store> store, const FeeTable& table);
+  ~TableFees() override;
 
  private:
-  int recalculate_calls_ = 0;
+  Ref<Store> store_;
+  const FeeTable& table_;
+};
+
+// The object of a record's fee table, the one that lives or a new one.
+Ref<host::Fees> FeesOf(const Ref<Store>& store, const FeeTable& table);
+
+// The object of an entry's record, the one that lives or a new one.
+Ref<host::TreeEntry> EntryOf(const Ref<Store>& store, const EntryHeader& header);
+
+// What every object made of a record holds: the store, and the record.
+template <class Interface, class Record>
+class RecordObject : public Interface {
+ public:
+  RecordObject(Ref<Store> store, const Record& record) : store_(std::move(store)), record_(record) {}
+
+ protected:
+  Ref<Store> store_;
+  const Record& record_;
+};
+
+template <class Interface, class Record>
+class EntryObject : public RecordObject<Interface, Record> {
+ public:
+  using RecordObject<Interface, Record>::RecordObject;
+  ~EntryObject() override { this->record_.header.live = nullptr; }
+  int32_t Kind() override { return this->record_.header.kind; }
+  std::string Name() override { return this->record_.name.String(); }
+};
+
+class Resource final : public RecordObject<host::ResourceItem, ResourceRecord> {
+ public:
+  using RecordObject::RecordObject;
+  ~Resource() override { record_.live = nullptr; }
+  std::string ClassName() const override { return "ResourceItem"; }
+  int32_t Kind() override { return record_.kind; }
+  std::string Name() override { return record_.name.String(); }
+  std::string Unit() override { return record_.unit.String(); }
+  double Price() override { return record_.price; }
+  double Amount() override { return record_.amount; }
+  double Rate() override { return record_.rate; }
+  double Sum() override { return record_.sum; }
+};
+
+// A quota item's resource lines.
+class ResourceList final : public host::List<host::ResourceItem> {
+ public:
+  ResourceList(Ref<Store> store, Span<ResourceRecord> records)
+      : store_(std::move(store)), records_(records) {}
+  int32_t Count() override { return static_cast<int32_t>(records_.size); }
+  Ref<host::ResourceItem> Item(int32_t index) override;
+  Ref<host::Enumerator<host::ResourceItem>> NewEnum() override;
+
+ private:
+  Ref<Store> store_;
+  Span<ResourceRecord> records_;
+};
+
+class Group final : public EntryObject<host::BillGroup, GroupRecord> {
+ public:
+  using EntryObject::EntryObject;
+  std::string ClassName() const override { return "BillGroup"; }
+  int32_t Count() override { return static_cast<int32_t>(record_.children.size); }
+  Ref<host::TreeEntry> Item(int32_t index) override;
+  Ref<host::Enumerator<host::TreeEntry>> NewEnum() override;
+  std::string Remark() override { return record_.remark.String(); }
+  double Total() override { return record_.total; }
+  Ref<host::Fees> Fees() override;
+
+ private:
+  Ref<host::Fees> fees_;
+};
+
+class Bill final : public EntryObject<host::BillItem, BillRecord> {
+ public:
+  using EntryObject::EntryObject;
+  std::string ClassName() const override { return "BillItem"; }
+  Ref<host::Enumerator<host::TreeEntry>> NewEnum() override;
+  std::string Key() override { return record_.key.String(); }
+  std::string Code() override { return record_.code.String(); }
+  std::string Unit() override { return record_.unit.String(); }
+  double Quantity() override { return record_.quantity; }
+  double UnitPrice() override { return record_.unitPrice; }
+  double Amount() override { return record_.amount; }
+  int32_t ChildCount() override { return record_.childCount; }
+  Ref<host::DetailList> FeeLines() override;
+};
+
+class Quota final : public EntryObject<host::QuotaItem, QuotaRecord> {
+ public:
+  using EntryObject::EntryObject;
+  std::string ClassName() const override { return "QuotaItem"; }
+  std::string Code() override { return record_.code.String(); }
+  std::string DisplayName() override { return record_.displayName.String(); }
+  std::string Unit() override { return record_.unit.String(); }
+  std::string ManagementFeeBasis() override { return record_.managementFeeBasis.String(); }
+  double Quantity() override { return record_.quantity; }
+  double UnitPrice() override { return record_.unitPrice; }
+  double Amount() override { return record_.amount; }
+  double LabourCost() override { return record_.labourCost; }
+  double MaterialCost() override { return record_.materialCost; }
+  double MachineCost() override { return record_.machineCost; }
+  double ManagementFee() override { return record_.managementFee; }
+  double Profit() override { return record_.profit; }
+  Ref<host::Fees> Fees() override;
+  Ref<host::DetailList> FeeLines() override;
+  Ref<host::List<host::ResourceItem>> Resources() override;
+
+ private:
+  Ref<host::Fees> fees_;
+  Ref<host::List<host::ResourceItem>> resources_;
+};
+
+class Material final : public EntryObject<host::MaterialEntry, MaterialRecord> {
+ public:
+  using EntryObject::EntryObject;
+  std::string ClassName() const override { return "MaterialEntry"; }
+  std::string Code() override { return record_.code.String(); }
+  std::string Unit() override { return record_.unit.String(); }
+  double Quantity() override { return record_.quantity; }
+  double UnitPrice() override { return record_.unitPrice; }
+  double Amount() override { return record_.amount; }
+  double MaterialCost() override { return record_.materialCost; }
+  double Rate() override { return record_.rate; }
+  double Profit() override { return record_.profit; }
+  Ref<host::Fees> Fees() override;
+  // The values read from the file are current already: only counts the request.
+  void Recalculate(const Ref<host::ProjectDoc>&) override { ++record_.recalculateCalls; }
+  int RecalculateCalls() const { return record_.recalculateCalls; }
+
+ private:
+  Ref<host::Fees> fees_;
 };
 
 // An entry of a kind this model does not describe: only its kind and name.
-class OtherEntry final : public host::TreeEntry {
+class OtherEntry final : public EntryObject<host::TreeEntry, OtherRecord> {
  public:
+  using EntryObject::EntryObject;
   std::string ClassName() const override { return "TreeEntry"; }
-  int32_t Kind() override { return kind; }
-  std::string Name() override { return name; }
-
-  int32_t kind = 0;
-  std::string name;
 };
 
 class Document final : public host::ProjectDoc {
  public:
+  Document(Ref<Store> store, const GroupRecord& root);
   std::string ClassName() const override { return "ProjectDoc"; }
   Ref<host::BillGroup> RootGroup() override { return root; }
   Ref<host::ProjectInfo> Info() override { return info; }
 
-  Ref<Group> root{new Group};
+  Ref<Store> store;
+  Ref<Group> root;
   Ref<estimate::Info> info{new estimate::Info};
 };
 

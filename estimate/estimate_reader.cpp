@@ -4,6 +4,10 @@
 // simdjson says that a text is malformed; the strict scanner of json_syntax.h then says where.
 // Type errors and unknown kinds are found here, at the position of the offending token.
 //
+// Every field of every record is one row of kFields: its name, the type of its value, the record
+// that has it and how it is read into that record (records.h). The lookup by name, the check for
+// a field given twice and the known names a "did you mean" looks through are all made from it.
+//
 // A large estimate is read on several threads: runs of entries (entry_runs.h) each on a thread
 // with a parser of its own, then the rest of the text, with a placeholder where each run stood,
 // which takes each run's entries in its place. Any fault on that way and the text is read again
@@ -25,6 +29,7 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -54,163 +59,233 @@ struct JsonFault {
   size_t offset;
 };
 
-enum class Field {
-  kKind,
-  kName,
-  kRemark,
-  kTotal,
-  kFees,
-  kChildren,
-  kKey,
-  kCode,
-  kUnit,
-  kQuantity,
-  kUnitPrice,
-  kAmount,
-  kFeeLines,
-  kChildCount,
-  kDisplayName,
-  kManagementFeeBasis,
-  kLabourCost,
-  kMaterialCost,
-  kMachineCost,
-  kManagementFee,
-  kProfit,
-  kResources,
-  kRate,
-  kPrice,
-  kSum,
-  kFeeCode,
-  kFeeName,
-  kFeeBasis,
-  kInfo,
-  kRoot,
-  kUnknown
+// The records of an estimate, as a warning names them.
+enum class Record { kTop, kGroup, kBill, kQuota, kMaterial, kResource, kFeeLine, kOther };
+constexpr size_t kRecords = 8;
+
+// The top of the file, as it is read.
+struct TopRecord {
+  Info* info = nullptr;
+  const GroupRecord* root = nullptr;
 };
 
-// Does the raw name (just after its opening quote) read `name` and then end? The known names
-// hold no escapes, so equal bytes mean an equal name. Reads at most name.size() + 1 bytes, which
-// the parser's padding allows past any position in the text.
-template <size_t N>
-bool RawNameIs(const char* raw, const char (&name)[N]) {
-  return std::memcmp(raw, name, N - 1) == 0 && raw[N - 1] == '"';
+// A fee line's fields as read, before equal lines are made one object.
+struct FeeLineFields {
+  std::string_view feeCode, feeName, feeBasis;
+  double rate = 0;
+};
+
+// What a field's value is, which says how it is read.
+enum class ValueType {
+  kKind,        // an entry's kind, read before its other fields
+  kText,        // text
+  kNumber,      // number
+  kInteger,     // integer
+  kChildCount,  // integer; given, it overrides the count of the children
+  kFees,        // fee table
+  kFeeLines,    // list of fee lines
+  kChildren,    // list of entries
+  kResources,   // list of resource lines
+  kInfo,        // object of text
+  kRoot,        // group
+};
+
+class Reader;
+struct FieldRow;
+// Reads the value into the record (of the type the row's record names).
+using ReadField = void (*)(Reader& reader, od::value& value, void* record, const FieldRow& row);
+
+struct FieldRow {
+  std::string_view name;
+  ValueType type;
+  Record record;
+  ReadField read;
+};
+
+// The reading of a value into a member, chosen by the member's type (defined after the reader).
+template <auto Slot>
+void ReadMember(Reader& reader, od::value& value, void* record, const FieldRow& row);
+void SkipKind(Reader& reader, od::value& value, void* record, const FieldRow& row);
+void ReadChildCount(Reader& reader, od::value& value, void* record, const FieldRow& row);
+void ReadFeeName(Reader& reader, od::value& value, void* record, const FieldRow& row);
+void ReadInfoField(Reader& reader, od::value& value, void* record, const FieldRow& row);
+void ReadRootField(Reader& reader, od::value& value, void* record, const FieldRow& row);
+
+template <class T>
+constexpr ValueType TypeOfMember() {
+  if constexpr (std::is_same_v<T, TextRef> || std::is_same_v<T, std::string_view>) return ValueType::kText;
+  else if constexpr (std::is_same_v<T, double>) return ValueType::kNumber;
+  else if constexpr (std::is_same_v<T, int32_t>) return ValueType::kInteger;
+  else if constexpr (std::is_same_v<T, const FeeTable*>) return ValueType::kFees;
+  else if constexpr (std::is_same_v<T, host::DetailList*>) return ValueType::kFeeLines;
+  else if constexpr (std::is_same_v<T, Span<const EntryHeader*>>) return ValueType::kChildren;
+  else if constexpr (std::is_same_v<T, Span<ResourceRecord>>) return ValueType::kResources;
+  else static_assert(sizeof(T) == 0, "no value type for this member");
 }
 
-// The known field a raw name is; kUnknown for any other (or an escaped) name. Every field of a
-// large estimate comes through here: the first character picks the few candidates.
-Field FieldOfRaw(const char* raw) {
-  switch (raw[0]) {
-    case 'a':
-      if (RawNameIs(raw, "amount")) return Field::kAmount;
-      break;
-    case 'c':
-      if (RawNameIs(raw, "children")) return Field::kChildren;
-      if (RawNameIs(raw, "code")) return Field::kCode;
-      if (RawNameIs(raw, "childCount")) return Field::kChildCount;
-      break;
-    case 'd':
-      if (RawNameIs(raw, "displayName")) return Field::kDisplayName;
-      break;
-    case 'f':
-      if (RawNameIs(raw, "fees")) return Field::kFees;
-      if (RawNameIs(raw, "feeLines")) return Field::kFeeLines;
-      if (RawNameIs(raw, "feeCode")) return Field::kFeeCode;
-      if (RawNameIs(raw, "feeName")) return Field::kFeeName;
-      if (RawNameIs(raw, "feeBasis")) return Field::kFeeBasis;
-      break;
-    case 'i':
-      if (RawNameIs(raw, "info")) return Field::kInfo;
-      break;
-    case 'k':
-      if (RawNameIs(raw, "kind")) return Field::kKind;
-      if (RawNameIs(raw, "key")) return Field::kKey;
-      break;
-    case 'l':
-      if (RawNameIs(raw, "labourCost")) return Field::kLabourCost;
-      break;
-    case 'm':
-      if (RawNameIs(raw, "managementFeeBasis")) return Field::kManagementFeeBasis;
-      if (RawNameIs(raw, "materialCost")) return Field::kMaterialCost;
-      if (RawNameIs(raw, "machineCost")) return Field::kMachineCost;
-      if (RawNameIs(raw, "managementFee")) return Field::kManagementFee;
-      break;
-    case 'n':
-      if (RawNameIs(raw, "name")) return Field::kName;
-      break;
-    case 'p':
-      if (RawNameIs(raw, "profit")) return Field::kProfit;
-      if (RawNameIs(raw, "price")) return Field::kPrice;
-      break;
-    case 'q':
-      if (RawNameIs(raw, "quantity")) return Field::kQuantity;
-      break;
-    case 'r':
-      if (RawNameIs(raw, "remark")) return Field::kRemark;
-      if (RawNameIs(raw, "resources")) return Field::kResources;
-      if (RawNameIs(raw, "rate")) return Field::kRate;
-      if (RawNameIs(raw, "root")) return Field::kRoot;
-      break;
-    case 's':
-      if (RawNameIs(raw, "sum")) return Field::kSum;
-      break;
-    case 't':
-      if (RawNameIs(raw, "total")) return Field::kTotal;
-      break;
-    case 'u':
-      if (RawNameIs(raw, "unit")) return Field::kUnit;
-      if (RawNameIs(raw, "unitPrice")) return Field::kUnitPrice;
-      break;
-  }
-  return Field::kUnknown;
+template <class T, class R>
+constexpr ValueType TypeOfMember(T R::*) {
+  return TypeOfMember<T>();
 }
 
-// The name of a known field, as the file spells it.
-std::string_view NameOf(Field field) {
-  switch (field) {
-    case Field::kKind: return "kind";
-    case Field::kName: return "name";
-    case Field::kRemark: return "remark";
-    case Field::kTotal: return "total";
-    case Field::kFees: return "fees";
-    case Field::kChildren: return "children";
-    case Field::kKey: return "key";
-    case Field::kCode: return "code";
-    case Field::kUnit: return "unit";
-    case Field::kQuantity: return "quantity";
-    case Field::kUnitPrice: return "unitPrice";
-    case Field::kAmount: return "amount";
-    case Field::kFeeLines: return "feeLines";
-    case Field::kChildCount: return "childCount";
-    case Field::kDisplayName: return "displayName";
-    case Field::kManagementFeeBasis: return "managementFeeBasis";
-    case Field::kLabourCost: return "labourCost";
-    case Field::kMaterialCost: return "materialCost";
-    case Field::kMachineCost: return "machineCost";
-    case Field::kManagementFee: return "managementFee";
-    case Field::kProfit: return "profit";
-    case Field::kResources: return "resources";
-    case Field::kRate: return "rate";
-    case Field::kPrice: return "price";
-    case Field::kSum: return "sum";
-    case Field::kFeeCode: return "feeCode";
-    case Field::kFeeName: return "feeName";
-    case Field::kFeeBasis: return "feeBasis";
-    case Field::kInfo: return "info";
-    case Field::kRoot: return "root";
-    case Field::kUnknown: break;
-  }
-  return {};
+// A field read into a member of its record.
+template <auto Slot>
+constexpr FieldRow Member(std::string_view name, Record record) {
+  return {name, TypeOfMember(Slot), record, &ReadMember<Slot>};
 }
 
-// The known field a name is, however it is written (the slow way, for names FieldOfRaw does not
-// know: unknown ones, and known ones spelt with escapes).
-Field FieldOf(std::string_view name) {
-  for (int i = 0; i < static_cast<int>(Field::kUnknown); ++i) {
-    const auto field = static_cast<Field>(i);
-    if (NameOf(field) == name) return field;
+constexpr FieldRow Kind(Record record) { return {"kind", ValueType::kKind, record, &SkipKind}; }
+
+// Every field of every record, each record's in the order a "did you mean" looks through them.
+constexpr FieldRow kFields[] = {
+    {"info", ValueType::kInfo, Record::kTop, &ReadInfoField},
+    {"root", ValueType::kRoot, Record::kTop, &ReadRootField},
+
+    Kind(Record::kGroup),
+    Member<&GroupRecord::name>("name", Record::kGroup),
+    Member<&GroupRecord::remark>("remark", Record::kGroup),
+    Member<&GroupRecord::total>("total", Record::kGroup),
+    Member<&GroupRecord::fees>("fees", Record::kGroup),
+    Member<&GroupRecord::children>("children", Record::kGroup),
+
+    Kind(Record::kBill),
+    Member<&BillRecord::key>("key", Record::kBill),
+    Member<&BillRecord::code>("code", Record::kBill),
+    Member<&BillRecord::name>("name", Record::kBill),
+    Member<&BillRecord::unit>("unit", Record::kBill),
+    Member<&BillRecord::quantity>("quantity", Record::kBill),
+    Member<&BillRecord::unitPrice>("unitPrice", Record::kBill),
+    Member<&BillRecord::amount>("amount", Record::kBill),
+    Member<&BillRecord::feeLines>("feeLines", Record::kBill),
+    Member<&BillRecord::children>("children", Record::kBill),
+    {"childCount", ValueType::kChildCount, Record::kBill, &ReadChildCount},
+
+    Kind(Record::kQuota),
+    Member<&QuotaRecord::code>("code", Record::kQuota),
+    Member<&QuotaRecord::name>("name", Record::kQuota),
+    Member<&QuotaRecord::displayName>("displayName", Record::kQuota),
+    Member<&QuotaRecord::unit>("unit", Record::kQuota),
+    Member<&QuotaRecord::managementFeeBasis>("managementFeeBasis", Record::kQuota),
+    Member<&QuotaRecord::quantity>("quantity", Record::kQuota),
+    Member<&QuotaRecord::unitPrice>("unitPrice", Record::kQuota),
+    Member<&QuotaRecord::amount>("amount", Record::kQuota),
+    Member<&QuotaRecord::labourCost>("labourCost", Record::kQuota),
+    Member<&QuotaRecord::materialCost>("materialCost", Record::kQuota),
+    Member<&QuotaRecord::machineCost>("machineCost", Record::kQuota),
+    Member<&QuotaRecord::managementFee>("managementFee", Record::kQuota),
+    Member<&QuotaRecord::profit>("profit", Record::kQuota),
+    Member<&QuotaRecord::fees>("fees", Record::kQuota),
+    Member<&QuotaRecord::feeLines>("feeLines", Record::kQuota),
+    Member<&QuotaRecord::resources>("resources", Record::kQuota),
+
+    Kind(Record::kMaterial),
+    Member<&MaterialRecord::code>("code", Record::kMaterial),
+    Member<&MaterialRecord::name>("name", Record::kMaterial),
+    Member<&MaterialRecord::unit>("unit", Record::kMaterial),
+    Member<&MaterialRecord::quantity>("quantity", Record::kMaterial),
+    Member<&MaterialRecord::unitPrice>("unitPrice", Record::kMaterial),
+    Member<&MaterialRecord::amount>("amount", Record::kMaterial),
+    Member<&MaterialRecord::materialCost>("materialCost", Record::kMaterial),
+    Member<&MaterialRecord::rate>("rate", Record::kMaterial),
+    Member<&MaterialRecord::profit>("profit", Record::kMaterial),
+    Member<&MaterialRecord::fees>("fees", Record::kMaterial),
+
+    Member<&ResourceRecord::kind>("kind", Record::kResource),
+    Member<&ResourceRecord::name>("name", Record::kResource),
+    Member<&ResourceRecord::unit>("unit", Record::kResource),
+    Member<&ResourceRecord::price>("price", Record::kResource),
+    Member<&ResourceRecord::amount>("amount", Record::kResource),
+    Member<&ResourceRecord::rate>("rate", Record::kResource),
+    Member<&ResourceRecord::sum>("sum", Record::kResource),
+
+    Member<&FeeLineFields::feeCode>("feeCode", Record::kFeeLine),
+    {"feeName", ValueType::kText, Record::kFeeLine, &ReadFeeName},
+    Member<&FeeLineFields::feeBasis>("feeBasis", Record::kFeeLine),
+    Member<&FeeLineFields::rate>("rate", Record::kFeeLine),
+
+    // An entry of another kind has only a name: its other fields are not warned about.
+    Member<&OtherRecord::name>("name", Record::kOther),
+};
+
+// The table looked up by name: each distinct name has a number (which a record's bit set of the
+// fields it has met uses), and each record the row of each name it has.
+class FieldNames {
+ public:
+  static constexpr int kUnknown = -1;
+
+  static const FieldNames& Get() {
+    static const FieldNames names;
+    return names;
   }
-  return Field::kUnknown;
-}
+
+  // The number of the known name the raw name (just after its opening quote) reads, when it
+  // then ends; kUnknown for any other (or an escaped) name. The known names hold no escapes, so
+  // equal bytes mean an equal name. Reads at most 19 bytes, which the parser's padding allows
+  // past any position in the text. Every field of a large estimate comes through
+  // here: the first character picks the few candidates.
+  int OfRaw(const char* raw) const {
+    uint64_t head[2];
+    std::memcpy(head, raw, sizeof head);
+    for (const Candidate& candidate : byFirst_[static_cast<unsigned char>(raw[0])]) {
+      if ((((head[0] ^ candidate.bytes[0]) & candidate.mask[0]) |
+           ((head[1] ^ candidate.bytes[1]) & candidate.mask[1])) != 0)
+        continue;
+      const std::string_view name = names_[static_cast<size_t>(candidate.id)];
+      if (raw[name.size()] != '"') continue;
+      if (name.size() <= sizeof head ||
+          std::memcmp(raw + sizeof head, name.data() + sizeof head, name.size() - sizeof head) == 0)
+        return candidate.id;
+    }
+    return kUnknown;
+  }
+
+  // The number of a name however it was written (the slow way, for names OfRaw does not know).
+  int Of(std::string_view name) const {
+    const auto found = std::find(names_.begin(), names_.end(), name);
+    return found == names_.end() ? kUnknown : static_cast<int>(found - names_.begin());
+  }
+
+  std::string_view Name(int id) const { return names_[static_cast<size_t>(id)]; }
+  const FieldRow* Row(Record record, int id) const {
+    return rows_[static_cast<size_t>(record)][static_cast<size_t>(id)];
+  }
+  // The names of the record's fields, in the table's order.
+  std::span<const std::string_view> Known(Record record) const { return known_[static_cast<size_t>(record)]; }
+
+ private:
+  FieldNames() {
+    for (const FieldRow& row : kFields) {
+      int id = Of(row.name);
+      if (id == kUnknown) {
+        id = static_cast<int>(names_.size());
+        names_.push_back(row.name);
+        Candidate candidate{id, {0, 0}, {0, 0}};
+        const size_t head = std::min(row.name.size(), sizeof candidate.bytes);
+        std::memcpy(candidate.bytes, row.name.data(), head);
+        std::memset(candidate.mask, 0xFF, head);
+        byFirst_[static_cast<unsigned char>(row.name[0])].push_back(candidate);
+      }
+      auto& rows = rows_[static_cast<size_t>(row.record)];
+      if (rows.size() <= static_cast<size_t>(id)) rows.resize(static_cast<size_t>(id) + 1, nullptr);
+      rows[static_cast<size_t>(id)] = &row;
+      if (row.record != Record::kOther) known_[static_cast<size_t>(row.record)].push_back(row.name);
+    }
+    for (auto& rows : rows_) rows.resize(names_.size(), nullptr);
+  }
+
+  // A name as OfRaw compares it: its first 16 bytes (zeros after a shorter one), and which of
+  // them count.
+  struct Candidate {
+    int id;
+    uint64_t bytes[2];
+    uint64_t mask[2];
+  };
+
+  std::vector<std::string_view> names_;  // at most 64: a bit each in a set of those met
+  std::vector<Candidate> byFirst_[256];
+  std::vector<const FieldRow*> rows_[kRecords];
+  std::vector<std::string_view> known_[kRecords];
+};
 
 const char* TypeName(od::json_type type) {
   switch (type) {
@@ -234,9 +309,6 @@ const char* KindName(int32_t kind) {
   return "an entry of another kind";
 }
 
-// The records of an estimate, as a warning names them, and the fields each one has.
-enum class Record { kTop, kGroup, kBill, kQuota, kMaterial, kResource, kFeeLine, kOther };
-
 const char* RecordName(Record record) {
   switch (record) {
     case Record::kTop: return "the estimate";
@@ -251,34 +323,6 @@ const char* RecordName(Record record) {
   return "entry";
 }
 
-std::span<const std::string_view> KnownFields(Record record) {
-  static constexpr std::string_view kTop[] = {"info", "root"};
-  static constexpr std::string_view kGroup[] = {"kind", "name", "remark", "total", "fees", "children"};
-  static constexpr std::string_view kBill[] = {"kind",     "key",      "code",      "name",
-                                               "unit",     "quantity", "unitPrice", "amount",
-                                               "feeLines", "children", "childCount"};
-  static constexpr std::string_view kQuota[] = {
-      "kind",          "code",      "name",   "displayName", "unit",         "managementFeeBasis",
-      "quantity",      "unitPrice", "amount", "labourCost",  "materialCost", "machineCost",
-      "managementFee", "profit",    "fees",   "feeLines",    "resources"};
-  static constexpr std::string_view kMaterial[] = {"kind",     "code",      "name",   "unit",
-                                                   "quantity", "unitPrice", "amount", "materialCost",
-                                                   "rate",     "profit",    "fees"};
-  static constexpr std::string_view kResource[] = {"kind", "name", "unit", "price", "amount", "rate", "sum"};
-  static constexpr std::string_view kFeeLine[] = {"feeCode", "feeName", "feeBasis", "rate"};
-  switch (record) {
-    case Record::kTop: return kTop;
-    case Record::kGroup: return kGroup;
-    case Record::kBill: return kBill;
-    case Record::kQuota: return kQuota;
-    case Record::kMaterial: return kMaterial;
-    case Record::kResource: return kResource;
-    case Record::kFeeLine: return kFeeLine;
-    case Record::kOther: break;
-  }
-  return {};
-}
-
 // An unknown field found while reading, at a byte offset. Warned once per record and name.
 struct UnknownFieldNote {
   size_t offset;
@@ -291,7 +335,7 @@ struct UnknownFieldNote {
 class Skeleton {
  public:
   Skeleton(std::string_view text, const std::vector<EntryRun>& runs,
-           std::vector<std::vector<Ref<host::TreeEntry>>>& entries)
+           std::vector<std::vector<const EntryHeader*>>& entries)
       : entries_(entries), taken_(runs.size(), false) {
     size_t length = text.size() + runs.size();
     for (const EntryRun& run : runs) length -= run.End() - run.Begin();
@@ -321,7 +365,7 @@ class Skeleton {
   }
 
   // The entries of the run whose placeholder stands at offset; nullptr when there is none.
-  std::vector<Ref<host::TreeEntry>>* Take(size_t offset) {
+  std::vector<const EntryHeader*>* Take(size_t offset) {
     const auto found = std::lower_bound(placeholders_.begin(), placeholders_.end(), offset);
     if (found == placeholders_.end() || *found != offset) return nullptr;
     const auto run = static_cast<size_t>(found - placeholders_.begin());
@@ -341,9 +385,15 @@ class Skeleton {
   simdjson::padded_string text_;
   std::vector<Segment> segments_;
   std::vector<size_t> placeholders_;
-  std::vector<std::vector<Ref<host::TreeEntry>>>& entries_;
+  std::vector<std::vector<const EntryHeader*>>& entries_;
   std::vector<bool> taken_;
   size_t takenCount_ = 0;
+};
+
+// The records a reader makes, in its own arena, and the objects they point to.
+struct ReadRecords {
+  Arena arena;
+  std::vector<Ref<automation::Object>> kept;
 };
 
 class Reader {
@@ -354,12 +404,16 @@ class Reader {
         unknownFields_(options.unknownFields),
         keepNotes_(options.warnings != nullptr),
         closedKeys_(options.closedKeys),
-        skeleton_(skeleton) {}
+        skeleton_(skeleton),
+        names_(FieldNames::Get()) {}
 
   // The unknown fields met, in text order (kept only when asked for).
   std::vector<UnknownFieldNote>& Notes() { return notes_; }
+  // What was read, handed over to the store.
+  ReadRecords& Records() { return records_; }
 
-  Ref<Document> Read() {
+  // The top of the estimate: the info read into `info`, and the root's record.
+  const GroupRecord& Read(Info& info) {
     od::parser parser;
     od::document doc;
     Check(parser.iterate(text_).get(doc), 0);
@@ -372,35 +426,22 @@ class Reader {
     od::object top;
     Check(doc.get_object().get(top), at);
     Depth depth(*this, at);
-    Ref<Document> result(new Document);
-    uint64_t seen = 0;
-    for (auto member : top) {
-      od::field field;
-      Check(std::move(member).get(field), at);
-      const Key key = KeyOf(field, seen);
-      od::value& value = field.value();
-      if (key.id == Field::kInfo) {
-        ReadInfo(value, *result->info);
-      } else if (key.id == Field::kRoot) {
-        result->root = ReadRoot(value);
-      } else {
-        Unknown(Record::kTop, key);
-        Skip(value);
-      }
-    }
+    TopRecord record{&info};
+    ReadFields(top, at, Record::kTop, &record);
     const char* rest = nullptr;
     if (doc.current_location().get(rest) == simdjson::SUCCESS) {
       Check(simdjson::TRAILING_CONTENT, OffsetOf(rest));
     }
-    return result;
+    return record.root ? *record.root : *NewGroup();
   }
 
   // The entries of a run, each read where it stands in the text. Each run is read afresh, as if
   // it were the first: its notes are all there, whatever was read before.
-  std::vector<Ref<host::TreeEntry>> ReadRun(const EntryRun& run) {
+  std::vector<const EntryHeader*> ReadRun(const EntryRun& run) {
     noted_.clear();
     for (auto& lists : feeLineLists_) lists.clear();
-    std::vector<Ref<host::TreeEntry>> entries;
+    children_.clear();
+    std::vector<const EntryHeader*> entries;
     entries.reserve(run.entries.size());
     for (const EntrySpan& span : run.entries) {
       depth_ = run.depth;
@@ -418,124 +459,24 @@ class Reader {
     return entries;
   }
 
- private:
-  // Keeps the nesting count while a container is read.
-  class Depth {
-   public:
-    Depth(Reader& reader, size_t at) : reader_(reader) {
-      if (++reader_.depth_ > kMaxNestingDepth) {
-        reader_.Fail(at, "nesting deeper than " + std::to_string(kMaxNestingDepth) + " levels");
-      }
-    }
-    ~Depth() { --reader_.depth_; }
-    Depth(const Depth&) = delete;
-    Depth& operator=(const Depth&) = delete;
+  // The readers of the fields' values, as the table of fields calls them.
 
-   private:
-    Reader& reader_;
-  };
+  TextRef Text(od::value& value, std::string_view field) { return texts_.Intern(TextView(value, field)); }
 
-  [[noreturn]] void Fail(size_t offset, std::string message) { throw ReadFault{offset, std::move(message)}; }
-  void Check(simdjson::error_code code, size_t offset) {
-    if (code != simdjson::SUCCESS) throw JsonFault{code, offset};
-  }
-  size_t OffsetOf(const char* p) const { return static_cast<size_t>(p - text_.data()); }
-  size_t OffsetOf(od::value& value) { return OffsetOf(value.raw_json_token().data()); }
-  size_t FirstTokenOffset() const {
-    size_t i = 0;
-    while (i < text_.size() && std::strchr(" \t\r\n", text_.data()[i]) != nullptr) ++i;
-    return i;
-  }
-
-  struct Key {
-    Field id;
-    size_t at;  // the opening quote
+  // The text unescaped in the parser's buffer, valid while this reader reads.
+  std::string_view TextView(od::value& value, std::string_view field) {
+    const size_t at = OffsetOf(value);
     std::string_view text;
-  };
-
-  // A field's name. Without escapes it stands in the text as it is (the first pass of the
-  // parser has checked the text's strings already); only one with escapes is unescaped.
-  std::string_view KeyText(od::field& field, size_t at) {
-    const char* raw = field.key().raw();
-    const char* end = raw;
-    while (*end != '"' && *end != '\\') ++end;
-    if (*end == '"') return {raw, static_cast<size_t>(end - raw)};
-    std::string_view key;
-    Check(field.unescaped_key().get(key), at);
-    return key;
-  }
-
-  // The field's key as a known field; a known key given twice in one object is an error. A name
-  // FieldOfRaw does not know is spelt out (as KeyText reads it) and looked up again: it may be a
-  // known one written with escapes.
-  Key KeyOf(od::field& field, uint64_t& seen) {
-    const char* raw = field.key().raw();
-    const size_t at = OffsetOf(raw) - 1;
-    Field id = FieldOfRaw(raw);
-    if (id == Field::kUnknown) {
-      const std::string_view text = KeyText(field, at);
-      id = FieldOf(text);
-      if (id == Field::kUnknown) return {id, at, text};
+    const simdjson::error_code error = value.get_string().get(text);
+    if (error != simdjson::INCORRECT_TYPE) {
+      Check(error, at);
+      return text;
     }
-    const uint64_t bit = uint64_t{1} << static_cast<int>(id);
-    if (seen & bit) Fail(at, "duplicate field \"" + std::string(NameOf(id)) + "\"");
-    seen |= bit;
-    return {id, at, NameOf(id)};
-  }
-
-  // A field the record does not have: an error when unknown fields are refused, otherwise a note
-  // the first time the record's kind meets that name.
-  void Unknown(Record record, const Key& key) {
-    if (record == Record::kOther) return;
-    if (unknownFields_ == UnknownFields::kWarn && !keepNotes_) return;
-    std::string message = "unknown field \"" + std::string(key.text) + "\" in " + RecordName(record);
-    if (const auto nearest = NearestName(key.text, KnownFields(record)))
-      message += "; did you mean \"" + std::string(*nearest) + "\"?";
-    Note(std::string(1, static_cast<char>('0' + static_cast<int>(record))), key.text, key.at,
-         std::move(message));
-  }
-
-  // A finding at `at`: an error when unknown names are refused, otherwise a note the first time
-  // `kind` meets `name`.
-  void Note(std::string kind, std::string_view name, size_t at, std::string message) {
-    if (unknownFields_ == UnknownFields::kReject) Fail(at, std::move(message));
-    kind += name;
-    if (!noted_.insert(kind).second) return;
-    notes_.push_back({skeleton_ ? skeleton_->Original(at) : at, std::move(kind), std::move(message)});
-  }
-
-  bool ChecksClosedKeys() const {
-    return closedKeys_ && (unknownFields_ == UnknownFields::kReject || keepNotes_);
-  }
-
-  // A key of a closed set that is not one of its members. With `nearOnly`, only one within reach
-  // of a member counts (the set is of those read among others that are not).
-  void CheckClosedKey(std::span<const std::string_view> known, std::string_view key, size_t at,
-                      const char* kindTag, std::string_view noun, std::string_view place, bool nearOnly) {
-    if (std::find(known.begin(), known.end(), key) != known.end()) return;
-    const auto nearest = NearestName(key, known);
-    if (nearOnly && !nearest) return;
-    std::string message =
-        "unknown " + std::string(noun) + " \"" + std::string(key) + "\" " + std::string(place);
-    if (nearest) message += "; did you mean \"" + std::string(*nearest) + "\"?";
-    else message += "; no report reads it";
-    Note(kindTag, key, at, std::move(message));
-  }
-
-  // The value's type; null counts as a missing value, consumed here.
-  std::optional<od::json_type> TypeOf(od::value& value, size_t at) {
-    od::json_type type;
-    Check(value.type().get(type), at);
-    if (type != od::json_type::null) return type;
-    bool isNull = false;
-    Check(value.is_null().get(isNull), at);
-    return std::nullopt;
-  }
-
-  void Expect(od::json_type want, od::json_type found, std::string_view field, size_t at) {
-    if (found == want) return;
-    Fail(at, std::string("expected ") + TypeName(want) + " for \"" + std::string(field) + "\", found " +
-                 TypeName(found));
+    const auto type = TypeOf(value, at);
+    if (!type) return {};
+    Expect(od::json_type::string, *type, field, at);
+    Check(error, at);
+    return {};
   }
 
   // The common case first: a value of the expected type. Only a refused one is looked at again
@@ -574,41 +515,10 @@ class Reader {
     return static_cast<int32_t>(number);
   }
 
-  // The text unescaped in the parser's buffer, valid while this reader reads.
-  std::string_view TextView(od::value& value, std::string_view field) {
-    const size_t at = OffsetOf(value);
-    std::string_view text;
-    const simdjson::error_code error = value.get_string().get(text);
-    if (error != simdjson::INCORRECT_TYPE) {
-      Check(error, at);
-      return text;
-    }
-    const auto type = TypeOf(value, at);
-    if (!type) return {};
-    Expect(od::json_type::string, *type, field, at);
-    Check(error, at);
-    return {};
-  }
-
-  std::string Text(od::value& value, std::string_view field) { return std::string(TextView(value, field)); }
-
-  // Opens an object value; false when it is null.
-  bool OpenObject(od::value& value, std::string_view field, od::object& object, size_t& at) {
-    at = OffsetOf(value);
-    const auto type = TypeOf(value, at);
-    if (!type) return false;
-    Expect(od::json_type::object, *type, field, at);
-    Check(value.get_object().get(object), at);
-    return true;
-  }
-
-  bool OpenArray(od::value& value, std::string_view field, od::array& array, size_t& at) {
-    at = OffsetOf(value);
-    const auto type = TypeOf(value, at);
-    if (!type) return false;
-    Expect(od::json_type::array, *type, field, at);
-    Check(value.get_array().get(array), at);
-    return true;
+  // An integer or null (nothing).
+  std::optional<int32_t> OptionalInteger(od::value& value, std::string_view field) {
+    if (!TypeOf(value, OffsetOf(value))) return std::nullopt;
+    return Integer(value, field);
   }
 
   // Reads a value nobody asked for, so that it must still be well-formed.
@@ -664,6 +574,15 @@ class Reader {
     }
   }
 
+  // A quota item's fee line name, which must be one the reports know (when they are checked).
+  std::string_view FeeName(od::value& value) {
+    const size_t nameAt = OffsetOf(value);
+    const std::string_view name = TextView(value, "feeName");
+    if (checkFeeNames_ && !name.empty())  // an empty name is a missing one
+      CheckClosedKey(closedKeys_->quotaFeeNames, name, nameAt, "n", "fee line name", "in quota item", false);
+    return name;
+  }
+
   void ReadInfo(od::value& value, Info& info) {
     od::object object;
     size_t at = 0;
@@ -678,59 +597,266 @@ class Reader {
       std::string key(caption);
       if (ChecksClosedKeys())
         CheckClosedKey(closedKeys_->captions, key, keyAt, "c", "caption", "in info", true);
-      std::string text = Text(field.value(), key);
+      std::string text(TextView(field.value(), key));
       if (!info.values.emplace(key, std::move(text)).second) {
         Fail(keyAt, "duplicate field \"" + key + "\"");
       }
     }
   }
 
-  void ReadFees(od::value& value, host::Fees& fees, Record record) {
+  const FeeTable* ReadFees(od::value& value, Record record) {
     od::object object;
     size_t at = 0;
-    if (!OpenObject(value, "fees", object, at)) return;
+    if (!OpenObject(value, "fees", object, at)) return NewFees();
     Depth depth(*this, at);
     // Gathered first, so that the table is allocated once at its size.
-    std::vector<host::Fees::Entry>& entries = feeScratch_;
-    entries.clear();
+    std::vector<std::string_view>& codes = feeCodes_;
+    std::vector<FeeValue>& values = feeValues_;
+    codes.clear();
+    values.clear();
     for (auto member : object) {
       od::field field;
       Check(std::move(member).get(field), at);
       const size_t keyAt = OffsetOf(field.key().raw()) - 1;
       const std::string_view code = KeyText(field, keyAt);
-      for (const host::Fees::Entry& entry : entries)
-        if (entry.first == code) Fail(keyAt, "duplicate field \"" + std::string(code) + "\"");
+      for (const std::string_view& seen : codes)
+        if (seen == code) Fail(keyAt, "duplicate field \"" + std::string(code) + "\"");
       // Tables list the codes in one order, mostly that of the set: the code at the same place is
       // tried first.
       if (ChecksClosedKeys()) {
         const std::span<const std::string_view> known = closedKeys_->feeCodes;
-        if (entries.size() >= known.size() || known[entries.size()] != code)
+        if (codes.size() >= known.size() || known[codes.size()] != code)
           CheckClosedKey(known, code, keyAt, "f", "fee code",
                          std::string("in the fees of ") + RecordName(record), false);
       }
+      // Fee tables list the same codes in the same order, table after table.
+      if (feeCodeTexts_.size() <= codes.size()) feeCodeTexts_.resize(codes.size() + 1);
+      TextRef& stored = feeCodeTexts_[codes.size()];
+      if (stored.View() != code) stored = texts_.Intern(code);
+      codes.push_back(code);
       od::value& amount = field.value();
       const size_t amountAt = OffsetOf(amount);
       double number = 0;
       const simdjson::error_code error = amount.get_double().get(number);
       if (error == simdjson::SUCCESS) {
-        entries.emplace_back(std::string(code), automation::Variant(number));
+        values.push_back(FeeValue::Number(stored, number));
         continue;
       }
       if (error != simdjson::INCORRECT_TYPE) Check(error, amountAt);
       const auto type = TypeOf(amount, amountAt);
       if (!type) {
-        entries.emplace_back(std::string(code), automation::Variant());
-      } else if (*type == od::json_type::string) {
-        std::string_view text;
-        Check(amount.get_string().get(text), amountAt);
-        entries.emplace_back(std::string(code), automation::Variant(text));
-      } else {
+        values.push_back(FeeValue::Empty(stored));
+        continue;
+      }
+      if (*type != od::json_type::string) {
         Fail(amountAt,
              "expected a number or a text for fee \"" + std::string(code) + "\", found " + TypeName(*type));
       }
+      std::string_view text;
+      Check(amount.get_string().get(text), amountAt);
+      values.push_back(FeeValue::Text(stored, texts_.Intern(text)));
     }
-    fees.Assign(std::vector<host::Fees::Entry>(std::make_move_iterator(entries.begin()),
-                                               std::make_move_iterator(entries.end())));
+    FeeTable* table = NewFees();
+    table->values = records_.arena.Copy(values.data(), values.size());
+    return table;
+  }
+
+  // An estimate repeats its fee lines whole: entry after entry holds the same array, byte for byte
+  // (they are a large part of the file). Each distinct array text is read once, and the entries
+  // that repeat it get its list. Reading the same text again would give equal lines, the same
+  // faults and the same unknown fields, which are warned at their first place only.
+  host::DetailList* ReadFeeLines(od::value& value, Record record) {
+    auto& lists = feeLineLists_[record == Record::kQuota ? 1 : 0];
+    const size_t at = OffsetOf(value);
+    const auto type = TypeOf(value, at);
+    if (!type) return nullptr;
+    Expect(od::json_type::array, *type, "feeLines", at);
+    od::array array;
+    Check(value.get_array().get(array), at);
+    std::string_view text;  // the array's extent in the estimate; skipped over, not read
+    Check(array.raw_json().get(text), at);
+    if (const auto found = lists.find(text); found != lists.end()) return found->second;
+    // Read where it stands in the estimate, so that offsets, and with them the faults' positions,
+    // stay those of the whole text.
+    const size_t room = text_.size() + simdjson::SIMDJSON_PADDING - OffsetOf(text.data());
+    od::document nested;
+    Check(feeLineParser_.iterate(text.data(), text.size(), room).get(nested), at);
+    od::value lines;
+    Check(nested.get_value().get(lines), at);
+    Ref<VectorList<host::DetailLine>> list(new VectorList<host::DetailLine>);
+    ReadFeeLineElements(lines, *list, record);
+    records_.kept.push_back(list);
+    lists.emplace(text, list.get());
+    return list.get();
+  }
+
+  Span<const EntryHeader*> ReadChildren(od::value& value) {
+    // The children of every level stand on one stack, each list above those it is within.
+    const size_t from = children_.size();
+    ForEachElement(value, "children", [&](od::value& item) {
+      if (skeleton_ && TakeRun(item)) return;
+      children_.push_back(ReadEntry(item));
+    });
+    const Span<const EntryHeader*> children =
+        records_.arena.Copy(children_.data() + from, children_.size() - from);
+    children_.resize(from);
+    return children;
+  }
+
+  Span<ResourceRecord> ReadResources(od::value& value) {
+    std::vector<ResourceRecord>& resources = resources_;
+    resources.clear();
+    ForEachElement(value, "resources", [&](od::value& item) {
+      ResourceRecord& resource = resources.emplace_back();
+      ForEachField(item, "resources", Record::kResource, &resource);
+    });
+    return records_.arena.Copy(resources.data(), resources.size());
+  }
+
+  // Nothing for null in the root's place.
+  const GroupRecord* ReadRoot(od::value& value) {
+    const size_t at = OffsetOf(value);
+    const EntryHeader* entry = ReadEntry(value, /*mustBeGroup=*/true, at);
+    return reinterpret_cast<const GroupRecord*>(entry);
+  }
+
+ private:
+  // Keeps the nesting count while a container is read.
+  class Depth {
+   public:
+    Depth(Reader& reader, size_t at) : reader_(reader) {
+      if (++reader_.depth_ > kMaxNestingDepth) {
+        reader_.Fail(at, "nesting deeper than " + std::to_string(kMaxNestingDepth) + " levels");
+      }
+    }
+    ~Depth() { --reader_.depth_; }
+    Depth(const Depth&) = delete;
+    Depth& operator=(const Depth&) = delete;
+
+   private:
+    Reader& reader_;
+  };
+
+  [[noreturn]] void Fail(size_t offset, std::string message) { throw ReadFault{offset, std::move(message)}; }
+  void Check(simdjson::error_code code, size_t offset) {
+    if (code != simdjson::SUCCESS) throw JsonFault{code, offset};
+  }
+  size_t OffsetOf(const char* p) const { return static_cast<size_t>(p - text_.data()); }
+  size_t OffsetOf(od::value& value) { return OffsetOf(value.raw_json_token().data()); }
+  size_t FirstTokenOffset() const {
+    size_t i = 0;
+    while (i < text_.size() && std::strchr(" \t\r\n", text_.data()[i]) != nullptr) ++i;
+    return i;
+  }
+
+  struct Key {
+    int id;     // the name's number in the table of fields, or FieldNames::kUnknown
+    size_t at;  // the opening quote
+    std::string_view text;
+  };
+
+  // A field's name. Without escapes it stands in the text as it is (the first pass of the
+  // parser has checked the text's strings already); only one with escapes is unescaped.
+  std::string_view KeyText(od::field& field, size_t at) {
+    const char* raw = field.key().raw();
+    const char* end = raw;
+    while (*end != '"' && *end != '\\') ++end;
+    if (*end == '"') return {raw, static_cast<size_t>(end - raw)};
+    std::string_view key;
+    Check(field.unescaped_key().get(key), at);
+    return key;
+  }
+
+  // The field's key as a known name; a known name given twice in one object is an error. A name
+  // OfRaw does not know is spelt out (as KeyText reads it) and looked up again: it may be a known
+  // one written with escapes.
+  Key KeyOf(od::field& field, uint64_t& seen) {
+    const char* raw = field.key().raw();
+    const size_t at = OffsetOf(raw) - 1;
+    int id = names_.OfRaw(raw);
+    if (id == FieldNames::kUnknown) {
+      const std::string_view text = KeyText(field, at);
+      id = names_.Of(text);
+      if (id == FieldNames::kUnknown) return {id, at, text};
+    }
+    const uint64_t bit = uint64_t{1} << id;
+    if (seen & bit) Fail(at, "duplicate field \"" + std::string(names_.Name(id)) + "\"");
+    seen |= bit;
+    return {id, at, names_.Name(id)};
+  }
+
+  // A field the record does not have: an error when unknown fields are refused, otherwise a note
+  // the first time the record's kind meets that name.
+  void Unknown(Record record, const Key& key) {
+    if (record == Record::kOther) return;
+    if (unknownFields_ == UnknownFields::kWarn && !keepNotes_) return;
+    std::string message = "unknown field \"" + std::string(key.text) + "\" in " + RecordName(record);
+    if (const auto nearest = NearestName(key.text, names_.Known(record)))
+      message += "; did you mean \"" + std::string(*nearest) + "\"?";
+    Note(std::string(1, static_cast<char>('0' + static_cast<int>(record))), key.text, key.at,
+         std::move(message));
+  }
+
+  // A finding at `at`: an error when unknown names are refused, otherwise a note the first time
+  // `kind` meets `name`.
+  void Note(std::string kind, std::string_view name, size_t at, std::string message) {
+    if (unknownFields_ == UnknownFields::kReject) Fail(at, std::move(message));
+    kind += name;
+    if (!noted_.insert(kind).second) return;
+    notes_.push_back({skeleton_ ? skeleton_->Original(at) : at, std::move(kind), std::move(message)});
+  }
+
+  bool ChecksClosedKeys() const {
+    return closedKeys_ && (unknownFields_ == UnknownFields::kReject || keepNotes_);
+  }
+
+  // A key of a closed set that is not one of its members. With `nearOnly`, only one within reach
+  // of a member counts (the set is of those read among others that are not).
+  void CheckClosedKey(std::span<const std::string_view> known, std::string_view key, size_t at,
+                      const char* kindTag, std::string_view noun, std::string_view place, bool nearOnly) {
+    if (std::find(known.begin(), known.end(), key) != known.end()) return;
+    const auto nearest = NearestName(key, known);
+    if (nearOnly && !nearest) return;
+    std::string message =
+        "unknown " + std::string(noun) + " \"" + std::string(key) + "\" " + std::string(place);
+    if (nearest) message += "; did you mean \"" + std::string(*nearest) + "\"?";
+    else message += "; no report reads it";
+    Note(kindTag, key, at, std::move(message));
+  }
+
+  // The value's type; null counts as a missing value, consumed here.
+  std::optional<od::json_type> TypeOf(od::value& value, size_t at) {
+    od::json_type type;
+    Check(value.type().get(type), at);
+    if (type != od::json_type::null) return type;
+    bool isNull = false;
+    Check(value.is_null().get(isNull), at);
+    return std::nullopt;
+  }
+
+  void Expect(od::json_type want, od::json_type found, std::string_view field, size_t at) {
+    if (found == want) return;
+    Fail(at, std::string("expected ") + TypeName(want) + " for \"" + std::string(field) + "\", found " +
+                 TypeName(found));
+  }
+
+  // Opens an object value; false when it is null.
+  bool OpenObject(od::value& value, std::string_view field, od::object& object, size_t& at) {
+    at = OffsetOf(value);
+    const auto type = TypeOf(value, at);
+    if (!type) return false;
+    Expect(od::json_type::object, *type, field, at);
+    Check(value.get_object().get(object), at);
+    return true;
+  }
+
+  bool OpenArray(od::value& value, std::string_view field, od::array& array, size_t& at) {
+    at = OffsetOf(value);
+    const auto type = TypeOf(value, at);
+    if (!type) return false;
+    Expect(od::json_type::array, *type, field, at);
+    Check(value.get_array().get(array), at);
+    return true;
   }
 
   // Calls read(element) for each element of an array field.
@@ -747,139 +873,68 @@ class Reader {
     }
   }
 
-  // Reads {fields...} of a record: read(id, value, key) for each known field, unknown ones skipped.
-  template <class ReadField>
-  void ForEachField(od::value& value, std::string_view what, Record record, ReadField read) {
-    od::object object;
-    size_t at = 0;
-    if (!OpenObject(value, what, object, at)) return;
-    Depth depth(*this, at);
+  // Reads the fields of an object opened already into its record, as the table of fields says;
+  // fields the record does not have are skipped.
+  void ReadFields(od::object& object, size_t at, Record record, void* into) {
     uint64_t seen = 0;
     for (auto member : object) {
       od::field field;
       Check(std::move(member).get(field), at);
       const Key key = KeyOf(field, seen);
-      if (read(key.id, field.value())) continue;
+      if (key.id != FieldNames::kUnknown) {
+        if (const FieldRow* row = names_.Row(record, key.id)) {
+          row->read(*this, field.value(), into, *row);
+          continue;
+        }
+      }
       Unknown(record, key);
       Skip(field.value());
     }
   }
 
-  // An estimate repeats its fee lines whole: entry after entry holds the same array, byte for byte
-  // (they are a large part of the file). Each distinct array text is read once, and the entries
-  // that repeat it get its lines. Reading the same text again would give equal lines, the same
-  // faults and the same unknown fields, which are warned at their first place only.
-  void ReadFeeLines(od::value& value, VectorList<host::DetailLine>& list, Record record) {
-    auto& lists = feeLineLists_[record == Record::kQuota ? 1 : 0];
-    const size_t at = OffsetOf(value);
-    const auto type = TypeOf(value, at);
-    if (!type) return;
-    Expect(od::json_type::array, *type, "feeLines", at);
-    od::array array;
-    Check(value.get_array().get(array), at);
-    std::string_view text;  // the array's extent in the estimate; skipped over, not read
-    Check(array.raw_json().get(text), at);
-    if (const auto found = lists.find(text); found != lists.end()) {
-      list.items = found->second;
-      return;
-    }
-    // Read where it stands in the estimate, so that offsets, and with them the faults' positions,
-    // stay those of the whole text.
-    const size_t room = text_.size() + simdjson::SIMDJSON_PADDING - OffsetOf(text.data());
-    od::document nested;
-    Check(feeLineParser_.iterate(text.data(), text.size(), room).get(nested), at);
-    od::value lines;
-    Check(nested.get_value().get(lines), at);
-    ReadFeeLineElements(lines, list, record);
-    lists.emplace(text, list.items);
+  // Reads {fields...} of a record that is an object value (null: none).
+  void ForEachField(od::value& value, std::string_view what, Record record, void* into) {
+    od::object object;
+    size_t at = 0;
+    if (!OpenObject(value, what, object, at)) return;
+    Depth depth(*this, at);
+    ReadFields(object, at, record, into);
   }
 
   // Fee lines repeat the same few rates, and nothing changes them once read: equal lines share one
   // object, which keeps a large estimate's memory down.
   void ReadFeeLineElements(od::value& value, VectorList<host::DetailLine>& list, Record record) {
-    const bool checkNames = record == Record::kQuota && ChecksClosedKeys();
+    checkFeeNames_ = record == Record::kQuota && ChecksClosedKeys();
     ForEachElement(value, "feeLines", [&](od::value& item) {
-      struct {
-        std::string_view fee_code, fee_name, fee_basis;
-        double rate = 0;
-      } read;
-      ForEachField(item, "feeLines", Record::kFeeLine, [&](Field id, od::value& v) {
-        switch (id) {
-          case Field::kFeeCode: read.fee_code = TextView(v, "feeCode"); return true;
-          case Field::kFeeName: {
-            const size_t nameAt = OffsetOf(v);
-            read.fee_name = TextView(v, "feeName");
-            if (checkNames && !read.fee_name.empty())  // an empty name is a missing one
-              CheckClosedKey(closedKeys_->quotaFeeNames, read.fee_name, nameAt, "n", "fee line name",
-                             "in quota item", false);
-            return true;
-          }
-          case Field::kFeeBasis: read.fee_basis = TextView(v, "feeBasis"); return true;
-          case Field::kRate: read.rate = Number(v, "rate"); return true;
-          default: return false;
-        }
-      });
+      FeeLineFields read;
+      ForEachField(item, "feeLines", Record::kFeeLine, &read);
       std::string& identity = feeLineIdentity_;  // reused: a lookup allocates nothing
-      identity.assign(read.fee_code).append(1, '\0').append(read.fee_name).append(1, '\0');
-      identity.append(read.fee_basis).append(1, '\0');
+      identity.assign(read.feeCode).append(1, '\0').append(read.feeName).append(1, '\0');
+      identity.append(read.feeBasis).append(1, '\0');
       const auto rateBits = std::bit_cast<uint64_t>(read.rate);
       identity.append(reinterpret_cast<const char*>(&rateBits), sizeof rateBits);
       auto found = feeLines_.find(identity);
       if (found == feeLines_.end()) {
         Ref<FeeLine> line(new FeeLine);
-        line->fee_code = read.fee_code;
-        line->fee_name = read.fee_name;
-        line->fee_basis = read.fee_basis;
+        line->fee_code = read.feeCode;
+        line->fee_name = read.feeName;
+        line->fee_basis = read.feeBasis;
         line->rate = read.rate;
         found = feeLines_.emplace(identity, std::move(line)).first;
       }
-      const Ref<FeeLine>& shared = found->second;
-      list.items.push_back(shared);
-    });
-  }
-
-  void ReadResources(od::value& value, VectorList<host::ResourceItem>& list) {
-    ForEachElement(value, "resources", [&](od::value& item) {
-      Ref<Resource> resource(new Resource);
-      ForEachField(item, "resources", Record::kResource, [&](Field id, od::value& v) {
-        switch (id) {
-          case Field::kKind: resource->kind = Integer(v, "kind"); return true;
-          case Field::kName: resource->name = Text(v, "name"); return true;
-          case Field::kUnit: resource->unit = Text(v, "unit"); return true;
-          case Field::kPrice: resource->price = Number(v, "price"); return true;
-          case Field::kAmount: resource->amount = Number(v, "amount"); return true;
-          case Field::kRate: resource->rate = Number(v, "rate"); return true;
-          case Field::kSum: resource->sum = Number(v, "sum"); return true;
-          default: return false;
-        }
-      });
-      list.items.push_back(std::move(resource));
-    });
-  }
-
-  void ReadChildren(od::value& value, std::vector<Ref<host::TreeEntry>>& children) {
-    ForEachElement(value, "children", [&](od::value& item) {
-      if (skeleton_ && TakeRun(item, children)) return;
-      children.push_back(ReadEntry(item));
+      list.items.push_back(found->second);
     });
   }
 
   // A run's placeholder: its entries, read already, join the children.
-  bool TakeRun(od::value& item, std::vector<Ref<host::TreeEntry>>& children) {
+  bool TakeRun(od::value& item) {
     const size_t at = OffsetOf(item);
-    std::vector<Ref<host::TreeEntry>>* entries = skeleton_->Take(at);
+    std::vector<const EntryHeader*>* entries = skeleton_->Take(at);
     if (!entries) return false;
     int64_t placeholder = 0;
     Check(item.get_int64().get(placeholder), at);
-    children.insert(children.end(), std::make_move_iterator(entries->begin()),
-                    std::make_move_iterator(entries->end()));
+    children_.insert(children_.end(), entries->begin(), entries->end());
     return true;
-  }
-
-  Ref<Group> ReadRoot(od::value& value) {
-    const size_t at = OffsetOf(value);
-    Ref<host::TreeEntry> entry = ReadEntry(value, /*mustBeGroup=*/true, at);
-    return entry ? Ref<Group>(static_cast<Group*>(entry.get())) : Ref<Group>(new Group);
   }
 
   // The entry's kind: a kind name or an integer.
@@ -899,12 +954,12 @@ class Reader {
                  "\": expected \"group\", \"bill\", \"quota\", \"material\" or an integer");
   }
 
-  Ref<host::TreeEntry> ReadEntry(od::value& value) {
+  const EntryHeader* ReadEntry(od::value& value) {
     return ReadEntry(value, /*mustBeGroup=*/false, OffsetOf(value));
   }
 
   // Nothing for null in the root's place.
-  Ref<host::TreeEntry> ReadEntry(od::value& value, bool mustBeGroup, size_t at) {
+  const EntryHeader* ReadEntry(od::value& value, bool mustBeGroup, size_t at) {
     const auto type = TypeOf(value, at);
     if (!type) {
       if (mustBeGroup) return nullptr;
@@ -931,162 +986,137 @@ class Reader {
     Check(object.reset().get(rewound), at);
 
     switch (kind) {
-      case host::kGroup: return ReadGroup(object, at);
-      case host::kBill: return ReadBill(object, at);
-      case host::kQuota: return ReadQuota(object, at);
-      case host::kMaterial: return ReadMaterial(object, at);
-      default: return ReadOther(object, at, kind);
+      case host::kGroup: {
+        GroupRecord* group = NewGroup();
+        ReadFields(object, at, Record::kGroup, group);
+        return &group->header;
+      }
+      case host::kBill: {
+        auto* bill = records_.arena.Make<BillRecord>();
+        bill->header.kind = host::kBill;
+        ReadFields(object, at, Record::kBill, bill);
+        if (!bill->childCountGiven) {
+          for (const EntryHeader* child : bill->children)
+            if (child->kind == host::kQuota || child->kind == host::kMaterial) ++bill->childCount;
+        }
+        return &bill->header;
+      }
+      case host::kQuota: {
+        auto* quota = records_.arena.Make<QuotaRecord>();
+        quota->header.kind = host::kQuota;
+        quota->fees = NewFees();
+        ReadFields(object, at, Record::kQuota, quota);
+        return &quota->header;
+      }
+      case host::kMaterial: {
+        auto* material = records_.arena.Make<MaterialRecord>();
+        material->header.kind = host::kMaterial;
+        material->fees = NewFees();
+        ReadFields(object, at, Record::kMaterial, material);
+        return &material->header;
+      }
+      default: {
+        auto* other = records_.arena.Make<OtherRecord>();
+        other->header.kind = kind;
+        ReadFields(object, at, Record::kOther, other);
+        return &other->header;
+      }
     }
   }
 
-  // read(id, value) for each field of an entry already opened; "kind" is read already.
-  template <class ReadField>
-  void ForEachEntryField(od::object& object, size_t at, Record record, ReadField read) {
-    uint64_t seen = 0;
-    for (auto member : object) {
-      od::field field;
-      Check(std::move(member).get(field), at);
-      const Key key = KeyOf(field, seen);
-      if (key.id == Field::kKind) {
-        Skip(field.value());
-        continue;
-      }
-      if (read(key.id, field.value())) continue;
-      Unknown(record, key);
-      Skip(field.value());
-    }
-  }
-
-  Ref<host::TreeEntry> ReadGroup(od::object& object, size_t at) {
-    Ref<Group> group(new Group);
-    ForEachEntryField(object, at, Record::kGroup, [&](Field id, od::value& v) {
-      switch (id) {
-        case Field::kName: group->name = Text(v, "name"); return true;
-        case Field::kRemark: group->remark = Text(v, "remark"); return true;
-        case Field::kTotal: group->total = Number(v, "total"); return true;
-        case Field::kFees: ReadFees(v, *group->fees, Record::kGroup); return true;
-        case Field::kChildren: ReadChildren(v, group->children); return true;
-        default: return false;
-      }
-    });
+  GroupRecord* NewGroup() {
+    auto* group = records_.arena.Make<GroupRecord>();
+    group->header.kind = host::kGroup;
+    group->fees = NewFees();
     return group;
   }
 
-  Ref<host::TreeEntry> ReadBill(od::object& object, size_t at) {
-    Ref<Bill> bill(new Bill);
-    std::optional<int32_t> childCount;
-    ForEachEntryField(object, at, Record::kBill, [&](Field id, od::value& v) {
-      switch (id) {
-        case Field::kKey: bill->key = Text(v, "key"); return true;
-        case Field::kCode: bill->code = Text(v, "code"); return true;
-        case Field::kName: bill->name = Text(v, "name"); return true;
-        case Field::kUnit: bill->unit = Text(v, "unit"); return true;
-        case Field::kQuantity: bill->quantity = Number(v, "quantity"); return true;
-        case Field::kUnitPrice: bill->unit_price = Number(v, "unitPrice"); return true;
-        case Field::kAmount: bill->amount = Number(v, "amount"); return true;
-        case Field::kFeeLines: ReadFeeLines(v, *bill->fee_lines, Record::kBill); return true;
-        case Field::kChildren: ReadChildren(v, bill->children); return true;
-        case Field::kChildCount: {
-          const size_t countAt = OffsetOf(v);
-          if (TypeOf(v, countAt)) {
-            childCount = Integer(v, "childCount");
-          }
-          return true;
-        }
-        default: return false;
-      }
-    });
-    if (childCount) {
-      bill->child_count = *childCount;
-    } else {
-      for (const auto& child : bill->children) {
-        const int32_t kind = child->Kind();
-        if (kind == host::kQuota || kind == host::kMaterial) ++bill->child_count;
-      }
-    }
-    return bill;
-  }
-
-  Ref<host::TreeEntry> ReadQuota(od::object& object, size_t at) {
-    Ref<Quota> quota(new Quota);
-    ForEachEntryField(object, at, Record::kQuota, [&](Field id, od::value& v) {
-      switch (id) {
-        case Field::kCode: quota->code = Text(v, "code"); return true;
-        case Field::kName: quota->name = Text(v, "name"); return true;
-        case Field::kDisplayName: quota->display_name = Text(v, "displayName"); return true;
-        case Field::kUnit: quota->unit = Text(v, "unit"); return true;
-        case Field::kManagementFeeBasis:
-          quota->management_fee_basis = Text(v, "managementFeeBasis");
-          return true;
-        case Field::kQuantity: quota->quantity = Number(v, "quantity"); return true;
-        case Field::kUnitPrice: quota->unit_price = Number(v, "unitPrice"); return true;
-        case Field::kAmount: quota->amount = Number(v, "amount"); return true;
-        case Field::kLabourCost: quota->labour_cost = Number(v, "labourCost"); return true;
-        case Field::kMaterialCost: quota->material_cost = Number(v, "materialCost"); return true;
-        case Field::kMachineCost: quota->machine_cost = Number(v, "machineCost"); return true;
-        case Field::kManagementFee: quota->management_fee = Number(v, "managementFee"); return true;
-        case Field::kProfit: quota->profit = Number(v, "profit"); return true;
-        case Field::kFees: ReadFees(v, *quota->fees, Record::kQuota); return true;
-        case Field::kFeeLines: ReadFeeLines(v, *quota->fee_lines, Record::kQuota); return true;
-        case Field::kResources: ReadResources(v, *quota->resources); return true;
-        default: return false;
-      }
-    });
-    return quota;
-  }
-
-  Ref<host::TreeEntry> ReadMaterial(od::object& object, size_t at) {
-    Ref<Material> material(new Material);
-    ForEachEntryField(object, at, Record::kMaterial, [&](Field id, od::value& v) {
-      switch (id) {
-        case Field::kCode: material->code = Text(v, "code"); return true;
-        case Field::kName: material->name = Text(v, "name"); return true;
-        case Field::kUnit: material->unit = Text(v, "unit"); return true;
-        case Field::kQuantity: material->quantity = Number(v, "quantity"); return true;
-        case Field::kUnitPrice: material->unit_price = Number(v, "unitPrice"); return true;
-        case Field::kAmount: material->amount = Number(v, "amount"); return true;
-        case Field::kMaterialCost: material->material_cost = Number(v, "materialCost"); return true;
-        case Field::kRate: material->rate = Number(v, "rate"); return true;
-        case Field::kProfit: material->profit = Number(v, "profit"); return true;
-        case Field::kFees: ReadFees(v, *material->fees, Record::kMaterial); return true;
-        default: return false;
-      }
-    });
-    return material;
-  }
-
-  Ref<host::TreeEntry> ReadOther(od::object& object, size_t at, int32_t kind) {
-    Ref<OtherEntry> entry(new OtherEntry);
-    entry->kind = kind;
-    ForEachEntryField(object, at, Record::kOther, [&](Field id, od::value& v) {
-      if (id != Field::kName) return false;
-      entry->name = Text(v, "name");
-      return true;
-    });
-    return entry;
-  }
+  FeeTable* NewFees() { return records_.arena.Make<FeeTable>(); }
 
   const simdjson::padded_string_view text_;
   const UnknownFields unknownFields_;
   const bool keepNotes_;
   const ClosedKeys* const closedKeys_;
   Skeleton* const skeleton_;
+  const FieldNames& names_;
   int depth_ = 0;
   od::parser runParser_;
+  ReadRecords records_;
+  TextPool texts_{records_.arena};
   std::unordered_map<std::string, Ref<FeeLine>> feeLines_;
   // Lists already read, by their text: those of quota items apart, whose names are checked.
-  std::unordered_map<std::string_view, std::vector<Ref<host::DetailLine>>> feeLineLists_[2];
+  std::unordered_map<std::string_view, host::DetailList*> feeLineLists_[2];
   od::parser feeLineParser_;
   std::string feeLineIdentity_;
-  std::vector<host::Fees::Entry> feeScratch_;
+  bool checkFeeNames_ = false;
+  std::vector<std::string_view> feeCodes_;
+  std::vector<FeeValue> feeValues_;
+  std::vector<TextRef> feeCodeTexts_;  // the codes of the table read last, by place
+  std::vector<const EntryHeader*> children_;
+  std::vector<ResourceRecord> resources_;
   std::vector<UnknownFieldNote> notes_;
   std::unordered_set<std::string> noted_;
 };
+
+template <auto Slot>
+void ReadMember(Reader& reader, od::value& value, void* record, const FieldRow& row) {
+  auto set = [&]<class T, class R>(T R::*member) {
+    T& slot = static_cast<R*>(record)->*member;
+    if constexpr (std::is_same_v<T, TextRef>) slot = reader.Text(value, row.name);
+    else if constexpr (std::is_same_v<T, std::string_view>) slot = reader.TextView(value, row.name);
+    else if constexpr (std::is_same_v<T, double>) slot = reader.Number(value, row.name);
+    else if constexpr (std::is_same_v<T, int32_t>) slot = reader.Integer(value, row.name);
+    else if constexpr (std::is_same_v<T, const FeeTable*>) slot = reader.ReadFees(value, row.record);
+    else if constexpr (std::is_same_v<T, host::DetailList*>) slot = reader.ReadFeeLines(value, row.record);
+    else if constexpr (std::is_same_v<T, Span<const EntryHeader*>>) slot = reader.ReadChildren(value);
+    else if constexpr (std::is_same_v<T, Span<ResourceRecord>>) slot = reader.ReadResources(value);
+  };
+  set(Slot);
+}
+
+// The kind is read before the entry's other fields.
+void SkipKind(Reader& reader, od::value& value, void*, const FieldRow&) { reader.Skip(value); }
+
+void ReadChildCount(Reader& reader, od::value& value, void* record, const FieldRow& row) {
+  auto& bill = *static_cast<BillRecord*>(record);
+  if (const auto count = reader.OptionalInteger(value, row.name)) {
+    bill.childCount = *count;
+    bill.childCountGiven = true;
+  }
+}
+
+void ReadFeeName(Reader& reader, od::value& value, void* record, const FieldRow&) {
+  static_cast<FeeLineFields*>(record)->feeName = reader.FeeName(value);
+}
+
+void ReadInfoField(Reader& reader, od::value& value, void* record, const FieldRow&) {
+  reader.ReadInfo(value, *static_cast<TopRecord*>(record)->info);
+}
+
+void ReadRootField(Reader& reader, od::value& value, void* record, const FieldRow&) {
+  static_cast<TopRecord*>(record)->root = reader.ReadRoot(value);
+}
 
 // The text without a leading UTF-8 byte order mark, which editors on Windows like to write.
 std::string_view WithoutByteOrderMark(std::string_view json) {
   constexpr std::string_view kMark = "\xEF\xBB\xBF";
   return json.substr(0, 3) == kMark ? json.substr(3) : json;
+}
+
+// The model of what the readers read: their records, with the root's among them, and the info.
+Ref<host::ProjectDoc> MakeDocument(const std::vector<ReadRecords*>& parts, const GroupRecord& root,
+                                   Ref<estimate::Info> info) {
+  Ref<Store> store(new Store);
+  store->noFeeLines = Ref<host::DetailList>(new VectorList<host::DetailLine>);
+  for (ReadRecords* part : parts) {
+    store->arena.Adopt(std::move(part->arena));
+    store->kept.insert(store->kept.end(), std::make_move_iterator(part->kept.begin()),
+                       std::make_move_iterator(part->kept.end()));
+    part->kept.clear();
+  }
+  Ref<Document> doc(new Document(std::move(store), root));
+  doc->info = std::move(info);
+  return doc;
 }
 
 // Below this size an estimate is read on one thread, unless the options say otherwise.
@@ -1122,7 +1152,7 @@ Ref<host::ProjectDoc> ReadInParallel(simdjson::padded_string_view text, const Re
   if (runs.size() < 2) return nullptr;
 
   const bool keepNotes = options.warnings != nullptr;
-  std::vector<std::vector<Ref<host::TreeEntry>>> entries(runs.size());
+  std::vector<std::vector<const EntryHeader*>> entries(runs.size());
   std::vector<std::unique_ptr<Reader>> readers(static_cast<size_t>(threads));
   std::atomic<bool> failed{false};
   RunTasks(threads, runs.size(), [&](size_t run, int worker) {
@@ -1141,15 +1171,20 @@ Ref<host::ProjectDoc> ReadInParallel(simdjson::padded_string_view text, const Re
 
   Skeleton skeleton(json, runs, entries);
   Reader reader(skeleton.Text(), options, &skeleton);
-  Ref<host::ProjectDoc> doc;
+  Ref<estimate::Info> info(new estimate::Info);
+  const GroupRecord* root = nullptr;
   try {
-    doc = reader.Read();
+    root = &reader.Read(*info);
   } catch (const ReadFault&) {
     return nullptr;
   } catch (const JsonFault&) {
     return nullptr;
   }
   if (!skeleton.AllTaken()) return nullptr;
+  std::vector<ReadRecords*> parts{&reader.Records()};
+  for (const auto& runReader : readers)
+    if (runReader) parts.push_back(&runReader->Records());
+  Ref<host::ProjectDoc> doc = MakeDocument(parts, *root, std::move(info));
   if (!keepNotes) return doc;
 
   // Each record and name is warned at its first place in the text.
@@ -1199,7 +1234,9 @@ Ref<host::ProjectDoc> ParsePadded(simdjson::padded_string_view text, std::string
   }
   try {
     Reader reader(text, options);
-    Ref<host::ProjectDoc> doc = reader.Read();
+    Ref<estimate::Info> info(new estimate::Info);
+    const GroupRecord& root = reader.Read(*info);
+    Ref<host::ProjectDoc> doc = MakeDocument({&reader.Records()}, root, std::move(info));
     Warn(json, sourceName, reader.Notes(), options);
     return doc;
   } catch (const ReadFault& fault) {

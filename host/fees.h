@@ -28,6 +28,7 @@ class Fees : public automation::Object {
   void Set(std::string code, automation::Variant value);
   int32_t Count() const { return static_cast<int32_t>(entries_.size()); }
   std::vector<std::string> Keys() const;  // in insertion order, as the dictionary enumerates
+  const std::vector<Entry>& Entries() const { return entries_; }
 
   // The whole table at once, replacing what it held: codes must be distinct (the estimate
   // reader has checked them).

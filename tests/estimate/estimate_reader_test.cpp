@@ -194,6 +194,45 @@ TEST(EstimateReaderTest, FeeValuesKeepTheirTypeAndOrder) {
   EXPECT_EQ(doc->RootGroup()->Fees().get(), fees.get()) << "one table per entry";
 }
 
+// The objects are made of the records when asked for: while one is held, asking again gives it;
+// once every one is gone, the next is made afresh, and a fee table still holds the code a read
+// added to it.
+TEST(EstimateReaderTest, AnEntryIsOneObjectWhileHeldAndItsTableKeepsWhatAReadAdded) {
+  auto doc = ParseEstimate(R"({"root": {"kind": "group", "children": [{"kind": "bill", "children": [
+      {"kind": "quota", "name": "q", "fees": {"RGF": 1}, "resources": [{"kind": 6, "name": "r", "sum": 2}]},
+      {"kind": "quota", "name": "p"}]}]}})",
+                           "held.json");
+  auto bill = As<host::BillItem>(Child(doc, 1));
+  EXPECT_EQ(Child(doc, 1).get(), bill.get());
+  const int64_t withBill = automation::Object::LiveObjects();
+  Ref<host::Fees> kept;
+  {
+    auto quota = As<host::QuotaItem>(bill->NewEnum()->Next());
+    EXPECT_EQ(bill->NewEnum()->Next().get(), quota.get());
+    auto resource = quota->Resources()->Item(1);
+    EXPECT_EQ(quota->Resources()->NewEnum()->Next().get(), resource.get());
+    EXPECT_EQ(resource->Name(), "r");
+    EXPECT_TRUE(quota->Fees()->Item("ZCF").IsEmpty());  // reading adds the code, empty
+    auto children = bill->NewEnum();
+    children->Next();
+    auto other = As<host::QuotaItem>(children->Next());
+    kept = other->Fees();
+    EXPECT_TRUE(kept->Item("SUM").IsEmpty());
+  }
+  auto again = As<host::QuotaItem>(bill->NewEnum()->Next());
+  EXPECT_EQ(again->Name(), "q");
+  EXPECT_EQ(again->Fees()->Keys(), (std::vector<std::string>{"RGF", "ZCF"}));
+  EXPECT_EQ(again->Fees()->Item("RGF"), Variant(1.0));
+  EXPECT_EQ(again->Resources()->Item(1)->Sum(), 2);
+  auto children = bill->NewEnum();
+  children->Next();
+  EXPECT_EQ(As<host::QuotaItem>(children->Next())->Fees().get(), kept.get()) << "a table outlives its entry";
+  kept = nullptr;
+  again = nullptr;
+  children = nullptr;
+  EXPECT_EQ(automation::Object::LiveObjects(), withBill);
+}
+
 TEST(EstimateReaderTest, KindIntegersMeanTheSameAsNames) {
   auto doc = ParseEstimate(R"({"root": {"kind": 0, "children": [
       {"kind": 0, "name": "g"}, {"kind": 1, "key": "k", "children": [{"kind": 2}, {"kind": 3}]},
@@ -491,6 +530,15 @@ TEST(EstimateReaderTest, ErrorsNameFileLineAndColumn) {
        "bad.json:1:3: expected the estimate as an object, found an array"},
       {"duplicate field", "{\"root\": {\"kind\": \"group\", \"name\": \"a\", \"name\": \"b\"}}",
        "bad.json:1:41: duplicate field \"name\""},
+      {"duplicate field of another record", "{\"root\": {\"kind\": \"group\", \"rate\": 1, \"rate\": 2}}",
+       "bad.json:1:39: duplicate field \"rate\""},
+      {"duplicate field spelt with an escape",
+       "{\"root\": {\"kind\": \"group\", \"name\": \"a\", \"n\\u0061me\": \"b\"}}",
+       "bad.json:1:41: duplicate field \"name\""},
+      {"duplicate fee code",
+       "{\"root\": {\"kind\": \"group\", \"children\": [{\"kind\": \"quota\", \"fees\": {\"RGF\": 1, "
+       "\"RGF\": 2}}]}}",
+       "bad.json:1:78: duplicate field \"RGF\""},
       // The children array of the 128th nested group is the 257th level open.
       {"nesting too deep", Nested(200), "bad.json:1:3977: nesting deeper than 256 levels"},
       {"nesting too deep in an unknown field",
