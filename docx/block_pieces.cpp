@@ -97,7 +97,8 @@ size_t BlockCutter::NextCut(std::string_view text, size_t least) {
 
 std::optional<LongTable> FindLongTable(std::string_view xml, size_t least) {
   long depth = 0, openBookmarks = 0;
-  std::optional<LongTable> table;
+  LongTable table;
+  bool inTable = false;
   size_t lastCut = 0;
   for (size_t at = xml.find('<'); at != std::string_view::npos; at = xml.find('<', at)) {
     const size_t end = MarkupEnd(xml, at);
@@ -106,21 +107,25 @@ std::optional<LongTable> FindLongTable(std::string_view xml, size_t least) {
     const bool markup = tag.size() > 1 && tag[1] != '!' && tag[1] != '?';
     if (markup && tag[1] == '/') {
       --depth;
-      if (table && depth == 0) {
-        table->rowsEnd = at;
-        table->end = end;
-        if (table->firstRow == 0 || table->end - table->begin <= least) table.reset();
-        else return table;
+      if (inTable && depth == 0) {
+        table.rowsEnd = at;
+        table.end = end;
+        if (table.firstRow != 0 && table.end - table.begin > least) return table;
+        inTable = false;
       }
     } else if (markup) {
       if (NameIs(tag, kBookmarkStart)) ++openBookmarks;
       else if (NameIs(tag, kBookmarkEnd) && openBookmarks > 0) --openBookmarks;
-      if (depth == 0 && NameIs(tag, "w:tbl") && !tag.ends_with("/>")) table.emplace().begin = at;
-      if (table && depth == 1 && NameIs(tag, "w:tr")) {
-        if (table->firstRow == 0) {
-          table->firstRow = lastCut = at;
+      if (depth == 0 && NameIs(tag, "w:tbl") && !tag.ends_with("/>")) {
+        table = LongTable{};
+        table.begin = at;
+        inTable = true;
+      }
+      if (inTable && depth == 1 && NameIs(tag, "w:tr")) {
+        if (table.firstRow == 0) {
+          table.firstRow = lastCut = at;
         } else if (at - lastCut >= least && openBookmarks == 0) {
-          table->cuts.push_back(at);
+          table.cuts.push_back(at);
           lastCut = at;
         }
       }
