@@ -246,7 +246,7 @@ void SetCellText(DocumentModel& model, pugi::xml_node tc, std::string_view text)
   if (rPr) model.AppendCopy(run, rPr);
   for (pugi::xml_node old = p.next_sibling(); old;) {
     pugi::xml_node next = old.next_sibling();
-    model.Remove(old, std::make_pair(p, run));
+    model.Remove(old, InlinePoint{p, run});
     old = next;
   }
   auto paragraphs = SplitHostText(text);
@@ -279,7 +279,7 @@ pugi::xml_node SplitParagraph(DocumentModel& model, InlinePoint at) {
 void DeleteInline(DocumentModel& model, InlinePoint from, InlinePoint to) {
   std::vector<pugi::xml_node> doomed;
   for (pugi::xml_node n = from.before; n && n != to.before; n = n.next_sibling()) doomed.push_back(n);
-  for (pugi::xml_node n : doomed) model.Remove(n, std::make_pair(to.paragraph, to.before));
+  for (pugi::xml_node n : doomed) model.Remove(n, to);
 }
 
 InlinePoint InsertText(DocumentModel& model, InlinePoint at, std::string_view text, pugi::xml_node rPr) {

@@ -1,6 +1,7 @@
 #include "docx/copy_paste.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -64,9 +65,12 @@ class ResourceImporter {
  public:
   ResourceImporter(DocumentModel& target, const SourceSnapshot& source) : target_(target), source_(source) {}
 
-  void ImportStyles(bool adoptWhole) {
+  // kAdoptWhole: the target (empty, taking a whole story) takes the source's style part as it is;
+  // kMerge: the styles the pasted nodes use are added to the target's.
+  enum class Styles { kMerge, kAdoptWhole };
+  void ImportStyles(Styles how) {
     if (!source_.styles) return;
-    if (adoptWhole) {
+    if (how == Styles::kAdoptWhole) {
       target_.ReplaceStyles(source_.styles);
       return;
     }
@@ -158,7 +162,7 @@ class ResourceImporter {
       root.append_attribute("xmlns:w") = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
       target_.MainRelationships().Add(
           "http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering",
-          RelativeTarget(target_.MainPartName(), targetPart), false);
+          RelativeTarget(target_.MainPartName(), targetPart), Relationships::Target::kInternal);
       target_.Types().SetOverride(
           targetPart, "application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml");
     }
@@ -204,10 +208,11 @@ class ResourceImporter {
     if (!rel) return id;
     std::string newId;
     if (rel->external) {
-      newId = target_.MainRelationships().Add(rel->type, rel->target, true);
+      newId = target_.MainRelationships().Add(rel->type, rel->target, Relationships::Target::kExternal);
     } else {
       std::string part = ImportPart(ResolveTarget(source_.mainPart, rel->target));
-      newId = target_.MainRelationships().Add(rel->type, RelativeTarget(target_.MainPartName(), part), false);
+      newId = target_.MainRelationships().Add(rel->type, RelativeTarget(target_.MainPartName(), part),
+                                              Relationships::Target::kInternal);
     }
     ids_.emplace(id, newId);
     return newId;
@@ -321,7 +326,7 @@ void PasteRows(DocumentModel& target, const Fragment& fragment, bool foreign) {
   if (!foreign) return;
   ResourceImporter importer(target, *fragment.source);
   importer.ImportNamespaces();
-  importer.ImportStyles(false);
+  importer.ImportStyles(ResourceImporter::Styles::kMerge);
   importer.ImportReferences(WithoutBlanks(rows));
 }
 
@@ -341,7 +346,7 @@ void PasteText(DocumentModel& target, const Fragment& fragment, bool foreign) {
   if (!foreign) return;
   ResourceImporter importer(target, *fragment.source);
   importer.ImportNamespaces();
-  importer.ImportStyles(false);
+  importer.ImportStyles(ResourceImporter::Styles::kMerge);
   importer.ImportReferences(nodes);
 }
 
@@ -438,6 +443,96 @@ pugi::xml_node ReceivingSection(pugi::xml_node p, pugi::xml_node body) {
   return BodySectionProperties(body);
 }
 
+// Inserts a pasted story's pieces before a paragraph: each piece's references made the
+// target's, its bookmarks registered. In a whole story pasted at body level, a table longer than
+// a piece goes in row piece after row piece, its rows finishing as they come, so that the whole
+// table is never a tree at once.
+class PieceInserter {
+ public:
+  PieceInserter(DocumentModel& target, ResourceImporter* importer, DocumentModel::Bookmarks bookmarks,
+                bool sectioned)
+      : target_(target), importer_(importer), bookmarks_(bookmarks), sectioned_(sectioned) {}
+
+  std::vector<pugi::xml_node> Insert(pugi::xml_node parent, pugi::xml_node p, std::string_view blocks) {
+    std::vector<pugi::xml_node> nodes;
+    auto add = [&](std::vector<pugi::xml_node> more) { nodes.insert(nodes.end(), more.begin(), more.end()); };
+    while (!blocks.empty()) {
+      const size_t least = DocumentModel::SealBytes();
+      std::optional<LongTable> table;
+      if (sectioned_ && blocks.size() > least) table = FindLongTable(blocks, least);
+      if (!table) {
+        add(Imported(target_.InsertParsedBefore(parent, p, blocks, bookmarks_)));
+        break;
+      }
+      if (table->begin > 0)
+        add(Imported(target_.InsertParsedBefore(parent, p, blocks.substr(0, table->begin), bookmarks_)));
+      nodes.push_back(InsertLongTable(parent, p, blocks, *table));
+      blocks.remove_prefix(table->end);
+    }
+    return nodes;
+  }
+
+ private:
+  std::vector<pugi::xml_node> Imported(std::vector<pugi::xml_node> nodes) {
+    nodes = WithoutBlanks(std::move(nodes));
+    if (!importer_) return nodes;
+    std::vector<pugi::xml_node> markers;
+    importer_->ImportReferences(nodes, &markers);
+    target_.RegisterMarkers(markers, nodes);
+    return WithoutBlanks(std::move(nodes));
+  }
+
+  // The table without its rows first, then its rows piece by piece.
+  pugi::xml_node InsertLongTable(pugi::xml_node parent, pugi::xml_node p, std::string_view blocks,
+                                 const LongTable& table) {
+    const std::string frame = std::string(blocks.substr(table.begin, table.firstRow - table.begin)) +
+                              std::string(blocks.substr(table.rowsEnd, table.end - table.rowsEnd));
+    std::vector<pugi::xml_node> tbl = Imported(target_.InsertParsedBefore(parent, p, frame, bookmarks_));
+    assert(tbl.size() == 1 && Is(tbl.front(), "w:tbl"));
+    size_t from = table.firstRow;
+    for (size_t i = 0; i <= table.cuts.size(); ++i) {
+      const size_t cut = i < table.cuts.size() ? table.cuts[i] : table.rowsEnd;
+      (void)Imported(target_.AppendRowsParsedApart(tbl.front(), blocks.substr(from, cut - from), bookmarks_));
+      target_.MaybeFinishRows();
+      from = cut;
+    }
+    return tbl.front();
+  }
+
+  DocumentModel& target_;
+  ResourceImporter* importer_;
+  const DocumentModel::Bookmarks bookmarks_;
+  const bool sectioned_;
+};
+
+// A whole story pasted before p after other blocks: the block before it ends its section with
+// the receiving section's properties (a body without any gets an empty one).
+void CloseSectionBefore(DocumentModel& target, pugi::xml_node p, pugi::xml_node previous) {
+  pugi::xml_node body = target.LiveBody();
+  pugi::xml_node receiving = ReceivingSection(p, body);
+  if (!receiving) receiving = target.InsertElementBefore(body, {}, "w:sectPr");
+  if (!previous) return;
+  if (Is(previous, "w:p") && !previous.child("w:pPr").child("w:sectPr")) {
+    PutSectionBreak(target, previous, receiving);
+  } else if (!Is(previous, "w:p")) {
+    pugi::xml_node breakParagraph = target.InsertElementBefore(p.parent(), p, "w:p");
+    PutSectionBreak(target, breakParagraph, receiving);
+  }
+}
+
+// The pasted story's last section takes the story's own section properties; a story without
+// any keeps the receiving section's page set-up. Returns the section's properties.
+pugi::xml_node TakeStorySection(DocumentModel& target, const Fragment& fragment, pugi::xml_node p,
+                                ResourceImporter* importer) {
+  pugi::xml_node receiving = ReceivingSection(p, target.LiveBody());
+  if (!fragment.Section()) return receiving;
+  pugi::xml_node section =
+      target.InsertCopyBefore(receiving.parent(), receiving.next_sibling(), fragment.Section());
+  target.Remove(receiving);
+  if (importer) importer->Remap(section);
+  return section;
+}
+
 void PasteBlocks(DocumentModel& target, const Fragment& fragment, bool foreign) {
   SelectionState& sel = target.Selection();
   if (target.HasSealed()) {
@@ -460,25 +555,14 @@ void PasteBlocks(DocumentModel& target, const Fragment& fragment, bool foreign) 
                            !Is(NextElement(p), "w:tbl");
   const bool sectioned = fragment.wholeStory && bodyLevel;
 
-  if (sectioned) {
-    pugi::xml_node body = target.LiveBody();
-    pugi::xml_node receiving = ReceivingSection(p, body);
-    if (!receiving) receiving = target.InsertElementBefore(body, {}, "w:sectPr");
-    if (previous) {
-      if (Is(previous, "w:p") && !previous.child("w:pPr").child("w:sectPr")) {
-        PutSectionBreak(target, previous, receiving);
-      } else if (!Is(previous, "w:p")) {
-        pugi::xml_node breakParagraph = target.InsertElementBefore(parent, p, "w:p");
-        PutSectionBreak(target, breakParagraph, receiving);
-      }
-    }
-  }
+  if (sectioned) CloseSectionBefore(target, p, previous);
 
   std::unique_ptr<ResourceImporter> importer;
   if (foreign) {
     importer = std::make_unique<ResourceImporter>(target, *fragment.source);
     importer->ImportNamespaces();
-    importer->ImportStyles(targetEmpty && fragment.wholeStory);
+    importer->ImportStyles(targetEmpty && fragment.wholeStory ? ResourceImporter::Styles::kAdoptWhole
+                                                              : ResourceImporter::Styles::kMerge);
   }
   // The selection waits before the pasted content: sealing between the pieces of a long story
   // keeps its block in the tree, and finds p again through it.
@@ -491,54 +575,10 @@ void PasteBlocks(DocumentModel& target, const Fragment& fragment, bool foreign) 
   // The story's first section starts on a new page: the first pasted section break, or else the
   // receiving section's properties.
   bool newPageSet = !(sectioned && hadPrevious);
-  // New nodes' references made the target's, their bookmarks registered.
-  auto imported = [&](std::vector<pugi::xml_node> nodes) {
-    nodes = WithoutBlanks(std::move(nodes));
-    if (importer) {
-      std::vector<pugi::xml_node> markers;
-      importer->ImportReferences(nodes, &markers);
-      target.RegisterMarkers(markers, nodes);
-      nodes = WithoutBlanks(std::move(nodes));
-    }
-    return nodes;
-  };
-  // A table longer than a piece goes in row piece after row piece, finishing its rows as they
-  // come, so that the whole table is never a tree at once.
-  auto insert = [&](std::string_view blocks) {
-    std::vector<pugi::xml_node> nodes;
-    while (!blocks.empty()) {
-      const size_t least = DocumentModel::SealBytes();
-      std::optional<LongTable> table =
-          sectioned && blocks.size() > least ? FindLongTable(blocks, least) : std::optional<LongTable>();
-      if (!table) {
-        for (pugi::xml_node n : imported(target.InsertParsedBefore(parent, p, blocks, bookmarks)))
-          nodes.push_back(n);
-        break;
-      }
-      if (table->begin > 0)
-        for (pugi::xml_node n :
-             imported(target.InsertParsedBefore(parent, p, blocks.substr(0, table->begin), bookmarks)))
-          nodes.push_back(n);
-      const std::string frame = std::string(blocks.substr(table->begin, table->firstRow - table->begin)) +
-                                std::string(blocks.substr(table->rowsEnd, table->end - table->rowsEnd));
-      std::vector<pugi::xml_node> tbl = imported(target.InsertParsedBefore(parent, p, frame, bookmarks));
-      assert(tbl.size() == 1 && Is(tbl.front(), "w:tbl"));
-      std::vector<size_t> cuts = table->cuts;
-      cuts.push_back(table->rowsEnd);
-      size_t from = table->firstRow;
-      for (size_t cut : cuts) {
-        imported(target.AppendRowsParsedApart(tbl.front(), blocks.substr(from, cut - from), bookmarks));
-        target.MaybeFinishRows();
-        from = cut;
-      }
-      nodes.push_back(tbl.front());
-      blocks.remove_prefix(table->end);
-    }
-    return nodes;
-  };
+  PieceInserter inserter(target, importer.get(), bookmarks, sectioned);
   std::string_view piece = pieces.Next();
   while (!piece.empty()) {
-    auto nodes = insert(piece);
+    auto nodes = inserter.Insert(parent, p, piece);
     for (size_t n = 0; n < nodes.size() && !newPageSet; ++n)
       if (pugi::xml_node s = nodes[n].child("w:pPr").child("w:sectPr")) {
         StartOnNewPage(target, s);
@@ -552,14 +592,7 @@ void PasteBlocks(DocumentModel& target, const Fragment& fragment, bool foreign) 
     }
   }
   if (sectioned) {
-    // A story without section properties keeps the receiving section's page set-up.
-    pugi::xml_node receiving = ReceivingSection(p, target.LiveBody());
-    pugi::xml_node section = receiving;
-    if (fragment.Section()) {
-      section = target.InsertCopyBefore(receiving.parent(), receiving.next_sibling(), fragment.Section());
-      target.Remove(receiving);
-      if (importer) importer->Remap(section);
-    }
+    pugi::xml_node section = TakeStorySection(target, fragment, p, importer.get());
     if (!newPageSet) StartOnNewPage(target, section);
   }
   sel = InsertionPoint{ParagraphStart(p)};

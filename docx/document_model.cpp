@@ -122,7 +122,7 @@ void DocumentModel::ReplaceStyles(std::shared_ptr<StyleSheet> styles) {
 void DocumentModel::AddStylesPart() {
   if (!mainRels_.FindByType("/styles"))
     mainRels_.Add("http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles",
-                  RelativeTarget(mainPart_, StylesPartName()), false);
+                  RelativeTarget(mainPart_, StylesPartName()), Relationships::Target::kInternal);
   types_.SetOverride(StylesPartName(),
                      "application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml");
 }
@@ -445,14 +445,11 @@ void DocumentModel::Unlink(pugi::xml_node node) {
   lastTouched_ = pugi::xml_node();
 }
 
-void DocumentModel::Remove(pugi::xml_node node,
-                           std::optional<std::pair<pugi::xml_node, pugi::xml_node>> relocate) {
-  RemoveImpl(node, relocate, false);
+void DocumentModel::Remove(pugi::xml_node node, std::optional<InlinePoint> relocate) {
+  RemoveImpl(node, relocate, Locators::kReset);
 }
 
-void DocumentModel::RemoveImpl(pugi::xml_node node,
-                               std::optional<std::pair<pugi::xml_node, pugi::xml_node>> relocate,
-                               bool trackedRow) {
+void DocumentModel::RemoveImpl(pugi::xml_node node, std::optional<InlinePoint> relocate, Locators locators) {
   assert(node && node.parent());
   if (Is(node, "w:tbl")) ReviveRows(node);  // its finished rows' bookmarks go or move as the others
   SelectionLeaves(node);
@@ -476,8 +473,8 @@ void DocumentModel::RemoveImpl(pugi::xml_node node,
       bookmarks_.erase(bookmark);
     } else if (relocate) {
       Touch(marker);
-      relocate->second ? relocate->first.insert_move_before(marker, relocate->second)
-                       : relocate->first.append_move(marker);
+      relocate->before ? relocate->paragraph.insert_move_before(marker, relocate->before)
+                       : relocate->paragraph.append_move(marker);
       Touch(marker, Arrival::kMoved);
     } else {
       SelectionLeaves(partner);
@@ -486,7 +483,7 @@ void DocumentModel::RemoveImpl(pugi::xml_node node,
       bookmarks_.erase(bookmark);
     }
   }
-  if (holdsRows && !trackedRow) locators_.clear();
+  if (holdsRows && locators == Locators::kReset) locators_.clear();
   Unlink(node);
 }
 
@@ -678,8 +675,7 @@ std::vector<pugi::xml_node> DocumentModel::InsertRowCopiesBefore(pugi::xml_node 
   return rows;
 }
 
-void DocumentModel::RemoveRow(pugi::xml_node tr,
-                              std::optional<std::pair<pugi::xml_node, pugi::xml_node>> relocate) {
+void DocumentModel::RemoveRow(pugi::xml_node tr, std::optional<InlinePoint> relocate) {
   pugi::xml_node tbl = tr.parent();
   int32_t index = IndexOfRow(tr);
   TableLocator saved = Locator(tbl);
@@ -693,7 +689,7 @@ void DocumentModel::RemoveRow(pugi::xml_node tr,
     saved.index = 0;
   }
   if (saved.count >= 0) --saved.count;
-  RemoveImpl(tr, relocate, true);
+  RemoveImpl(tr, relocate, Locators::kKeptByCaller);
   locators_[tbl.internal_object()] = saved;
   // A table's first and last rows are never finished ones: a run left at either end gives its
   // row at that end back.

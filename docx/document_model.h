@@ -161,9 +161,9 @@ class DocumentModel {
   // Removes the first child of that name, if there is one, as Remove does.
   void RemoveChild(pugi::xml_node parent, const char* name);
   // Removes node and its subtree. A bookmark with both markers inside is deleted; a marker whose
-  // partner lies outside moves to `relocate` (parent, before) when given, else the bookmark is
-  // deleted. The selection leaves the subtree first.
-  void Remove(pugi::xml_node node, std::optional<std::pair<pugi::xml_node, pugi::xml_node>> relocate = {});
+  // partner lies outside moves to `relocate` (before its node, or at the end of its paragraph) when given,
+  // else the bookmark is deleted. The selection leaves the subtree first.
+  void Remove(pugi::xml_node node, std::optional<InlinePoint> relocate = {});
   // For a change the primitives did not make: every character position is counted again.
   void Changed() { staleBlock_ = 0; }
 
@@ -215,7 +215,7 @@ class DocumentModel {
   // bookmark markers and got dropped come back as empty handles.
   std::vector<pugi::xml_node> InsertRowCopiesBefore(pugi::xml_node tbl, pugi::xml_node beforeRow,
                                                     const std::vector<pugi::xml_node>& protos);
-  void RemoveRow(pugi::xml_node tr, std::optional<std::pair<pugi::xml_node, pugi::xml_node>> relocate);
+  void RemoveRow(pugi::xml_node tr, std::optional<InlinePoint> relocate);
 
   // Bookmarks by name, without regard to letter case. A sealed bookmark's blocks are brought back.
   [[nodiscard]] const BookmarkMarkers* FindBookmark(std::string_view name);  // nullptr when none
@@ -267,8 +267,9 @@ class DocumentModel {
   TableLocator& Locator(pugi::xml_node tbl);
   // Dropped markers that are roots themselves are blanked out in `subtrees`.
   void RegisterBookmarks(std::vector<pugi::xml_node>& subtrees);
-  void RemoveImpl(pugi::xml_node node, std::optional<std::pair<pugi::xml_node, pugi::xml_node>> relocate,
-                  bool trackedRow);
+  // kKeptByCaller: the caller puts the table's row locator right itself (RemoveRow).
+  enum class Locators { kReset, kKeptByCaller };
+  void RemoveImpl(pugi::xml_node node, std::optional<InlinePoint> relocate, Locators locators);
   void ResetSelection(pugi::xml_node avoid);
   std::string StylesPartName() const;
   void AddStylesPart();  // the relationship and content type of a style part made anew

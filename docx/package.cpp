@@ -218,11 +218,11 @@ const Relationship* Relationships::FindByType(std::string_view typeSuffix) const
   return nullptr;
 }
 
-std::string Relationships::Add(std::string_view type, std::string_view target, bool external) {
+std::string Relationships::Add(std::string_view type, std::string_view target, Target mode) {
   std::string id;
   do id = "rId" + std::to_string(nextNumber_++);
   while (Find(id));
-  Append({id, std::string(type), std::string(target), external});
+  Append({id, std::string(type), std::string(target), mode == Target::kExternal});
   return id;
 }
 

@@ -85,7 +85,8 @@ class Relationships {
   const Relationship* Find(std::string_view id) const;
   const Relationship* FindByType(std::string_view typeSuffix) const;  // type ending with the suffix
   // Adds a relationship with a fresh id ("rIdN") and returns the id.
-  std::string Add(std::string_view type, std::string_view target, bool external);
+  enum class Target { kInternal, kExternal };  // a part of the package, or outside it
+  std::string Add(std::string_view type, std::string_view target, Target mode);
   // Adds a relationship under its own id (which must be free).
   void AddWithId(Relationship relationship);
   const std::vector<Relationship>& All() const { return items_; }

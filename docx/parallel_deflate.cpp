@@ -230,11 +230,12 @@ void DeflateStream::Write(std::string_view data) {
     size_t take = std::min(room, data.size());
     chunk_.append(data.data(), take);
     data.remove_prefix(take);
-    if (chunk_.size() == kDeflateChunkSize) Dispatch(false);
+    if (chunk_.size() == kDeflateChunkSize) Dispatch(Chunk::kFull);
   }
 }
 
-void DeflateStream::Dispatch(bool last) {
+void DeflateStream::Dispatch(Chunk chunk) {
+  const bool last = chunk == Chunk::kLast;
   std::string next = chunk_.size() >= kWindow ? chunk_.substr(chunk_.size() - kWindow) : dictionary_ + chunk_;
   if (next.size() > kWindow) next.erase(0, next.size() - kWindow);
   if (pool_) {
@@ -261,7 +262,7 @@ void DeflateStream::Append(const DeflatedChunk& chunk) {
 }
 
 Deflated DeflateStream::Finish() {
-  Dispatch(true);
+  Dispatch(Chunk::kLast);
   Settle();
   return std::move(out_);
 }

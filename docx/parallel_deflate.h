@@ -58,7 +58,8 @@ class DeflateStream {
 
  private:
   struct Pending;
-  void Dispatch(bool last);
+  enum class Chunk { kFull, kLast };  // a full chunk goes on; the last one ends the stream
+  void Dispatch(Chunk chunk);
   void Append(const DeflatedChunk& chunk);
 
   DeflatePool* pool_;

@@ -190,14 +190,14 @@ void DeleteRow(DocumentModel& model, pugi::xml_node tr) {
       for (pugi::xml_node o : old) model.Remove(o);
     }
   }
-  std::optional<std::pair<pugi::xml_node, pugi::xml_node>> relocate;
+  std::optional<InlinePoint> relocate;
   pugi::xml_node target = next ? FirstParagraphIn(next.child("w:tc")) : pugi::xml_node();
   if (!target)
     for (pugi::xml_node after = tr.parent().next_sibling(); after && !target; after = after.next_sibling())
       if (Is(after, "w:p")) target = after;
   if (target) {
     InlinePoint start = ParagraphStart(target);
-    relocate = std::make_pair(start.paragraph, start.before);
+    relocate = start;
   }
   model.RemoveRow(tr, relocate);
 }

@@ -49,9 +49,9 @@ TEST(RelationshipsTest, AddedIdsAreFreshAndFoundLikeParsedOnes) {
       R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
       R"(<Relationship Id="rId1" Type="t/styles" Target="styles.xml"/>)"
       R"(<Relationship Id="rId3" Type="t/footer" Target="footer1.xml"/></Relationships>)");
-  EXPECT_EQ(rels.Add("t/footer", "footer2.xml", false), "rId4");
+  EXPECT_EQ(rels.Add("t/footer", "footer2.xml", Relationships::Target::kInternal), "rId4");
   rels.AddWithId({"rId9", "t/header", "header1.xml", false});
-  EXPECT_EQ(rels.Add("t/footer", "footer3.xml", false), "rId10");
+  EXPECT_EQ(rels.Add("t/footer", "footer3.xml", Relationships::Target::kInternal), "rId10");
   const struct {
     const char* id;
     const char* target;  // nullptr: not found
