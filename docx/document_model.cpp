@@ -598,14 +598,7 @@ pugi::xml_node DocumentModel::RowAt(pugi::xml_node tbl, int32_t index) {
     }
   }
   if (!node) return {};
-  if (!Is(node, "w:tr")) {
-    // A finished row: it comes back with a few before it and more after it.
-    const bool every = FinishingMode() == RowFinishing::kEvery;
-    const int32_t offset = index - first, rows = RowsIn(node);
-    const int32_t from = std::max(0, offset - (every ? 0 : 8));
-    node = ReviveFrom(node, from, std::min(rows - from, every ? 1 : 72));
-    for (int32_t at = from; at < offset; ++at) node = node.next_sibling("w:tr");
-  }
+  if (!Is(node, "w:tr")) node = ReviveAround(node, index - first);
   loc.row = node;
   loc.index = index;
   return node;

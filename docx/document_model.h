@@ -289,6 +289,9 @@ class DocumentModel {
   // Brings back `count` rows of the placeholder's run from `offset` on: returns the first of
   // them. What stays finished before and after them stays in runs of their own.
   pugi::xml_node ReviveFrom(pugi::xml_node placeholder, int32_t offset, int32_t count);
+  // Brings back the run's row at `offset`, with a few rows before it and more after it (a cursor
+  // moving down finds its next rows live): returns that row.
+  pugi::xml_node ReviveAround(pugi::xml_node placeholder, int32_t offset);
   // Parses rows' text and inserts them before `before` in tbl; markers finished with them are
   // the bookmarks' again.
   std::vector<pugi::xml_node> InsertRevived(pugi::xml_node tbl, pugi::xml_node before, const std::string& xml,

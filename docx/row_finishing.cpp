@@ -171,6 +171,16 @@ pugi::xml_node DocumentModel::ReviveFrom(pugi::xml_node placeholder, int32_t off
   return revived.front();
 }
 
+pugi::xml_node DocumentModel::ReviveAround(pugi::xml_node placeholder, int32_t offset) {
+  const bool every = FinishingMode() == RowFinishing::kEvery;
+  const int32_t rows = RowsIn(placeholder);
+  const int32_t from = std::max(0, offset - (every ? 0 : kReviveBefore));
+  const int32_t count = std::min(rows - from, every ? 1 : kReviveBefore + kReviveAfter);
+  pugi::xml_node row = ReviveFrom(placeholder, from, count);
+  for (int32_t at = from; at < offset; ++at) row = row.next_sibling("w:tr");
+  return row;
+}
+
 std::vector<pugi::xml_node> DocumentModel::InsertRevived(pugi::xml_node tbl, pugi::xml_node before,
                                                          const std::string& xml, bool markers) {
   // Parsed into a document of its own and copied: text parsed into this document's tree would
@@ -333,10 +343,11 @@ void DocumentModel::FinishRows(pugi::xml_node tbl) {
     keepRow(it->second.row);
   if (margin > 0) {
     std::vector<char> wide = keep;
+    const auto reach = static_cast<size_t>(margin);
     for (size_t i = 0; i < children.size(); ++i) {
       if (!keep[i] || !IsRowChild(children[i])) continue;
-      const size_t from = i >= static_cast<size_t>(margin) ? i - margin : 0;
-      const size_t to = std::min(children.size() - 1, i + margin);
+      const size_t from = i >= reach ? i - reach : 0;
+      const size_t to = std::min(children.size() - 1, i + reach);
       for (size_t j = from; j <= to; ++j) wide[j] = 1;
     }
     keep = std::move(wide);
