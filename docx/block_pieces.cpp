@@ -96,6 +96,11 @@ size_t BlockCutter::NextCut(std::string_view text, size_t least) {
 }
 
 std::optional<LongTable> FindLongTable(std::string_view xml, size_t least) {
+  // The pieces' bookmarks are registered piece by piece: only markers that pair up on their own
+  // come out as the whole text's would.
+  BlockCutter check;
+  (void)check.NextCut(xml, std::string_view::npos);
+  if (!check.Complete(xml) || !check.BookmarksPairUp()) return std::nullopt;
   long depth = 0, openBookmarks = 0;
   LongTable table;
   bool inTable = false;
@@ -110,13 +115,14 @@ std::optional<LongTable> FindLongTable(std::string_view xml, size_t least) {
       if (inTable && depth == 0) {
         table.rowsEnd = at;
         table.end = end;
-        if (table.firstRow != 0 && table.end - table.begin > least) return table;
+        // No bookmark reaches into the table from before it or out of it after.
+        if (table.firstRow != 0 && table.end - table.begin > least && openBookmarks == 0) return table;
         inTable = false;
       }
     } else if (markup) {
       if (NameIs(tag, kBookmarkStart)) ++openBookmarks;
       else if (NameIs(tag, kBookmarkEnd) && openBookmarks > 0) --openBookmarks;
-      if (depth == 0 && NameIs(tag, "w:tbl") && !tag.ends_with("/>")) {
+      if (depth == 0 && openBookmarks == 0 && NameIs(tag, "w:tbl") && !tag.ends_with("/>")) {
         table = LongTable{};
         table.begin = at;
         inTable = true;

@@ -45,7 +45,8 @@ class BlockCutter {
 
 // The first top-level w:tbl of a run of printed blocks that is longer than `least` bytes, with
 // its rows cut into pieces of at least `least` bytes each (never inside a bookmark): offsets
-// into the text. A table this long goes into a document piece by piece.
+// into the text. A table this long goes into a document piece by piece. None when the text's
+// bookmark markers do not pair up on their own, or one reaches into the table from outside.
 struct LongTable {
   size_t begin = 0;          // the table's '<'
   size_t firstRow = 0;       // its first w:tr (what comes before it: the table's properties)
