@@ -425,13 +425,17 @@ void DocumentModel::FinishRows(pugi::xml_node tbl) {
       ++finished;
       return true;
     };
+    // Another placeholder's run joins this one, behind it or in front.
+    auto absorb = [&](pugi::xml_node other, bool front) {
+      front ? finished_.JoinFront(run, RunOf(other)) : finished_.Join(run, RunOf(other));
+      markers = markers || runMarkers_[RunOf(other)];
+      runMarkers_.erase(RunOf(other));
+      tbl.remove_child(other);
+    };
     for (size_t i = forwardFrom; i < end && !stopped; ++i) {
       pugi::xml_node child = children[i];
       if (IsPlaceholder(child)) {
-        finished_.Join(run, RunOf(child));
-        markers = markers || runMarkers_[RunOf(child)];
-        runMarkers_.erase(RunOf(child));
-        tbl.remove_child(child);
+        absorb(child, false);
       } else if (!take(child, false)) {
         stopped = true;  // what follows stays live: the run must not pass over this row
       }
@@ -439,10 +443,7 @@ void DocumentModel::FinishRows(pugi::xml_node tbl) {
     for (size_t i = base; i-- > begin;) {
       pugi::xml_node child = children[i];
       if (IsPlaceholder(child)) {
-        finished_.JoinFront(run, RunOf(child));
-        markers = markers || runMarkers_[RunOf(child)];
-        runMarkers_.erase(RunOf(child));
-        tbl.remove_child(child);
+        absorb(child, true);
       } else if (!take(child, true)) {
         break;  // this row and those before it stay; the run begins after it
       }
