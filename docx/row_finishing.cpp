@@ -62,12 +62,6 @@ pugi::xml_node RowWithin(pugi::xml_node tbl, pugi::xml_node node) {
   return {};
 }
 
-bool HasContinuedCell(pugi::xml_node tr) {
-  for (pugi::xml_node tc = tr.child("w:tc"); tc; tc = tc.next_sibling("w:tc"))
-    if (VMergeOf(tc) == VMerge::kContinue) return true;
-  return false;
-}
-
 }  // namespace
 
 void DocumentModel::SetRowFinishing(RowFinishing mode) { modeSet = static_cast<int>(mode); }
@@ -363,18 +357,12 @@ void DocumentModel::FinishRows(pugi::xml_node tbl) {
       ++begin;
       continue;
     }
-    size_t stretchEnd = begin;
-    while (stretchEnd < children.size() && !keep[stretchEnd]) ++stretchEnd;
-    // A merge going on below the stretch must find its start live: the row after a stretch
-    // continues no merge.
-    size_t end = stretchEnd;
-    while (end > begin && end < children.size() && Is(children[end], "w:tr") &&
-           HasContinuedCell(children[end]))
-      --end;
+    size_t end = begin;
+    while (end < children.size() && !keep[end]) ++end;
     int32_t rows = 0;
     for (size_t i = begin; i < end; ++i) rows += Is(children[i], "w:tr") ? 1 : 0;
     if (rows < shortest) {
-      begin = stretchEnd;
+      begin = end;
       continue;
     }
     // The run of the stretch's longest placeholder takes the rest, rows before it in front.
@@ -454,7 +442,7 @@ void DocumentModel::FinishRows(pugi::xml_node tbl) {
       runMarkers_.erase(run);
       tbl.remove_child(placeholder);
     }
-    begin = stretchEnd;
+    begin = end;
   }
   if (finished > 0) {
     Touch(tbl);

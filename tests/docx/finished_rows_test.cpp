@@ -164,5 +164,43 @@ TEST_F(FinishedRowsPositionsTest, PositionsAndTextsAcrossFinishedRowsAreThoseOfL
   EXPECT_EQ(finished.reads, live.reads);
 }
 
+// A vertical merge down most of a long table, its start among rows that get finished: moving up
+// from below the merge, writing into the merged cell, adding rows under it and deleting the
+// merge's first row give what they give with every row live.
+TEST_F(FinishedRowsPositionsTest, AVerticalMergeAcrossFinishedRowsAnswersAsLive) {
+  auto run = [&](Mode mode) {
+    detail::DocumentModel::SetRowFinishing(mode);
+    auto doc = Open(Table({Row({"h1", "h2"}), Row({"a", "b"}), Row({"y", "z"})}, 2));
+    auto table = doc->Tables()->Item(1);
+    for (int k = 0; k < 120; ++k) {
+      table->Cell(table->Rows()->Count(), 1)->Select();
+      app->Selection()->Rows()->Add();
+      table->Cell(table->Rows()->Count() - 1, 2)->Range()->SetText("line " + std::to_string(k));
+    }
+    table->Cell(2, 1)->Select();
+    app->Selection()->MoveDown(word::wdLine, 100, word::wdExtend);
+    app->Selection()->Cells()->Merge();
+    std::vector<std::string> reads;
+    for (int k = 0; k < 10; ++k) {
+      table->Cell(table->Rows()->Count(), 1)->Select();
+      app->Selection()->Rows()->Add();
+    }
+    table->Cell(103, 1)->Select();
+    reads.push_back(std::to_string(app->Selection()->MoveUp(word::wdLine, 1, word::wdMove)));
+    reads.push_back(std::to_string(app->Selection()->Start()));
+    table->Cell(2, 1)->Range()->SetText("merged");
+    table->Cell(2, 2)->Select();
+    app->Selection()->Rows()->Delete();
+    reads.push_back(table->Cell(2, 1)->Range()->Text());
+    reads.push_back(std::to_string(table->Rows()->Count()));
+    reads.push_back(View(doc).BodyXml());
+    return reads;
+  };
+  const uint64_t before = detail::DocumentModel::RowsFinished();
+  const std::vector<std::string> finished = run(Mode::kEvery);
+  EXPECT_GT(detail::DocumentModel::RowsFinished() - before, 50u) << "the merged rows were not finished";
+  EXPECT_EQ(finished, run(Mode::kOff));
+}
+
 }  // namespace
 }  // namespace vexil::docx::testing
