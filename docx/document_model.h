@@ -296,6 +296,12 @@ class DocumentModel {
   // the bookmarks' again.
   std::vector<pugi::xml_node> InsertRevived(pugi::xml_node tbl, pugi::xml_node before, const std::string& xml,
                                             bool markers);
+  // A placeholder for run, before `before` among tbl's children (empty: at the end); and its
+  // removal with its run.
+  pugi::xml_node InsertPlaceholder(pugi::xml_node tbl, pugi::xml_node before, uint32_t run);
+  void RemovePlaceholder(pugi::xml_node placeholder);
+  // The registered bookmark whose id the marker carries; nullptr when there is none.
+  BookmarkMarkers* BookmarkOfMarker(pugi::xml_node marker);
   [[nodiscard]] bool TableHasRuns(pugi::xml_node tbl) const;
   [[nodiscard]] bool TableRunsHoldMarkers(pugi::xml_node tbl) const;
   void DropRuns(pugi::xml_node tbl);  // forgets the table's runs (printed elsewhere)

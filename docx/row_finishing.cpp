@@ -11,12 +11,10 @@
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
-#include <unordered_set>
 
 #include "docx/document_model.h"
 #include "docx/positions.h"
 #include "docx/string_writer.h"
-#include "docx/table_ops.h"
 #include "docx/wml.h"
 
 namespace vexil::docx::detail {
@@ -55,6 +53,15 @@ pugi::xml_node PreviousRowChild(pugi::xml_node node) {
   return {};
 }
 
+// Text parsed into a document of its own, to be copied: text parsed into a document's tree
+// stays in its buffers until the document closes.
+void ParseApart(pugi::xml_document& scratch, std::string_view xml) {
+  pugi::xml_parse_result parsed =
+      scratch.load_buffer(xml.data(), xml.size(), DocumentModel::kParseOptions | pugi::parse_fragment);
+  assert(parsed);
+  (void)parsed;
+}
+
 // The row of tbl that holds node (node itself when it is one); empty when node is outside tbl.
 pugi::xml_node RowWithin(pugi::xml_node tbl, pugi::xml_node node) {
   for (; node; node = node.parent())
@@ -88,6 +95,27 @@ uint32_t DocumentModel::RunOf(pugi::xml_node placeholder) const {
 int32_t DocumentModel::RowsIn(pugi::xml_node child) const {
   if (Is(child, "w:tr")) return 1;
   return IsPlaceholder(child) ? finished_.Rows(RunOf(child)) : 0;
+}
+
+pugi::xml_node DocumentModel::InsertPlaceholder(pugi::xml_node tbl, pugi::xml_node before, uint32_t run) {
+  pugi::xml_node placeholder = before ? tbl.insert_child_before(FinishedRows::kPlaceholder, before)
+                                      : tbl.append_child(FinishedRows::kPlaceholder);
+  placeholder.append_attribute(FinishedRows::kRunAttribute).set_value(run);
+  return placeholder;
+}
+
+void DocumentModel::RemovePlaceholder(pugi::xml_node placeholder) {
+  const uint32_t run = RunOf(placeholder);
+  finished_.Drop(run);
+  runMarkers_.erase(run);
+  placeholder.parent().remove_child(placeholder);
+}
+
+BookmarkMarkers* DocumentModel::BookmarkOfMarker(pugi::xml_node marker) {
+  auto key = bookmarkIdToKey_.find(marker.attribute("w:id").value());
+  if (key == bookmarkIdToKey_.end()) return nullptr;
+  auto bookmark = bookmarks_.find(key->second);
+  return bookmark == bookmarks_.end() ? nullptr : &bookmark->second;
 }
 
 bool DocumentModel::TableHasRuns(pugi::xml_node tbl) const {
@@ -142,23 +170,19 @@ pugi::xml_node DocumentModel::ReviveFrom(pugi::xml_node placeholder, int32_t off
     if (offset <= rows - offset - count) {
       const uint32_t front = finished_.SplitFront(run, offset);
       runMarkers_[front] = markers;
-      pugi::xml_node before = tbl.insert_child_before(FinishedRows::kPlaceholder, placeholder);
-      before.append_attribute(FinishedRows::kRunAttribute).set_value(front);
+      (void)InsertPlaceholder(tbl, placeholder, front);
       offset = 0;
     } else {
       const uint32_t tail = finished_.Split(run, offset + count);
       runMarkers_[tail] = markers;
-      pugi::xml_node after = tbl.insert_child_after(FinishedRows::kPlaceholder, placeholder);
-      after.append_attribute(FinishedRows::kRunAttribute).set_value(tail);
+      (void)InsertPlaceholder(tbl, placeholder.next_sibling(), tail);
     }
   }
   std::vector<pugi::xml_node> revived =
       offset == 0 ? InsertRevived(tbl, placeholder, finished_.TakeFront(run, count), markers)
                   : InsertRevived(tbl, placeholder.next_sibling(), finished_.TakeBack(run, count), markers);
   if (finished_.Rows(run) == 0) {
-    finished_.Drop(run);
-    runMarkers_.erase(run);
-    tbl.remove_child(placeholder);
+    RemovePlaceholder(placeholder);
     lastTouched_ = pugi::xml_node();
   }
   assert(!revived.empty());
@@ -177,13 +201,8 @@ pugi::xml_node DocumentModel::ReviveAround(pugi::xml_node placeholder, int32_t o
 
 std::vector<pugi::xml_node> DocumentModel::InsertRevived(pugi::xml_node tbl, pugi::xml_node before,
                                                          const std::string& xml, bool markers) {
-  // Parsed into a document of its own and copied: text parsed into this document's tree would
-  // stay in its buffers until the document closes.
   pugi::xml_document scratch;
-  pugi::xml_parse_result parsed =
-      scratch.load_buffer(xml.data(), xml.size(), kParseOptions | pugi::parse_fragment);
-  assert(parsed);
-  (void)parsed;
+  ParseApart(scratch, xml);
   std::vector<pugi::xml_node> rows;
   for (pugi::xml_node row = scratch.first_child(); row; row = row.next_sibling())
     rows.push_back(before ? tbl.insert_copy_before(row, before) : tbl.append_copy(row));
@@ -191,11 +210,8 @@ std::vector<pugi::xml_node> DocumentModel::InsertRevived(pugi::xml_node tbl, pug
     for (pugi::xml_node row : rows)
       ForEachElement(row, [&](pugi::xml_node n) {
         if (!IsMarker(n)) return;
-        auto key = bookmarkIdToKey_.find(n.attribute("w:id").value());
-        if (key == bookmarkIdToKey_.end()) return;
-        auto bookmark = bookmarks_.find(key->second);
-        if (bookmark == bookmarks_.end()) return;
-        (Is(n, "w:bookmarkStart") ? bookmark->second.start : bookmark->second.end) = n;
+        if (BookmarkMarkers* bookmark = BookmarkOfMarker(n))
+          (Is(n, "w:bookmarkStart") ? bookmark->start : bookmark->end) = n;
       });
   Touch(tbl);
   rowsRevived += rows.size();
@@ -206,10 +222,7 @@ std::vector<pugi::xml_node> DocumentModel::InsertRevived(pugi::xml_node tbl, pug
 std::vector<pugi::xml_node> DocumentModel::AppendRowsParsedApart(pugi::xml_node tbl, std::string_view xml,
                                                                  Bookmarks bookmarks) {
   pugi::xml_document scratch;
-  pugi::xml_parse_result parsed =
-      scratch.load_buffer(xml.data(), xml.size(), kParseOptions | pugi::parse_fragment);
-  assert(parsed);
-  (void)parsed;
+  ParseApart(scratch, xml);
   std::vector<pugi::xml_node> nodes;
   int32_t rows = 0;
   for (pugi::xml_node child = scratch.first_child(); child; child = child.next_sibling()) {
@@ -375,8 +388,7 @@ void DocumentModel::FinishRows(pugi::xml_node tbl) {
     size_t forwardFrom = base + 1;
     if (base == end) {
       run = finished_.NewRun();
-      placeholder = tbl.insert_child_before(FinishedRows::kPlaceholder, children[begin]);
-      placeholder.append_attribute(FinishedRows::kRunAttribute).set_value(run);
+      placeholder = InsertPlaceholder(tbl, children[begin], run);
       base = forwardFrom = begin;
     } else {
       placeholder = children[base];
@@ -393,11 +405,9 @@ void DocumentModel::FinishRows(pugi::xml_node tbl) {
         std::vector<std::pair<BookmarkMarkers*, bool>> mine;
         ForEachElement(tr, [&](pugi::xml_node n) {
           if (!IsMarker(n)) return;
-          auto key = bookmarkIdToKey_.find(n.attribute("w:id").value());
-          if (key == bookmarkIdToKey_.end()) return;
-          auto bookmark = bookmarks_.find(key->second);
-          if (bookmark == bookmarks_.end()) return;
-          BookmarkMarkers& m = bookmark->second;
+          BookmarkMarkers* bookmark = BookmarkOfMarker(n);
+          if (!bookmark) return;
+          BookmarkMarkers& m = *bookmark;
           if (m.start != n && m.end != n) return;
           if (!IsAncestorOrSelf(tr, m.start) || !IsAncestorOrSelf(tr, m.end)) alone = false;
           mine.emplace_back(&m, true);
@@ -437,11 +447,7 @@ void DocumentModel::FinishRows(pugi::xml_node tbl) {
       }
     }
     runMarkers_[run] = markers;
-    if (finished_.Rows(run) == 0) {
-      finished_.Drop(run);
-      runMarkers_.erase(run);
-      tbl.remove_child(placeholder);
-    }
+    if (finished_.Rows(run) == 0) RemovePlaceholder(placeholder);
     begin = end;
   }
   if (finished > 0) {
