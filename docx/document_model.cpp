@@ -7,6 +7,7 @@
 
 #include "docx/deflate_writer.h"
 #include "docx/parallel_deflate.h"
+#include "docx/row_children.h"
 #include "docx/string_writer.h"
 #include "docx/wml.h"
 #include "docx/zip_archive.h"
@@ -531,39 +532,6 @@ void DocumentModel::SelectStoryStart() {
 DocumentModel::TableLocator& DocumentModel::Locator(pugi::xml_node tbl) {
   return locators_[tbl.internal_object()];
 }
-
-namespace {
-
-bool IsRunPlaceholder(pugi::xml_node node) {
-  return NameEquals(node.name(), FinishedRows::kPlaceholder) && node.type() == pugi::node_element;
-}
-
-// The next (previous) child of a table that stands for rows: a row or a run of finished ones.
-pugi::xml_node NextRowChild(pugi::xml_node node) {
-  for (node = node.next_sibling(); node; node = node.next_sibling())
-    if (Is(node, "w:tr") || IsRunPlaceholder(node)) return node;
-  return {};
-}
-
-pugi::xml_node PreviousRowChild(pugi::xml_node node) {
-  for (node = node.previous_sibling(); node; node = node.previous_sibling())
-    if (Is(node, "w:tr") || IsRunPlaceholder(node)) return node;
-  return {};
-}
-
-pugi::xml_node FirstRowChild(pugi::xml_node tbl) {
-  for (pugi::xml_node node = tbl.first_child(); node; node = node.next_sibling())
-    if (Is(node, "w:tr") || IsRunPlaceholder(node)) return node;
-  return {};
-}
-
-pugi::xml_node LastRowChild(pugi::xml_node tbl) {
-  for (pugi::xml_node node = tbl.last_child(); node; node = node.previous_sibling())
-    if (Is(node, "w:tr") || IsRunPlaceholder(node)) return node;
-  return {};
-}
-
-}  // namespace
 
 pugi::xml_node DocumentModel::RowAt(pugi::xml_node tbl, int32_t index) {
   if (index < 1) return {};

@@ -4,6 +4,7 @@
 
 #include "docx/finished_rows.h"
 #include "docx/host_text.h"
+#include "docx/row_children.h"
 #include "docx/wml.h"
 
 namespace vexil::docx::detail {
@@ -51,7 +52,7 @@ class Walker {
         Marker(child);
         continue;
       }
-      if (finished_ && NameEquals(child.name(), FinishedRows::kPlaceholder)) {
+      if (finished_ && IsRunPlaceholder(child)) {
         const int32_t length = finished_->Characters(child.attribute(FinishedRows::kRunAttribute).as_uint());
         if (kRecord) index_->finished.emplace_back(position_, position_ + length);
         position_ += length;

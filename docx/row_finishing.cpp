@@ -14,6 +14,7 @@
 
 #include "docx/document_model.h"
 #include "docx/positions.h"
+#include "docx/row_children.h"
 #include "docx/string_writer.h"
 #include "docx/wml.h"
 
@@ -34,24 +35,6 @@ constexpr int32_t kMargin = 16;
 constexpr int32_t kShortestStretch = 64;
 constexpr int32_t kReviveBefore = 8;
 constexpr int32_t kReviveAfter = 64;
-
-bool IsPlaceholder(pugi::xml_node node) {
-  return NameEquals(node.name(), FinishedRows::kPlaceholder) && node.type() == pugi::node_element;
-}
-
-bool IsRowChild(pugi::xml_node node) { return Is(node, "w:tr") || IsPlaceholder(node); }
-
-pugi::xml_node NextRowChild(pugi::xml_node node) {
-  for (node = node.next_sibling(); node; node = node.next_sibling())
-    if (IsRowChild(node)) return node;
-  return {};
-}
-
-pugi::xml_node PreviousRowChild(pugi::xml_node node) {
-  for (node = node.previous_sibling(); node; node = node.previous_sibling())
-    if (IsRowChild(node)) return node;
-  return {};
-}
 
 // Text parsed into a document of its own, to be copied: text parsed into a document's tree
 // stays in its buffers until the document closes.
@@ -94,7 +77,7 @@ uint32_t DocumentModel::RunOf(pugi::xml_node placeholder) const {
 
 int32_t DocumentModel::RowsIn(pugi::xml_node child) const {
   if (Is(child, "w:tr")) return 1;
-  return IsPlaceholder(child) ? finished_.Rows(RunOf(child)) : 0;
+  return IsRunPlaceholder(child) ? finished_.Rows(RunOf(child)) : 0;
 }
 
 pugi::xml_node DocumentModel::InsertPlaceholder(pugi::xml_node tbl, pugi::xml_node before, uint32_t run) {
@@ -121,14 +104,14 @@ BookmarkMarkers* DocumentModel::BookmarkOfMarker(pugi::xml_node marker) {
 bool DocumentModel::TableHasRuns(pugi::xml_node tbl) const {
   if (finished_.Empty()) return false;
   for (pugi::xml_node child = tbl.first_child(); child; child = child.next_sibling())
-    if (IsPlaceholder(child)) return true;
+    if (IsRunPlaceholder(child)) return true;
   return false;
 }
 
 bool DocumentModel::TableRunsHoldMarkers(pugi::xml_node tbl) const {
   if (finished_.Empty()) return false;
   for (pugi::xml_node child = tbl.first_child(); child; child = child.next_sibling())
-    if (IsPlaceholder(child))
+    if (IsRunPlaceholder(child))
       if (auto it = runMarkers_.find(RunOf(child)); it != runMarkers_.end() && it->second) return true;
   return false;
 }
@@ -136,7 +119,7 @@ bool DocumentModel::TableRunsHoldMarkers(pugi::xml_node tbl) const {
 void DocumentModel::DropRuns(pugi::xml_node tbl) {
   if (finished_.Empty()) return;
   for (pugi::xml_node child = tbl.first_child(); child; child = child.next_sibling())
-    if (IsPlaceholder(child)) {
+    if (IsRunPlaceholder(child)) {
       finished_.Drop(RunOf(child));
       runMarkers_.erase(RunOf(child));
     }
@@ -144,14 +127,14 @@ void DocumentModel::DropRuns(pugi::xml_node tbl) {
 
 pugi::xml_node DocumentModel::NextRow(pugi::xml_node tr) {
   pugi::xml_node next = NextRowChild(tr);
-  if (!IsPlaceholder(next)) return next;
+  if (!IsRunPlaceholder(next)) return next;
   const int32_t chunk = FinishingMode() == RowFinishing::kEvery ? 1 : kReviveAfter;
   return ReviveFrom(next, 0, std::min(chunk, RowsIn(next)));
 }
 
 pugi::xml_node DocumentModel::PreviousRow(pugi::xml_node tr) {
   pugi::xml_node previous = PreviousRowChild(tr);
-  if (!IsPlaceholder(previous)) return previous;
+  if (!IsRunPlaceholder(previous)) return previous;
   const int32_t rows = RowsIn(previous);
   const int32_t count = std::min(rows, FinishingMode() == RowFinishing::kEvery ? 1 : kReviveAfter);
   (void)ReviveFrom(previous, rows - count, count);
@@ -243,7 +226,7 @@ void DocumentModel::ReviveRows(pugi::xml_node tbl) {
   if (finished_.Empty()) return;
   for (pugi::xml_node child = tbl.first_child(); child;) {
     pugi::xml_node next = child.next_sibling();
-    if (IsPlaceholder(child)) (void)ReviveFrom(child, 0, RowsIn(child));
+    if (IsRunPlaceholder(child)) (void)ReviveFrom(child, 0, RowsIn(child));
     child = next;
   }
 }
@@ -256,7 +239,7 @@ void DocumentModel::ReviveAllRows() {
 
 void DocumentModel::PrintRows(pugi::xml_node first, pugi::xml_node last, pugi::xml_writer& out) const {
   for (pugi::xml_node node = first; node; node = NextRowChild(node)) {
-    if (IsPlaceholder(node))
+    if (IsRunPlaceholder(node))
       finished_.Print(RunOf(node), [&](const std::string& text) { out.write(text.data(), text.size()); });
     else node.print(out, "", pugi::format_raw);
     if (node == last) break;
@@ -277,7 +260,7 @@ void DocumentModel::PrintBlock(pugi::xml_node block, pugi::xml_writer& out) cons
   assert(cut != std::string::npos);
   out.write(tags.data(), cut);
   for (pugi::xml_node child : block.children()) {
-    if (IsPlaceholder(child))
+    if (IsRunPlaceholder(child))
       finished_.Print(RunOf(child), [&](const std::string& text) { out.write(text.data(), text.size()); });
     else child.print(out, "", pugi::format_raw);
   }
@@ -381,7 +364,7 @@ void DocumentModel::FinishRows(pugi::xml_node tbl) {
     // The run of the stretch's longest placeholder takes the rest, rows before it in front.
     size_t base = end;
     for (size_t i = begin; i < end; ++i)
-      if (IsPlaceholder(children[i]) && (base == end || RowsIn(children[i]) > RowsIn(children[base])))
+      if (IsRunPlaceholder(children[i]) && (base == end || RowsIn(children[i]) > RowsIn(children[base])))
         base = i;
     uint32_t run;
     pugi::xml_node placeholder;
@@ -432,7 +415,7 @@ void DocumentModel::FinishRows(pugi::xml_node tbl) {
     };
     for (size_t i = forwardFrom; i < end && !stopped; ++i) {
       pugi::xml_node child = children[i];
-      if (IsPlaceholder(child)) {
+      if (IsRunPlaceholder(child)) {
         absorb(child, false);
       } else if (!take(child, false)) {
         stopped = true;  // what follows stays live: the run must not pass over this row
@@ -440,7 +423,7 @@ void DocumentModel::FinishRows(pugi::xml_node tbl) {
     }
     for (size_t i = base; i-- > begin;) {
       pugi::xml_node child = children[i];
-      if (IsPlaceholder(child)) {
+      if (IsRunPlaceholder(child)) {
         absorb(child, true);
       } else if (!take(child, true)) {
         break;  // this row and those before it stay; the run begins after it
