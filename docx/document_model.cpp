@@ -139,24 +139,17 @@ std::string DocumentModel::ToZip(DeflatePool* pool) const {
       element.print(writer, "", pugi::format_raw);
     };
   };
-  // A sealed main part goes on from the stream its sealed blocks are in.
-  auto continued = [this](DeflateStream& stream) {
+  // The main part block by block: a sealed one goes on from the stream its sealed blocks are
+  // in, and finished rows are printed from their text.
+  auto blockByBlock = [this](DeflateStream& stream) {
     auto [head, foot] = Frame();
-    sealed_->Settle();
-    if (head == sealedHead_) {
+    if (sealed_) sealed_->Settle();
+    if (sealed_ && head == sealedHead_) {
       stream.ContinueFrom(*sealed_);
     } else {
       stream.Write(head);
-      stream.Write(SealedBlocksXml());
+      if (sealed_) stream.Write(SealedBlocksXml());
     }
-    DeflateWriter writer(stream);
-    for (pugi::xml_node n = body_.first_child(); n; n = n.next_sibling()) PrintBlock(n, writer);
-    stream.Write(foot);
-  };
-  // Finished rows are printed from their text, block by block.
-  auto withRows = [this](DeflateStream& stream) {
-    auto [head, foot] = Frame();
-    stream.Write(head);
     DeflateWriter writer(stream);
     for (pugi::xml_node n = body_.first_child(); n; n = n.next_sibling()) PrintBlock(n, writer);
     stream.Write(foot);
@@ -176,8 +169,7 @@ std::string DocumentModel::ToZip(DeflatePool* pool) const {
   for (const std::string& name : names) {
     if (name == "[Content_Types].xml") continue;
     if (name == mainPart_) {
-      if (sealed_) zip.Add(name, continued);
-      else if (!finished_.Empty()) zip.Add(name, withRows);
+      if (sealed_ || !finished_.Empty()) zip.Add(name, blockByBlock);
       else zip.Add(name, printed(xml_.document_element()));
     } else if (name == relsPart) zip.Add(name, mainRels_.Serialize());
     else if (stylesOut && name == stylesPart) zip.Add(name, printed(changedStyles->xml.document_element()));
