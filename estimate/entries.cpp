@@ -46,21 +46,9 @@ bool HoldsAsRead(const std::vector<host::Fees::Entry>& entries, const FeeTable& 
   return true;
 }
 
-// Walks the objects of records in an array, keeping `owner` (which keeps the array) alive.
-class ChildEnumerator final : public host::Enumerator<host::TreeEntry> {
- public:
-  ChildEnumerator(Ref<automation::Object> owner, Ref<Store> store, Span<const EntryHeader*> children)
-      : owner_(std::move(owner)), store_(std::move(store)), children_(children) {}
-  Ref<host::TreeEntry> Next() override {
-    return next_ < children_.size ? EntryOf(store_, *children_[next_++]) : Ref<host::TreeEntry>();
-  }
-
- private:
-  Ref<automation::Object> owner_;
-  Ref<Store> store_;
-  Span<const EntryHeader*> children_;
-  size_t next_ = 0;
-};
+Ref<host::TreeEntry> ChildOf(const Ref<Store>& store, const EntryHeader* header) {
+  return EntryOf(store, *header);
+}
 
 Ref<host::ResourceItem> ResourceOf(const Ref<Store>& store, const ResourceRecord& record) {
   if (record.live) return Ref<host::ResourceItem>(record.live);
@@ -69,20 +57,24 @@ Ref<host::ResourceItem> ResourceOf(const Ref<Store>& store, const ResourceRecord
   return Ref<host::ResourceItem>(made);
 }
 
-class ResourceEnumerator final : public host::Enumerator<host::ResourceItem> {
+// Walks the objects of records in an array (made by kOf), keeping `owner` (which keeps the
+// array) alive.
+template <class Item, class Element, auto kOf>
+class RecordEnumerator final : public host::Enumerator<Item> {
  public:
-  ResourceEnumerator(Ref<automation::Object> owner, Ref<Store> store, Span<ResourceRecord> records)
-      : owner_(std::move(owner)), store_(std::move(store)), records_(records) {}
-  Ref<host::ResourceItem> Next() override {
-    return next_ < records_.size ? ResourceOf(store_, records_[next_++]) : Ref<host::ResourceItem>();
-  }
+  RecordEnumerator(Ref<automation::Object> owner, Ref<Store> store, Span<Element> elements)
+      : owner_(std::move(owner)), store_(std::move(store)), elements_(elements) {}
+  Ref<Item> Next() override { return next_ < elements_.size ? kOf(store_, elements_[next_++]) : Ref<Item>(); }
 
  private:
   Ref<automation::Object> owner_;
   Ref<Store> store_;
-  Span<ResourceRecord> records_;
+  Span<Element> elements_;
   size_t next_ = 0;
 };
+
+using ChildEnumerator = RecordEnumerator<host::TreeEntry, const EntryHeader*, ChildOf>;
+using ResourceEnumerator = RecordEnumerator<host::ResourceItem, ResourceRecord, ResourceOf>;
 
 template <class Made, class Record>
 Ref<host::TreeEntry> Make(const Ref<Store>& store, const EntryHeader& header) {
