@@ -83,6 +83,7 @@ namespace {
 
 // Threads started by any pool and not yet joined.
 std::atomic<int> g_liveThreads{0};
+std::atomic<uint64_t> g_startedThreads{0};
 
 }  // namespace
 
@@ -151,6 +152,7 @@ struct DeflatePool::Impl {
       try {
         ++g_liveThreads;
         worker.thread = std::thread([this, &worker] { Work(worker); });
+        ++g_startedThreads;
         ++running;
       } catch (const std::system_error&) {
         --g_liveThreads;
@@ -302,6 +304,8 @@ int LiveDeflateThreads() {
   }
   return g_liveThreads.load();
 }
+
+uint64_t DeflateThreadsStarted() { return g_startedThreads.load(); }
 
 Deflated DeflateAll(std::string_view data, DeflatePool* pool) {
   DeflateStream stream(pool);

@@ -97,6 +97,9 @@ class DeflatePool {
 // those of the process-wide pool that have ended are joined: none once no chunk is being
 // deflated. A library is not to be unloaded while there are any.
 [[nodiscard]] int LiveDeflateThreads();
+// The threads every pool of the process has started so far, joined or not (for tests: whether
+// a stream started any, which LiveDeflateThreads cannot tell once they have left).
+[[nodiscard]] uint64_t DeflateThreadsStarted();
 
 // One whole buffer, as DeflateStream would deflate it.
 [[nodiscard]] Deflated DeflateAll(std::string_view data, DeflatePool* pool);

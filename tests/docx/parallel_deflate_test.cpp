@@ -113,15 +113,19 @@ TEST(ParallelDeflateTest, NoThreadOutlivesTheChunksOfItsStreams) {
     for (End end : {End::Snapshot, End::Finish, End::Destroyed}) {
       SCOPED_TRACE(static_cast<int>(end));
       {
+        // Started, not live: a worker leaves as soon as it finds no chunk, and may have left
+        // before it is counted.
+        uint64_t started = detail::DeflateThreadsStarted();
         DeflateStream stream(pool);
         stream.Write(data);
-        EXPECT_GT(detail::LiveDeflateThreads(), 0);
+        EXPECT_GT(detail::DeflateThreadsStarted(), started);
         if (end == End::Snapshot) {
           EXPECT_EQ(detail::ReadAll(stream.Snapshot()), data);
           EXPECT_EQ(detail::LiveDeflateThreads(), 0);
           // Written on, the stream has the pool start threads again.
+          started = detail::DeflateThreadsStarted();
           stream.Write(data);
-          EXPECT_GT(detail::LiveDeflateThreads(), 0);
+          EXPECT_GT(detail::DeflateThreadsStarted(), started);
         }
         if (end == End::Finish) {
           EXPECT_EQ(Inflate(stream.Finish().bytes, data.size()), data);
